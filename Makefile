@@ -1,0 +1,52 @@
+# Two commands do everything:
+#   make run [APP=vortamen|selvaran|morvelin|pellanor] [ARGS="--adapter=ega"]
+#   make test
+APP ?= vortamen
+ARGS ?=
+JOBS ?= $(shell nproc)
+
+# Debian packages the build needs; `make deps` installs whichever are missing.
+PACKAGES := g++ make cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev \
+            libvterm-dev libsixel-dev libpng-dev zlib1g-dev console-data console-setup-linux
+
+.PHONY: all deps build build-asan run test bench format clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing missing Debian packages:" $$missing; \
+	  if [ "$$(id -u)" = 0 ]; then SUDO=; elif command -v sudo >/dev/null; then SUDO=sudo; \
+	  else echo "Please run as root: apt-get install -y" $$missing; exit 1; fi; \
+	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing || \
+	  { echo "Could not install; run: apt-get install -y" $$missing; exit 1; }; \
+	fi
+
+build: deps
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build -j $(JOBS)
+
+build-asan: deps
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+
+run: build
+	./build/$(APP)/$(APP) $(ARGS)
+
+test: build build-asan
+	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,62 @@
+// The program-facing layer over the machine: windows with the monochrome
+// rule, highlighting, the keyboard operations, and the item-help hook that
+// menus and data windows call on F1. Every program owns one Ui.
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "platform/key.h"
+#include "platform/machine.h"
+#include "platform/windows.h"
+
+namespace tui {
+
+using platform::Key;
+using platform::WindowId;
+using platform::WindowTemplate;
+
+// An item-help procedure: shows the topic of a menu item or field index.
+using HelpProc = std::function<void(uint16_t index)>;
+
+class Ui {
+ public:
+  explicit Ui(platform::Machine& machine);
+
+  platform::Machine& Machine() { return machine_; }
+  platform::WindowManager& Win() { return machine_.Windows(); }
+  // False when the adapter drives a monochrome display.
+  bool ColourDisplay() const { return colourDisplay_; }
+
+  // Opens a window; on a monochrome display its colours are light grey on black.
+  WindowId OpenWindow(const WindowTemplate& t);
+  // Sets the current window's text colour; on a monochrome display the colour
+  // (and the caller's variable) becomes 7.
+  void SetTextColour(uint8_t& colour);
+  void SetTextColour(uint8_t&& colour) { uint8_t c = colour; SetTextColour(c); }
+  void HighlightOn(WindowId w);
+  void HighlightOff(WindowId w);
+  // Puts `w` on top, then the current output window on top again.
+  void RaiseWindow(WindowId w);
+  void DisableBlink();
+
+  Key ReadKeyRaw();
+  // (ordinary, code): the character, or the scan code of an extended key.
+  std::pair<bool, uint8_t> ReadKey();
+  void WaitKey();
+  // Reads keys until an ordinary character in `set` arrives.
+  uint8_t WaitKeyInSet(const std::bitset<256>& set);
+
+  // The item-help hook: NoHelpTopic until a program installs its own.
+  void SetItemHelp(HelpProc proc);
+  void ResetItemHelp();
+  void CallItemHelp(uint16_t index);
+
+ private:
+  platform::Machine& machine_;
+  bool colourDisplay_;
+  HelpProc itemHelp_;
+};
+
+}  // namespace tui
