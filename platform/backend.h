@@ -12,10 +12,10 @@ namespace platform {
 
 // What the display shows at one moment.
 struct Frame {
-  const Screen* text = nullptr;            // the text screen; always set
-  const Framebuffer* graphics = nullptr;   // set while in graphics mode
-  const AdapterInfo* adapter = nullptr;    // always set
-  bool blink = false;                      // attribute bit 7 blinks (else bright background)
+  const Screen* text = nullptr;           // the text screen; always set
+  const Framebuffer* graphics = nullptr;  // set while in graphics mode
+  const AdapterInfo* adapter = nullptr;   // always set
+  bool blink = false;                     // attribute bit 7 blinks (else bright background)
 };
 
 class Backend {

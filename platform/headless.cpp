@@ -34,6 +34,8 @@ Key ScriptedBackend::ReadKeyRaw(const Frame& frame) {
   return k;
 }
 
-void ScriptedBackend::Present(const Frame& frame) { Record(frame); }
+void ScriptedBackend::Present(const Frame& frame) {
+  Record(frame);
+}
 
 }  // namespace platform

@@ -37,7 +37,9 @@ inline constexpr Key Right{0, scan::Right};
 inline constexpr Key End{0, scan::End};
 inline constexpr Key Down{0, scan::Down};
 // An ordinary key for a character (the scan code is not needed by any caller).
-constexpr Key Char(char c) { return Key{static_cast<uint8_t>(c), 0}; }
+constexpr Key Char(char c) {
+  return Key{static_cast<uint8_t>(c), 0};
+}
 }  // namespace keys
 
 }  // namespace platform

@@ -5,16 +5,17 @@ namespace platform {
 Machine::Machine(Backend& backend, const MachineConfig& config)
     : backend_(backend),
       config_(config),
-      adapter_(&GetAdapterInfo(config.adapter)),
+      adapter_(GetAdapterInfo(config.adapter)),
       printer_(config.printerPath, config.printerEncoding) {
-  windows_.SetMonochrome(!adapter_->colourDisplay);
+  if (config.graphicsDisabled) adapter_.graphicsMode = -1;
+  windows_.SetMonochrome(!adapter_.colourDisplay);
 }
 
 Frame Machine::CurrentFrame(const Screen& text) const {
   Frame f;
   f.text = &text;
   f.graphics = graphicsMode_ ? &framebuffer_ : nullptr;
-  f.adapter = adapter_;
+  f.adapter = &adapter_;
   f.blink = blink_;
   return f;
 }
@@ -30,8 +31,8 @@ void Machine::Present() {
 }
 
 void Machine::SetGraphicsMode(bool on) {
-  graphicsMode_ = on && adapter_->HasGraphics();
-  if (graphicsMode_) framebuffer_.Resize(adapter_->width, adapter_->height);
+  graphicsMode_ = on && adapter_.HasGraphics();
+  if (graphicsMode_) framebuffer_.Resize(adapter_.width, adapter_.height);
 }
 
 }  // namespace platform

@@ -17,9 +17,10 @@ namespace platform {
 struct MachineConfig {
   std::string program = "program";  // program name (PNG names, printer default)
   AdapterKind adapter = AdapterKind::VGA;
-  std::string printerPath;          // empty: no printer
+  std::string printerPath;  // empty: no printer
   PrinterEncoding printerEncoding = PrinterEncoding::Utf8;
-  std::string savePlotsDir;         // empty: graphs are not saved
+  std::string savePlotsDir;       // empty: graphs are not saved
+  bool graphicsDisabled = false;  // --graphics=none: the adapter cannot show graphics
 };
 
 class Machine {
@@ -28,7 +29,7 @@ class Machine {
 
   WindowManager& Windows() { return windows_; }
   const WindowManager& Windows() const { return windows_; }
-  const AdapterInfo& Adapter() const { return *adapter_; }
+  const AdapterInfo& Adapter() const { return adapter_; }
   const MachineConfig& Config() const { return config_; }
   const Printer& GetPrinter() const { return printer_; }
 
@@ -54,7 +55,7 @@ class Machine {
 
   Backend& backend_;
   MachineConfig config_;
-  const AdapterInfo* adapter_;
+  AdapterInfo adapter_;
   WindowManager windows_;
   Printer printer_;
   Framebuffer framebuffer_;

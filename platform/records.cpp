@@ -15,9 +15,13 @@ void RecordWriter::Word(uint16_t v) {
   data_.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void RecordWriter::Int16(int16_t v) { Word(static_cast<uint16_t>(v)); }
+void RecordWriter::Int16(int16_t v) {
+  Word(static_cast<uint16_t>(v));
+}
 
-void RecordWriter::Byte(uint8_t v) { data_.push_back(v); }
+void RecordWriter::Byte(uint8_t v) {
+  data_.push_back(v);
+}
 
 void RecordWriter::Text(std::string_view text, size_t size) {
   for (size_t i = 0; i < size; ++i)
@@ -49,9 +53,13 @@ uint16_t RecordReader::Word() {
   return static_cast<uint16_t>(lo | (hi << 8));
 }
 
-int16_t RecordReader::Int16() { return static_cast<int16_t>(Word()); }
+int16_t RecordReader::Int16() {
+  return static_cast<int16_t>(Word());
+}
 
-uint8_t RecordReader::Byte() { return Next(); }
+uint8_t RecordReader::Byte() {
+  return Next();
+}
 
 std::string RecordReader::RawText(size_t size) {
   std::string s;

@@ -10,9 +10,9 @@ namespace platform {
 
 class RecordWriter {
  public:
-  void Real(double v);      // 8 bytes, IEEE 754
-  void Word(uint16_t v);    // 2 bytes
-  void Int16(int16_t v);    // 2 bytes, two's complement
+  void Real(double v);    // 8 bytes, IEEE 754
+  void Word(uint16_t v);  // 2 bytes
+  void Int16(int16_t v);  // 2 bytes, two's complement
   void Byte(uint8_t v);
   // A fixed text of `size` bytes: the text's bytes, then NUL padding; a
   // longer text is cut.

@@ -13,8 +13,12 @@ inline constexpr int kScreenRows = 25;
 constexpr uint8_t MakeAttr(uint8_t fg, uint8_t bg) {
   return static_cast<uint8_t>((fg & 0x0F) | ((bg & 0x0F) << 4));
 }
-constexpr uint8_t AttrFg(uint8_t attr) { return attr & 0x0F; }
-constexpr uint8_t AttrBg(uint8_t attr) { return (attr >> 4) & 0x0F; }
+constexpr uint8_t AttrFg(uint8_t attr) {
+  return attr & 0x0F;
+}
+constexpr uint8_t AttrBg(uint8_t attr) {
+  return (attr >> 4) & 0x0F;
+}
 
 struct Cell {
   uint8_t ch = ' ';

@@ -110,7 +110,7 @@ class WindowManager {
     bool cursorOn, wrap, visible;
     std::string title;  // code page 437
     TitlePlace titlePlace = TitlePlace::UpperCentre;
-    int curX = 1, curY = 1;  // 1-based cursor inside
+    int curX = 1, curY = 1;   // 1-based cursor inside
     std::vector<Cell> cells;  // (x2-x1+1) * (y2-y1+1), frame included
     int Cols() const { return x2 - x1 + 1; }
     int Rows() const { return y2 - y1 + 1; }

@@ -1,0 +1,11 @@
+#include "platform/terminal/app.h"
+#include "tui/placeholder.h"
+
+int main(int argc, char** argv) {
+  const platform::ProgramInfo info{"selvaran", "Designs band-pass woofer boxes.", "selvaran.ses",
+                                   "[d]"};
+  return platform::RunApp(argc, argv, info,
+                          [&](platform::Machine& machine, const platform::Options&) {
+                            return tui::RunPlaceholder(machine, info.name, info.summary);
+                          });
+}
