@@ -1,0 +1,116 @@
+#include "core/complex.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace core {
+
+ComplexValue MakeComplex(double re, double im) {
+  return ComplexValue{re, im};
+}
+
+ComplexValue ComplexAdd(ComplexValue a, ComplexValue b) {
+  return ComplexValue{a.re + b.re, a.im + b.im};
+}
+
+ComplexValue ComplexSub(ComplexValue a, ComplexValue b) {
+  return ComplexValue{a.re - b.re, a.im - b.im};
+}
+
+ComplexValue ComplexMul(ComplexValue a, ComplexValue b) {
+  return ComplexValue{b.re * a.re - b.im * a.im, b.re * a.im + a.re * b.im};
+}
+
+ComplexValue ComplexScale(double x, ComplexValue z) {
+  return ComplexValue{x * z.re, x * z.im};
+}
+
+ComplexValue ComplexDiv(ComplexValue a, ComplexValue b) {
+  if (ComplexAbs(b) == 0.0) return kComplexZero;
+  if (std::fabs(b.re) >= std::fabs(b.im)) {
+    const double r = b.im / b.re;
+    const double d = b.re + b.im * r;
+    return ComplexValue{(a.re + a.im * r) / d, (a.im - a.re * r) / d};
+  }
+  const double r = b.re / b.im;
+  const double d = b.re * r + b.im;
+  return ComplexValue{(a.re * r + a.im) / d, (a.im * r - a.re) / d};
+}
+
+ComplexValue ComplexRecip(ComplexValue z) {
+  return ComplexDiv(kComplexOne, z);
+}
+
+double ComplexAbs(ComplexValue z) {
+  double s = z.re * z.re + z.im * z.im;
+  if (s < 0.0) s = 0.0;
+  return std::sqrt(s);
+}
+
+double RealSign(double x) {
+  if (x == 0.0) return 0.0;
+  return x / std::fabs(x);
+}
+
+ComplexValue ToPolar(ComplexValue z) {
+  const double x = z.re;
+  const double y = z.im;
+  const double ax = std::fabs(x);
+  const double ay = std::fabs(y);
+  double magnitude;
+  if (x == 0.0) {
+    magnitude = ay;
+  } else if (y == 0.0) {
+    magnitude = ax;
+  } else if (ax <= ay) {
+    const double q = ax / ay;
+    magnitude = ay * std::sqrt(1.0 + q * q);
+  } else {
+    const double q = ay / ax;
+    magnitude = ax * std::sqrt(1.0 + q * q);
+  }
+  // A zero real part takes its angle from the sign of the imaginary part, so
+  // atan2 never sees two zeros.
+  const double angle = x == 0.0 ? RealSign(y) * std::numbers::pi / 2.0 : std::atan2(y, x);
+  return ComplexValue{magnitude, angle};
+}
+
+double ComplexArg(ComplexValue z) {
+  return ToPolar(z).im;
+}
+
+ComplexValue FromPolar(ComplexValue p) {
+  return ComplexValue{p.re * std::cos(p.im), p.re * std::sin(p.im)};
+}
+
+ComplexValue ComplexSqrt(ComplexValue z) {
+  const double m = std::sqrt(ComplexAbs(z));
+  const double theta = ComplexArg(z) / 2.0;
+  return ComplexValue{m * std::cos(theta), m * std::sin(theta)};
+}
+
+ComplexValue ComplexExp(ComplexValue z) {
+  return FromPolar(ComplexValue{std::exp(z.re), z.im});
+}
+
+ComplexValue ComplexSin(ComplexValue z) {
+  const ComplexValue u = ComplexExp(ComplexMul(z, kComplexJ));
+  const ComplexValue v = ComplexExp(ComplexDiv(z, kComplexJ));
+  return ComplexDiv(ComplexSub(u, v), kComplexTwoJ);
+}
+
+ComplexValue ComplexCos(ComplexValue z) {
+  const ComplexValue u = ComplexExp(ComplexMul(z, kComplexJ));
+  const ComplexValue v = ComplexExp(ComplexDiv(z, kComplexJ));
+  return ComplexDiv(ComplexAdd(u, v), kComplexTwo);
+}
+
+ComplexValue ComplexSinh(ComplexValue z) {
+  return ComplexDiv(ComplexSin(ComplexMul(kComplexJ, z)), kComplexJ);
+}
+
+ComplexValue ComplexCosh(ComplexValue z) {
+  return ComplexCos(ComplexMul(kComplexJ, z));
+}
+
+}  // namespace core

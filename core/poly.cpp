@@ -1,0 +1,25 @@
+#include "core/poly.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace core {
+
+ComplexValue PolyAtJw(std::span<const double> coefficients, unsigned n, double x) {
+  if (n > kMaxPolyDegree) {
+    std::fputs("Degree must be <= 10.  Program terminating.\n", stderr);
+    std::fflush(stderr);
+    std::exit(1);
+  }
+  const auto a = [&](unsigned i) { return i < coefficients.size() ? coefficients[i] : 0.0; };
+  double r = a(0);
+  double im = 0.0;
+  for (unsigned i = 1; i <= n; ++i) {
+    const double nextR = a(i) - im * x;
+    im = r * x;
+    r = nextR;
+  }
+  return MakeComplex(r, im);
+}
+
+}  // namespace core
