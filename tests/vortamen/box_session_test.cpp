@@ -1,0 +1,159 @@
+// The session-file mechanism on plain byte records: creation, whole and short
+// files, the backup of a damaged file, the deleted-during-the-run rule and a
+// failed write.
+#include "tui/box_session.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr size_t kSize = 5;  // a small record keeps the byte checks readable
+
+std::vector<uint8_t> ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> Bytes(size_t n, uint8_t first) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(first + i);
+  return v;
+}
+
+class BoxSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("box_session_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "prog.ses").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  size_t FilesInDir() const {
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+  }
+  fs::path dir_;
+  std::string path_;
+  const std::vector<uint8_t> defaults_{9, 8, 7, 6, 5};
+};
+
+TEST_F(BoxSessionTest, MissingFileIsCreatedWithDefaults) {
+  tui::BoxSession s(path_, kSize);
+  auto recs = s.Load(defaults_);
+  ASSERT_EQ(recs.size(), 4u);
+  for (const auto& r : recs) EXPECT_EQ(r, defaults_);
+  std::vector<uint8_t> expected;
+  for (int i = 0; i < 4; ++i) expected.insert(expected.end(), defaults_.begin(), defaults_.end());
+  EXPECT_EQ(ReadFile(path_), expected);
+  EXPECT_FALSE(s.Damaged());
+  EXPECT_TRUE(s.Error().empty());
+  EXPECT_EQ(FilesInDir(), 1u);  // no temporary file left behind
+}
+
+TEST_F(BoxSessionTest, WholeFileRoundTripsWithoutBackup) {
+  WriteFile(path_, Bytes(20, 1));
+  tui::BoxSession s(path_, kSize);
+  auto recs = s.Load(defaults_);
+  EXPECT_EQ(s.RecordsLoaded(), 4u);
+  EXPECT_EQ(recs[2], Bytes(5, 11));
+  recs[1] = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
+  ASSERT_TRUE(s.Save(recs));
+  auto bytes = ReadFile(path_);
+  ASSERT_EQ(bytes.size(), 20u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 5, bytes.begin() + 10), recs[1]);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 5), Bytes(5, 1));
+  EXPECT_FALSE(fs::exists(s.BackupPath()));
+  EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(BoxSessionTest, DamagedFilesLoadWholeRecordsAndAreKeptAsBackup) {
+  struct Case {
+    size_t length;
+    size_t wholeRecords;
+  };
+  for (Case c : {Case{0, 0}, Case{4, 0}, Case{12, 2}, Case{19, 3}, Case{23, 4}}) {
+    SCOPED_TRACE(c.length);
+    fs::remove(path_);
+    fs::remove(path_ + ".bak");
+    auto original = Bytes(c.length, 100);
+    WriteFile(path_, original);
+    tui::BoxSession s(path_, kSize);
+    auto recs = s.Load(defaults_);
+    EXPECT_TRUE(s.Damaged());
+    EXPECT_EQ(s.RecordsLoaded(), c.wholeRecords);
+    for (size_t i = 0; i < 4; ++i) {
+      if (i < c.wholeRecords) {
+        EXPECT_EQ(recs[i], Bytes(5, static_cast<uint8_t>(100 + 5 * i)));
+      } else {
+        EXPECT_EQ(recs[i], defaults_);
+      }
+    }
+    EXPECT_EQ(ReadFile(path_), original);  // loading never writes over it
+    ASSERT_TRUE(s.Save(recs));
+    EXPECT_EQ(ReadFile(path_).size(), 20u);
+    EXPECT_EQ(ReadFile(s.BackupPath()), original);
+  }
+}
+
+TEST_F(BoxSessionTest, FileDeletedDuringTheRunIsNotWritten) {
+  tui::BoxSession s(path_, kSize);
+  auto recs = s.Load(defaults_);
+  fs::remove(path_);
+  EXPECT_TRUE(s.Save(recs));
+  EXPECT_FALSE(fs::exists(path_));
+  EXPECT_TRUE(s.Error().empty());
+}
+
+TEST_F(BoxSessionTest, FailedWriteIsReportedAndLeavesTheFile) {
+  WriteFile(path_, Bytes(20, 1));
+  tui::BoxSession s(path_, kSize);
+  auto recs = s.Load(defaults_);
+  recs[0] = defaults_;
+  // A file-size limit makes the write fail like a full disk, even for root.
+  struct rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 8;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  bool saved = s.Save(recs);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_NE(s.Error().find("prog.ses"), std::string::npos);
+  EXPECT_EQ(ReadFile(path_), Bytes(20, 1));
+  EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(BoxSessionTest, UnwritableTargetIsReported) {
+  // A directory in the file's place: it exists, cannot be read as a file and
+  // cannot be replaced; the run keeps defaults and reports the end write.
+  fs::create_directory(path_);
+  tui::BoxSession s(path_, kSize);
+  auto recs = s.Load(defaults_);
+  EXPECT_TRUE(s.Damaged());
+  EXPECT_EQ(recs[3], defaults_);
+  EXPECT_FALSE(s.Save(recs));
+  EXPECT_FALSE(s.Error().empty());
+  EXPECT_TRUE(fs::is_directory(path_));
+}
+
+}  // namespace

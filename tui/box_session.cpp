@@ -1,0 +1,164 @@
+#include "tui/box_session.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace tui {
+
+namespace {
+
+// Reads up to `limit` bytes; false (with errno set) when the read fails.
+bool ReadUpTo(int fd, size_t limit, std::vector<uint8_t>& out) {
+  out.assign(limit, 0);
+  size_t got = 0;
+  while (got < limit) {
+    ssize_t n = ::read(fd, out.data() + got, limit - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  return true;
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+BoxSession::BoxSession(std::string path, size_t recordSize)
+    : path_(std::move(path)), recordSize_(recordSize) {}
+
+void BoxSession::Fail(const std::string& what, int err) {
+  if (!error_.empty()) return;
+  error_ = what + " " + path_ + ": " + std::strerror(err);
+}
+
+std::vector<BoxSession::Record> BoxSession::Load(std::span<const uint8_t> defaults) {
+  Record fallback(recordSize_, 0);
+  std::copy_n(defaults.begin(), std::min(defaults.size(), recordSize_), fallback.begin());
+  std::vector<Record> records(kSlotCount, fallback);
+  const size_t whole = kSlotCount * recordSize_;
+
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      std::vector<uint8_t> bytes;
+      for (const Record& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
+      WriteAtomically(bytes, false);
+    } else {
+      damaged_ = true;  // exists but cannot be opened: keep it at the end
+    }
+    return records;
+  }
+  std::vector<uint8_t> bytes;
+  // One byte more than a whole file tells a longer file from a whole one.
+  bool ok = ReadUpTo(fd, whole + 1, bytes);
+  ::close(fd);
+  if (!ok) {
+    damaged_ = true;
+    return records;
+  }
+  damaged_ = bytes.size() != whole;
+  loaded_ = std::min(bytes.size(), whole) / recordSize_;
+  for (size_t i = 0; i < loaded_; ++i) {
+    auto from = bytes.begin() + static_cast<std::ptrdiff_t>(i * recordSize_);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(recordSize_), records[i].begin());
+  }
+  return records;
+}
+
+bool BoxSession::Save(const std::vector<Record>& records) {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;  // deleted during the run: nothing is written
+    Fail("cannot save", errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    Fail("cannot save", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    return false;
+  }
+  if (::access(path_.c_str(), W_OK) != 0) {
+    Fail("cannot save", errno);
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < kSlotCount; ++i) {
+    Record r(recordSize_, 0);
+    if (i < records.size()) {
+      std::copy_n(records[i].begin(), std::min(records[i].size(), recordSize_), r.begin());
+    }
+    bytes.insert(bytes.end(), r.begin(), r.end());
+  }
+  return WriteAtomically(bytes, damaged_);
+}
+
+bool BoxSession::WriteAtomically(const std::vector<uint8_t>& bytes, bool keepBackup) {
+  std::string tmp = path_ + ".XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) {
+    Fail("cannot write", errno);
+    return false;
+  }
+  ::fchmod(fd, 0644);
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && keepBackup) {
+    // The original is kept beside the new file under the backup name: a hard
+    // link keeps the name in place until the rename below replaces it.
+    std::string bak = BackupPath();
+    ::unlink(bak.c_str());
+    if (::link(path_.c_str(), bak.c_str()) != 0 && ::rename(path_.c_str(), bak.c_str()) != 0) {
+      ok = false;
+      err = errno;
+    }
+  }
+  if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    Fail("cannot write", err);
+    return false;
+  }
+  int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace tui
