@@ -1,0 +1,82 @@
+// The small-signal model of a closed, vented or passive-radiator box with
+// absorption, leakage and vent/PR losses and an optional active high-pass
+// equalizer. Every transfer function is a ratio of real polynomials in the
+// normalised complex frequency s = j·f/fS; the polynomials are built once
+// per system and evaluated on the 65-point frequency grid.
+//
+// Pure functions on plain records: nothing is kept between calls and nothing
+// is drawn. Data that makes a denominator zero (QES 0, VB 0, fS 0 ...) gives
+// NaN or infinite values in the results, never a crash.
+#pragma once
+#include <array>
+#include <cstddef>
+
+#include "core/air.h"
+#include "vortamen/system.h"
+
+namespace vortamen {
+
+// All polynomials highest power first, as core::PolyAtJw takes them.
+struct ResponsePolynomials {
+  std::array<double, 6> D{};  // denominator of every box transfer function (uses 1/QTS)
+  std::array<double, 6>
+      DM{};  // D with the electrical damping removed (1/QMS): impedance denominator
+  std::array<double, 6> N{};  // numerator of the box pressure response, N = s³·N′
+  std::array<double, 4> E{};  // equalizer denominator (s + a)(s² + d·b·s + b²)
+  std::array<double, 4> X{};  // numerator of the cone excursion
+  std::array<double, 4> V{};  // numerator of the vent or PR volume velocity
+};
+
+// The dimensionless inputs of the polynomials, exposed for the misc window
+// and for tests.
+struct BoxRatios {
+  double alpha = 0.0;  // VAS / VB
+  double h = 0.0;      // fB / fS (0 for a closed box)
+  double delta = 0.0;  // VB / VP (PR box only, else 0)
+  double A = 0.0;      // 1/QAS, 0 when lossless
+  double L = 0.0;      // 1/QLS, 0 when lossless
+  double P = 0.0;      // 1/QPS, 0 when lossless or for a closed box
+  double T = 0.0;      // 1/QES + 1/QMS
+  double M = 0.0;      // 1/QMS
+  double a = 0.0;      // first-order equalizer corner / fS
+  double b = 0.0;      // second-order equalizer corner / fS
+  double d = 0.0;      // second-order equalizer damping
+};
+
+BoxRatios ComputeRatios(const SystemSlot& slot);
+ResponsePolynomials BuildPolynomials(const SystemSlot& slot);
+
+// The frequency grid: 65 points from 10 Hz to 400 Hz, evenly spaced on a
+// logarithmic scale (each point 40^(1/64) times the one before, the last
+// exactly 400 Hz).
+inline constexpr size_t kGridPoints = 65;
+using GridArray = std::array<double, kGridPoints>;
+const GridArray& FrequencyGrid();
+
+// The computed curves of one system, as values (the plot driver turns them
+// into pixel rows). Index k belongs to FrequencyGrid()[k].
+struct SystemCurves {
+  GridArray boxMag{};            // box alone, dB
+  GridArray boxPhase{};          // degrees, -180 to +180
+  GridArray eqMag{};             // equalizer, dB (0 for order 0)
+  GridArray eqPhase{};           // degrees
+  GridArray systemMag{};         // box and equalizer, dB
+  GridArray systemPhase{};       // degrees
+  GridArray impedanceMag{};      // voice-coil impedance, ohms
+  GridArray impedancePhase{};    // degrees
+  GridArray splPerVolt{};        // SPL at 1 m for 1 V of drive, dB re 20 µPa
+  GridArray excursionPerVolt{};  // cone excursion for 1 V, mm (peak)
+  // Vented box: vent air speed for 1 V in percent of the speed of sound.
+  // PR box: PR excursion for 1 V in mm, the displacement of a piston of
+  // area PRArea carrying the PR volume velocity. Closed box: not filled
+  // (all zero) and hasVentOrPR is false.
+  GridArray ventOrPRPerVolt{};
+  bool hasVentOrPR = false;
+};
+
+// Evaluates the system on the grid with the per-volt constants of its own
+// driver under the given air conditions. The equalizer shapes everything
+// except the impedance.
+SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& air);
+
+}  // namespace vortamen
