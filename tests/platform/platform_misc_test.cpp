@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/options.h"
+#include "platform/printer.h"
+#include "platform/records.h"
+
+using namespace platform;
+
+TEST(Cp437, EveryByteRoundTripsThroughItsGlyph) {
+  for (int b = 1; b < 256; ++b) {
+    const std::string utf8 = Cp437ToUtf8(static_cast<uint8_t>(b));
+    const std::string back = Utf8ToCp437(utf8);
+    ASSERT_EQ(back.size(), 1u) << b;
+    // Byte 255 is a no-break space; every other byte comes back as itself.
+    EXPECT_EQ(static_cast<uint8_t>(back[0]), b) << b;
+  }
+}
+
+TEST(Cp437, SymbolsTheProgramsUse) {
+  EXPECT_EQ(Utf8ToCp437("»°∞²√πµΩ┌─┐│└┘╔═╗║╚╝"),
+            "\xAF\xF8\xEC\xFD\xFB\xE3\xE6\xEA\xDA\xC4\xBF\xB3\xC0\xD9\xC9\xCD\xBB\xBA\xC8\xBC");
+  EXPECT_EQ(Utf8ToCp437("\u2126"), "\xEA");  // the ohm sign
+  EXPECT_EQ(Utf8ToCp437("€"), "?");          // no code page 437 form
+  EXPECT_EQ(Utf8ToCp437("\xE9"), "\x82");    // a stray byte is taken as Latin-1 (é)
+  // Control bytes from a file show as their glyphs, never as controls.
+  EXPECT_EQ(Cp437ToUtf8(static_cast<uint8_t>(27)), "←");
+  EXPECT_EQ(Cp437ToUtf8(static_cast<uint8_t>(0)), " ");
+}
+
+TEST(Records, LittleEndianFieldsRoundTrip) {
+  RecordWriter w;
+  w.Text("Default", 15);
+  w.Real(6.0);
+  w.Word(0x0203);
+  w.Int16(-2);
+  w.Byte(7);
+  w.Real(std::numeric_limits<double>::quiet_NaN());
+  const auto& d = w.Data();
+  ASSERT_EQ(d.size(), 15u + 8 + 2 + 2 + 1 + 8);
+  EXPECT_EQ(d[7], 0);
+  EXPECT_EQ(d[15 + 7], 0x40);  // 6.0 = 0x4018000000000000, high byte last
+  EXPECT_EQ(d[15 + 6], 0x18);
+  EXPECT_EQ(d[23], 0x03);
+  EXPECT_EQ(d[24], 0x02);
+
+  RecordReader r(d);
+  EXPECT_EQ(r.Text(15), "Default");
+  EXPECT_EQ(r.Real(), 6.0);
+  EXPECT_EQ(r.Word(), 0x0203);
+  EXPECT_EQ(r.Int16(), -2);
+  EXPECT_EQ(r.Byte(), 7);
+  EXPECT_TRUE(std::isnan(r.Real()));
+  EXPECT_FALSE(r.Short());
+  EXPECT_EQ(r.Real(), 0.0);  // past the end: zeros, and the reader says so
+  EXPECT_TRUE(r.Short());
+}
+
+TEST(Options, ParsesEveryOptionAndRefusesUnknownOnes) {
+  const ProgramInfo info{"vortamen", "Designs boxes.", "vortamen.ses", ""};
+  auto parse = [&](std::vector<const char*> args, const char* noColor = nullptr) {
+    args.insert(args.begin(), "vortamen");
+    std::ostringstream out, err;
+    auto r = ParseCommandLine(static_cast<int>(args.size()), args.data(), info, noColor, out, err);
+    return std::make_tuple(r, out.str(), err.str());
+  };
+  {
+    auto [r, out, err] = parse({});
+    EXPECT_EQ(r.action, ParsedCommandLine::Action::Run);
+    EXPECT_EQ(r.options.adapter, AdapterKind::VGA);
+    EXPECT_EQ(r.options.printerPath, "vortamen.prn");
+  }
+  {
+    auto [r, out, err] = parse({}, "1");
+    EXPECT_EQ(r.options.adapter, AdapterKind::VGAMono);
+    auto [r2, out2, err2] = parse({"--adapter=ega"}, "1");
+    EXPECT_EQ(r2.options.adapter, AdapterKind::EGA);
+  }
+  {
+    auto [r, out, err] = parse({"--adapter=herc", "--graphics=none", "--printer=/dev/null",
+                                "--printer-encoding=cp437", "--save-plots=plots", "d"});
+    EXPECT_EQ(r.options.adapter, AdapterKind::Hercules);
+    EXPECT_EQ(r.options.graphics, GraphicsMethod::None);
+    EXPECT_EQ(r.options.printerPath, "/dev/null");
+    EXPECT_EQ(r.options.printerEncoding, PrinterEncoding::Cp437);
+    EXPECT_EQ(r.options.savePlotsDir, "plots");
+    EXPECT_EQ(r.options.args, std::vector<std::string>{"d"});
+  }
+  for (const char* opt : {"--help", "--version"}) {
+    auto [r, out, err] = parse({opt});
+    EXPECT_EQ(r.action, ParsedCommandLine::Action::Exit);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_NE(out.find("vortamen"), std::string::npos);
+    EXPECT_TRUE(err.empty());
+  }
+  {
+    auto [r, out, err] = parse({"--help"});
+    EXPECT_NE(out.find("vortamen.ses"), std::string::npos);
+  }
+  for (const char* bad : {"--bogus", "--adapter=xga", "--graphics=vt", "-x", "--printer="}) {
+    auto [r, out, err] = parse({bad});
+    EXPECT_EQ(r.action, ParsedCommandLine::Action::Exit) << bad;
+    EXPECT_EQ(r.exitStatus, 2) << bad;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << bad;
+  }
+}
+
+TEST(Printer, AppendsRowsInTheChosenEncoding) {
+  const auto dir = std::filesystem::temp_directory_path() / "suite_printer_test";
+  std::filesystem::create_directories(dir);
+  const auto path = (dir / "out.prn").string();
+  std::filesystem::remove(path);
+  std::vector<uint8_t> row(80, ' ');
+  row[0] = 0xC9;  // ╔
+  row.push_back(10);
+  row.push_back(13);
+  Printer utf8(path, PrinterEncoding::Utf8);
+  ASSERT_TRUE(utf8.Ready());
+  ASSERT_TRUE(utf8.WriteRow(row));
+  Printer raw(path, PrinterEncoding::Cp437);
+  ASSERT_TRUE(raw.WriteRow(row));
+  std::ifstream in(path, std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all.size(), 84u + 82u);  // ╔ is three bytes in UTF-8
+  EXPECT_EQ(all.substr(0, 3), "╔");
+  EXPECT_EQ(all.substr(82, 3), "\n\r\xC9");
+  EXPECT_FALSE(Printer((dir / "no/such/dir/p").string(), PrinterEncoding::Utf8).Ready());
+  EXPECT_FALSE(Printer("", PrinterEncoding::Utf8).Ready());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Machine, ReadsScriptedKeysAndDiscardsKeysTypedAhead) {
+  ScriptedBackend keys;
+  keys.Burst({keys::Char('a'), keys::Char('b')}).Push(keys::F1);
+  Machine m(keys, MachineConfig{});
+  m.Windows().Write("shown");
+  EXPECT_EQ(m.ReadKeyRaw(), keys::Char('a'));
+  EXPECT_EQ(keys.LastScreen().At(0, 0).ch, 's');
+  EXPECT_EQ(m.ReadKeyRaw(), keys::F1);  // 'b' was typed ahead and is lost
+  EXPECT_THROW(m.ReadKeyRaw(), KeysExhausted);
+}
+
+TEST(Machine, AdapterDecidesMonochromeAndGraphics) {
+  ScriptedBackend keys;
+  MachineConfig cfg;
+  cfg.adapter = AdapterKind::MDA;
+  Machine mda(keys, cfg);
+  EXPECT_TRUE(mda.Windows().Monochrome());
+  mda.SetGraphicsMode(true);
+  EXPECT_FALSE(mda.InGraphicsMode());
+
+  cfg.adapter = AdapterKind::Hercules;
+  Machine herc(keys, cfg);
+  herc.SetGraphicsMode(true);
+  EXPECT_TRUE(herc.InGraphicsMode());
+  EXPECT_EQ(herc.Graphics().width, 720);
+  EXPECT_EQ(herc.Graphics().height, 348);
+
+  cfg.adapter = AdapterKind::VGA;
+  cfg.graphicsDisabled = true;
+  Machine none(keys, cfg);
+  EXPECT_FALSE(none.Adapter().HasGraphics());
+  EXPECT_FALSE(none.Windows().Monochrome());
+}
