@@ -47,9 +47,12 @@ double ComplexAbs(ComplexValue z) {
   return std::sqrt(s);
 }
 
+// x / |x| for finite x; written as comparisons so infinities give -1 or +1
+// as well. NaN stays NaN.
 double RealSign(double x) {
-  if (x == 0.0) return 0.0;
-  return x / std::fabs(x);
+  if (x > 0.0) return 1.0;
+  if (x < 0.0) return -1.0;
+  return x == 0.0 ? 0.0 : x;
 }
 
 ComplexValue ToPolar(ComplexValue z) {
