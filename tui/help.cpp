@@ -1,0 +1,73 @@
+#include "tui/help.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace tui {
+namespace {
+
+// Hidden until it has been moved to its place and sized to its lines.
+constexpr platform::WindowTemplate kMessageTemplate{
+    .x1 = 0,
+    .y1 = 0,
+    .x2 = 59,
+    .y2 = 6,
+    .fg = 14,
+    .bg = 2,
+    .hidden = true,
+    .framed = true,
+    .frameChars = platform::kSingleFrame,
+    .frameFg = 14,
+    .frameBg = 2,
+};
+
+std::string HelpLine(std::string_view utf8) {
+  std::string line = platform::Utf8ToCp437(utf8);
+  const size_t nul = line.find('\0');
+  if (nul != std::string::npos) line.resize(nul);
+  if (line.size() > static_cast<size_t>(kHelpLineLength)) line.resize(kHelpLineLength);
+  return line;
+}
+
+}  // namespace
+
+void ShowHelp(Ui& ui, const HelpLines& lines, int x, int n, int y) {
+  n = std::clamp(n, 0, kMaxHelpLines);
+  ShowHelp(ui, std::span<const std::string_view>(lines.data(), static_cast<size_t>(n)), x, y);
+}
+
+void ShowHelp(Ui& ui, std::span<const std::string_view> lines, int x, int y) {
+  auto& win = ui.Win();
+  const WindowId savedCurrent = win.Current();
+  const WindowId savedTop = win.Top();
+  const size_t n = std::min(lines.size(), static_cast<size_t>(kMaxHelpLines));
+  const int w = n > 0 ? static_cast<int>(HelpLine(lines[0]).size()) : 0;
+
+  const WindowId box = ui.OpenWindow(kMessageTemplate);
+  win.Move(box, x, y, x + w + 3, y + static_cast<int>(n) + 1);
+  win.SetTitle(box, "any key continues", platform::TitlePlace::LowerCentre);
+  win.Raise(box);
+  for (size_t i = 0; i < n; ++i) {
+    win.GotoXY(2, static_cast<int>(i) + 1);
+    win.WriteCp437(HelpLine(lines[i]));
+  }
+  ui.WaitKey();
+  win.Close(box);
+  // A window that was hidden when the message came stays hidden.
+  if (win.Visible(savedTop)) win.Raise(savedTop);
+  win.SetCurrent(savedCurrent);
+}
+
+void NoHelpTopic(Ui& ui, uint16_t /*index*/) {
+  ShowHelp(ui, HelpLines{"No help available on this item."}, 40, 1, 9);
+}
+
+void ShowNoGraphics(Ui& ui) {
+  ShowHelp(ui,
+           HelpLines{"Video adapter is either MDA or not ", "identified.  Graphics not possible."},
+           40, 2, 9);
+}
+
+}  // namespace tui

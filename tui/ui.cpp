@@ -1,0 +1,96 @@
+#include "tui/ui.h"
+
+#include "tui/help.h"
+
+namespace tui {
+
+Ui::Ui(platform::Machine& machine)
+    : machine_(machine), colourDisplay_(machine.Adapter().colourDisplay) {}
+
+// The monochrome replacement of the template's colours is made by the window
+// manager itself (the machine sets it up from the adapter), so every window,
+// however it is opened, follows the same rule.
+WindowId Ui::OpenWindow(const WindowTemplate& t) {
+  return Win().Open(t);
+}
+
+void Ui::SetTextColour(uint8_t& colour) {
+  if (!colourDisplay_) colour = 7;
+  Win().SetFg(colour);
+}
+
+void Ui::HighlightOn(WindowId w) {
+  auto& win = Win();
+  const WindowId saved = win.Current();
+  win.SetCurrent(w);
+  if (colourDisplay_) {
+    const uint8_t fg = win.Fg(), bg = win.Bg();
+    win.SetFg(bg);
+    win.SetBg(fg);
+  } else {
+    win.SetFg(0);
+    win.SetBg(7);
+  }
+  win.SetCurrent(saved);
+}
+
+void Ui::HighlightOff(WindowId w) {
+  auto& win = Win();
+  const WindowId saved = win.Current();
+  win.SetCurrent(w);
+  const uint8_t fg = win.Fg(), bg = win.Bg();
+  win.SetFg(bg);
+  win.SetBg(fg);
+  win.SetCurrent(saved);
+}
+
+void Ui::RaiseWindow(WindowId w) {
+  auto& win = Win();
+  const WindowId current = win.Current();
+  win.Raise(w);
+  win.Raise(current);
+}
+
+void Ui::DisableBlink() {
+  machine_.SetBlink(false);
+}
+
+Key Ui::ReadKeyRaw() {
+  return machine_.ReadKeyRaw();
+}
+
+std::pair<bool, uint8_t> Ui::ReadKey() {
+  const Key k = ReadKeyRaw();
+  return {k.Ordinary(), k.Code()};
+}
+
+void Ui::WaitKey() {
+  (void)ReadKeyRaw();
+}
+
+uint8_t Ui::WaitKeyInSet(const std::bitset<256>& set) {
+  for (;;) {
+    const Key k = ReadKeyRaw();
+    if (k.Ordinary() && set.test(k.ch)) return k.ch;
+  }
+}
+
+void Ui::SetItemHelp(HelpProc proc) {
+  itemHelp_ = std::move(proc);
+}
+
+void Ui::ResetItemHelp() {
+  itemHelp_ = nullptr;
+}
+
+void Ui::CallItemHelp(uint16_t index) {
+  if (!itemHelp_) {
+    NoHelpTopic(*this, index);
+    return;
+  }
+  // A copy, so a topic procedure may install another one while it runs.
+  HelpProc proc = itemHelp_;
+  proc(index);
+}
+
+}  // namespace tui
