@@ -1,0 +1,79 @@
+#include "pellanor/response.h"
+
+#include <cmath>
+
+namespace pellanor {
+
+using core::ComplexAbs;
+using core::ComplexAdd;
+using core::ComplexArg;
+using core::ComplexScale;
+using core::ComplexValue;
+
+std::vector<double> FrequencyGrid(double lowerFrequency, int count) {
+  std::vector<double> f;
+  if (count <= 0) return f;
+  const double r = count > 1 ? Power(kResponseUpper / lowerFrequency, 1.0 / (count - 1)) : 1.0;
+  f.push_back(lowerFrequency);
+  for (int i = 1; i < count; ++i) f.push_back(f.back() * r);
+  return f;
+}
+
+namespace {
+
+double Db(ComplexValue h) {
+  return 20 * std::log10(ComplexAbs(h));
+}
+double Degrees(ComplexValue h) {
+  return ComplexArg(h) * kDegreesPerRadian;
+}
+
+}  // namespace
+
+ResponseSet ComputeResponses(const CrossoverSpec& spec, const ComponentValues& values,
+                             double lowerFrequency, int count) {
+  ResponseSet set;
+  set.frequency = FrequencyGrid(lowerFrequency, count);
+  const Ladder lp = LowpassLadder(spec, values);
+  const Ladder hp = HighpassLadder(spec, values);
+  const Ladder bp = BandpassLadder(spec, values);
+  const bool three = spec.ThreeWay();
+  const bool reverse = spec.Polarity == kReverse;
+  const double rBand = BandpassTermination(spec, values);
+  for (double f : set.frequency) {
+    const ComplexValue s = core::MakeComplex(0.0, kTwoPi * f);
+    const LadderResponse low = AnalyseLadder(lp, spec.Rw, s);
+    LadderResponse high = AnalyseLadder(hp, spec.Rt, s);
+    LadderResponse band{core::kComplexZero, core::kComplexZero};
+    if (three) {
+      band = AnalyseLadder(bp, rBand, s);
+      band.H = ComplexScale(spec.Rm / rBand, band.H);
+    }
+    if (reverse) {
+      ComplexValue& h = three ? band.H : high.H;
+      h = ComplexScale(-1.0, h);
+    }
+    const ComplexValue sum = ComplexAdd(ComplexAdd(low.H, band.H), high.H);
+    ComplexValue y = ComplexAdd(core::ComplexRecip(low.Zin), core::ComplexRecip(high.Zin));
+    if (three) y = ComplexAdd(y, core::ComplexRecip(band.Zin));
+    const double a = ComplexAbs(low.H), b = ComplexAbs(band.H), c = ComplexAbs(high.H);
+
+    std::array<double, kQuantityCount> q{};
+    q[kCombinedMag] = Db(sum);
+    q[kCombinedPhase] = Degrees(sum);
+    q[kCombinedPower] = 10 * std::log10(a * a + b * b + c * c);
+    q[kInputImpedance] = ComplexAbs(core::ComplexRecip(y));
+    q[kLowMag] = Db(low.H);
+    q[kLowPhase] = Degrees(low.H);
+    q[kHighMag] = Db(high.H);
+    q[kHighPhase] = Degrees(high.H);
+    if (three) {
+      q[kBandMag] = Db(band.H);
+      q[kBandPhase] = Degrees(band.H);
+    }
+    set.value.push_back(q);
+  }
+  return set;
+}
+
+}  // namespace pellanor

@@ -1,0 +1,44 @@
+// The responses of the network as built: each ladder analysed with its
+// component values and its driver taken as the pure resistance it was
+// designed for, on a logarithmic frequency grid up to 20 kHz.
+#pragma once
+#include <array>
+#include <vector>
+
+#include "pellanor/crossover_spec.h"
+#include "pellanor/design.h"
+
+namespace pellanor {
+
+inline constexpr int kResponsePoints = 65;
+inline constexpr double kResponseUpper = 20000.0;
+inline constexpr double kDegreesPerRadian = 57.29577951308233;
+
+// The quantities at one grid point, in this order.
+enum ResponseQuantity {
+  kCombinedMag = 0,  // dB
+  kCombinedPhase,    // degrees
+  kCombinedPower,    // dB
+  kInputImpedance,   // ohms
+  kLowMag,
+  kLowPhase,
+  kHighMag,
+  kHighPhase,
+  kBandMag,
+  kBandPhase,
+  kQuantityCount
+};
+
+struct ResponseSet {
+  std::vector<double> frequency;
+  std::vector<std::array<double, kQuantityCount>> value;  // per grid point
+};
+
+// `count` points from `lowerFrequency` to 20 kHz, each the previous one
+// times (20000 / lower)^(1 / (count - 1)).
+std::vector<double> FrequencyGrid(double lowerFrequency, int count);
+
+ResponseSet ComputeResponses(const CrossoverSpec& spec, const ComponentValues& values,
+                             double lowerFrequency, int count = kResponsePoints);
+
+}  // namespace pellanor
