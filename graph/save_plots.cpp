@@ -1,0 +1,42 @@
+// --save-plots: each finished graph also goes to a PNG file.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "graph/graph.h"
+#include "platform/png.h"
+
+namespace graph {
+namespace {
+
+// Keeps a name part to letters, digits, '-' and '_', so no key or program
+// name can leave the folder or make an awkward file name.
+std::string SafeName(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '-' || c == '_';
+    out += ok ? c : '_';
+  }
+  return out.empty() ? "graph" : out;
+}
+
+}  // namespace
+
+std::string Graph::SavePlot(std::string_view key) {
+  const platform::Machine& m = ui_.Machine();
+  const std::string& dir = m.Config().savePlotsDir;
+  if (dir.empty() || !m.InGraphicsMode()) return {};
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  char number[16];
+  std::snprintf(number, sizeof number, "%03d", savedPlots_ + 1);
+  const std::string name =
+      SafeName(m.Config().program) + "-" + number + "-" + SafeName(key) + ".png";
+  const std::string path = (std::filesystem::path(dir) / name).string();
+  if (!platform::WritePng(m.Graphics(), path)) return {};
+  ++savedPlots_;
+  return path;
+}
+
+}  // namespace graph
