@@ -1,0 +1,132 @@
+#include "vortamen/misc_calc.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "vortamen/model.h"
+
+namespace vortamen {
+
+namespace {
+
+// Three lossless Qs combine to 33333 only up to rounding.
+constexpr double kQBSInfinite = 33333.0 - 1e-6;
+constexpr double kMinStoredLoss = 0.1;
+
+template <size_t N>
+double Horner(const std::array<double, N>& q, double u) {
+  double v = 0.0;
+  for (double c : q) v = v * u + c;
+  return v;
+}
+
+// g(x) = |D(jx)|² − 2·x⁶·|N′(jx)|² for the box alone, and
+// |D(jx)·E(jx)|² − 2·x¹²·|N′(jx)|² with the equalizer: zero where the power
+// response is one half, positive below the cut-off.
+class HalfPowerFunction {
+ public:
+  HalfPowerFunction(const ResponsePolynomials& p, bool withEqualizer)
+      : D2_(SquaredMagnitudeInX2(p.D)),
+        E2_(SquaredMagnitudeInX2(p.E)),
+        N2_(SquaredMagnitudeInX2(std::array<double, 3>{p.N[0], p.N[1], p.N[2]})),
+        withEq_(withEqualizer) {}
+
+  double operator()(double x) const {
+    const double u = x * x;
+    const double u3 = u * u * u;
+    if (withEq_) return Horner(D2_, u) * Horner(E2_, u) - 2.0 * u3 * u3 * Horner(N2_, u);
+    return Horner(D2_, u) - 2.0 * u3 * Horner(N2_, u);
+  }
+
+ private:
+  std::array<double, 6> D2_;
+  std::array<double, 4> E2_;
+  std::array<double, 3> N2_;
+  bool withEq_;
+};
+
+}  // namespace
+
+double ClosedBoxResonance(const SystemSlot& slot) {
+  return slot.driver.fS * std::sqrt(slot.driver.VAS / slot.VB + 1.0);
+}
+
+double ComputeQBS(const SystemSlot& slot) {
+  double sum = 1.0 / slot.QAS + 1.0 / slot.QLS;
+  if (KindOf(slot) != BoxKind::Closed) sum += 1.0 / slot.QPS;
+  return 1.0 / sum;
+}
+
+bool QBSIsInfinite(double qbs) {
+  return qbs >= kQBSInfinite;
+}
+
+bool LossIsInfinite(double q) {
+  return q >= kLossless;
+}
+
+double VentLength(double fB, double radius, double VB, double soundSpeed) {
+  const double c = soundSpeed, a = radius;
+  return 5.0 * c * c * a * a / (2.0 * std::numbers::pi * fB * fB * VB) - 1.463 * a;
+}
+
+bool VentTooShort(double length) {
+  return length <= 0.01;
+}
+
+double StoreLossQ(double entered) {
+  if (entered >= kLossless) return kLossless;
+  if (entered <= 0.0) return kMinStoredLoss;
+  return entered;
+}
+
+void ApplyTuningRule(SystemSlot& slot) {
+  const double k = std::sqrt(1.0 + slot.VP / slot.VB);
+  if (KindOf(slot) == BoxKind::PassiveRadiator) {
+    slot.fB = k * slot.fP;
+  } else {
+    slot.fP = slot.fB / k;
+  }
+}
+
+F3Result FindF3(const SystemSlot& slot, bool withEqualizer) {
+  const HalfPowerFunction g(BuildPolynomials(slot), withEqualizer);
+
+  // Step up from x = 0.3 until g changes sign; the steps end at x = 8
+  // whatever g does (NaN included), so the search is always bounded.
+  double x = 0.3;
+  const double g0 = g(x);
+  do {
+    x += 0.1;
+  } while (!(g(x) * g0 < 0.0) && !(x > 8.0));
+
+  for (int pass = 0; pass < 15; ++pass) {
+    const double y = g(x);
+    if (std::fabs(y) < 1e-5) break;
+    const double slope = (g(x + 0.0005) - g(x - 0.0005)) / 0.001;
+    const double delta = -y / slope;
+    x += delta;
+    if (std::fabs(delta) < 1e-5) break;
+  }
+  return {x, std::isfinite(x) && x > 0.0};
+}
+
+CutOffs ComputeCutOffs(const SystemSlot& slot) {
+  const double fS = slot.driver.fS;
+  const F3Result box = FindF3(slot, false);
+  CutOffs c;
+  c.f3B = box.x * fS;
+  if (EqOrderOf(slot) != 0) {
+    const F3Result sys = FindF3(slot, true);
+    c.f3S = sys.x * fS;
+    c.valid = box.valid && sys.valid;
+  } else {
+    c.f3S = c.f3B;
+    c.valid = box.valid;
+  }
+  // A negative fS would turn a valid x into a negative frequency.
+  c.valid = c.valid && std::isfinite(c.f3B) && std::isfinite(c.f3S) && c.f3B > 0.0 && c.f3S > 0.0;
+  return c;
+}
+
+}  // namespace vortamen
