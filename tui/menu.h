@@ -31,11 +31,11 @@ struct MenuDef {
   std::string_view frameChars = platform::kSingleFrame;
   uint8_t frameColour = 7;
   uint8_t frameBackground = 0;
-  bool popUp = false;           // created hidden, shown only while it runs
-  uint32_t enabled = 0xFFFFFF;  // bit i set: item i enabled (24 bits)
-  bool markChoice = false;      // "»" in front of the current choice
-  std::string_view title;       // centred in the top frame line; empty for none
-  std::string_view hotKeys;     // hot letter of item i at position i, lower case
+  bool popUp = false;             // created hidden, shown only while it runs
+  uint32_t enabled = 0xFFFFFF;    // bit i set: item i enabled (24 bits)
+  bool markChoice = false;        // "»" in front of the current choice
+  std::string_view title = {};    // centred in the top frame line; empty for none
+  std::string_view hotKeys = {};  // hot letter of item i at position i, lower case
 };
 
 // A menu at run time, owned by its program for the whole run.
