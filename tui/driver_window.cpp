@@ -1,0 +1,246 @@
+#include "tui/driver_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tui/data_window.h"
+
+namespace tui {
+
+// The topic lines are stored padded to their topic's width.
+// clang-format off
+const std::array<FieldTopic, 9> kDriverTopics{{
+    {{"Driver  make,  model  etc.   Optional,  for   your",
+      "information only.                                 "}, 2},
+    {{"Driver resonant frequency."}, 1},
+    {{"Driver equivalent volume compliance.             ",
+      "(Cubic feet) X 28.32 or (cubic inches) X 0.001639",
+      "= liters.                                        "}, 3},
+    {{"It is important to have a good value.",
+      "If only Qt is known, see Qms Help    ",
+      "on how to get working values.        "}, 3},
+    {{"If only Qt is known, take Qms = 3   ",
+      "and then use Qes = QmsQts/(Qms-Qts)."}, 2},
+    {{"Use driver impedance if Re not known."}, 1},
+    {{"If unknown, take piston radius as        ",
+      "r = (cone radius+one half surround width)",
+      "-- then SD = πr².                        "}, 3},
+    {{"Thermal power rating in watts."}, 1},
+    {{"One-way linear excursion capability.  Usually  ",
+      "between 2 and 8 mm.  InchesX25.4 = millimeters."}, 2},
+}};
+
+const std::array<FieldTopic, 9> kSelvaranDriverTopics{{
+    {{"Driver  make,  model  etc.   Optional,",
+      "for your information only.            "}, 2},
+    {{"Driver resonant frequency."}, 1},
+    {{"Driver equivalent volume compliance.             ",
+      "(Cubic feet) X 28.32 or (cubic inches) X 0.001639",
+      "= liters.                                        "}, 3},
+    {{"Important to have a good value.  ",
+      "If only Qt is known, see Qms Help",
+      "on how to get working values.    "}, 3},
+    {{"If only Qt is known, take Qms = 3   ",
+      "and then use Qes = QmsQts/(Qms-Qts)."}, 2},
+    {{"Use driver impedance if Re not known."}, 1},
+    {{"If unknown, take piston radius as r =",
+      "  (cone radius+half surround width)  ",
+      "--- then SD = πr². cm² = 6.45in²     "}, 3},
+    {{"Thermal power rating in watts."}, 1},
+    {{"One-way linear excursion capability.  Usually  ",
+      "between 2 and 8 mm.  InchesX25.4 = millimeters."}, 2},
+}};
+// clang-format on
+
+namespace {
+
+constexpr int kIdMaxLength = static_cast<int>(core::kDriverIdMaxText);
+constexpr int kValueWidth = 5;
+
+// The screen rows, field columns and formats of the eight reals, in field
+// order after the ID.
+struct RealField {
+  double core::DriverData::*value;
+  uint16_t decimals;
+};
+constexpr std::array<RealField, 8> kRealFields{{
+    {&core::DriverData::fS, 1},
+    {&core::DriverData::VAS, 1},
+    {&core::DriverData::QES, 3},
+    {&core::DriverData::QMS, 3},
+    {&core::DriverData::RE, 2},
+    {&core::DriverData::SD, 1},
+    {&core::DriverData::PE, 1},
+    {&core::DriverData::xmax, 2},
+}};
+constexpr uint16_t kIdColumn = 4;
+constexpr uint16_t kRealColumn = 6;
+
+constexpr std::array<std::string_view, 9> kDriverLabels{
+    "ID:",
+    " fS =        Hz",
+    "VAS =        l",
+    "QES =",
+    "QMS =",
+    " RE =        Ω",
+    " SD =        cm²",
+    " PE =        W",
+    "xmx =        mm",
+};
+constexpr std::array<std::string_view, 3> kBox1Labels{"CMS =        mm/N", "MMS =        g",
+                                                      "RMS =        kg/s"};
+constexpr std::array<std::string_view, 3> kBox2Labels{"Bl  =        Tm", "Sns =        dB",
+                                                      "QTS =          "};
+constexpr int kBoxValueColumn = 7;
+
+constexpr platform::WindowTemplate kDriverTemplate{
+    .x1 = 1,
+    .y1 = 3,
+    .x2 = 18,
+    .y2 = 13,
+    .fg = 7,
+    .bg = 1,
+    .framed = true,
+    .frameChars = platform::kSingleFrame,
+    .frameFg = 7,
+    .frameBg = 1,
+};
+
+// Makes `w` the output window for the lifetime of the object, then puts the
+// previous one back.
+class OutputTo {
+ public:
+  OutputTo(Ui& ui, WindowId w) : win_(ui.Win()), saved_(win_.Current()) { win_.SetCurrent(w); }
+  ~OutputTo() {
+    if (win_.IsOpen(saved_)) win_.SetCurrent(saved_);
+  }
+  OutputTo(const OutputTo&) = delete;
+  OutputTo& operator=(const OutputTo&) = delete;
+
+ private:
+  platform::WindowManager& win_;
+  WindowId saved_;
+};
+
+void WriteLabels(Ui& ui, std::span<const std::string_view> labels) {
+  auto& win = ui.Win();
+  for (size_t i = 0; i < labels.size(); ++i) {
+    win.GotoXY(1, static_cast<int>(i) + 1);
+    win.Write(labels[i]);
+  }
+}
+
+void WriteValueAt(Ui& ui, int row, double value, int decimals, int width) {
+  ui.Win().GotoXY(kBoxValueColumn, row);
+  WriteReal(ui, value, decimals, width);
+}
+
+// The ID as it stands in the window: padded with blanks to the field's length
+// so a shorter ID clears the one before.
+std::string IdFieldText(const core::DriverData& d) {
+  std::string text = core::DriverIdText(d);
+  if (text.size() < core::kDriverIdMaxText) text.resize(core::kDriverIdMaxText, ' ');
+  return text;
+}
+
+}  // namespace
+
+void ShowFieldTopic(Ui& ui, std::span<const FieldTopic> topics, uint16_t index, int x, int y) {
+  if (index >= topics.size()) return;
+  const FieldTopic& t = topics[index];
+  const size_t n = std::min<size_t>(t.count, t.lines.size());
+  ShowHelp(ui, std::span<const std::string_view>(t.lines.data(), n), x, y);
+}
+
+WindowId OpenDriverWindow(Ui& ui) {
+  const WindowId w = ui.OpenWindow(kDriverTemplate);
+  OutputTo out(ui, w);
+  WriteLabels(ui, kDriverLabels);
+  return w;
+}
+
+std::pair<WindowId, WindowId> OpenDriverBoxes(Ui& ui, int firstRow) {
+  const auto row = static_cast<uint16_t>(firstRow < 0 ? 0 : firstRow);
+  platform::WindowTemplate t{};
+  t.y1 = row;
+  t.y2 = static_cast<uint16_t>(row + 2);
+  t.fg = 0;
+  t.bg = 3;
+  t.x1 = 2;
+  t.x2 = 20;
+  const WindowId box1 = ui.OpenWindow(t);
+  WriteLabels(ui, kBox1Labels);
+  t.x1 = 21;
+  t.x2 = 39;
+  const WindowId box2 = ui.OpenWindow(t);
+  WriteLabels(ui, kBox2Labels);
+  return {box1, box2};
+}
+
+DriverPanel::DriverPanel(Ui& ui, const DriverWindows& windows, const DriverPanelTexts& texts)
+    : ui_(ui), windows_(windows), texts_(texts) {}
+
+void DriverPanel::ShowDriverData(const core::DriverData& d, const core::AirConditions& air) {
+  {
+    OutputTo out(ui_, windows_.window);
+    auto& win = ui_.Win();
+    win.GotoXY(kIdColumn + 1, 1);
+    win.WriteCp437(IdFieldText(d));
+    for (size_t i = 0; i < kRealFields.size(); ++i) {
+      win.GotoXY(kRealColumn + 1, static_cast<int>(i) + 2);
+      WriteReal(ui_, d.*kRealFields[i].value, kRealFields[i].decimals, kValueWidth);
+    }
+  }
+  ComputeDriverDerived(d, air);
+  ShowQTS(d.QES, d.QMS);
+}
+
+bool DriverPanel::EditDriverData(core::DriverData& d, const core::AirConditions& air) {
+  std::array<FieldDef, 9> fields;
+  fields[0] = FieldDef::Text(kIdColumn, 1, static_cast<uint16_t>(kIdMaxLength));
+  fields[0].text = core::DriverIdText(d);
+  for (size_t i = 0; i < kRealFields.size(); ++i) {
+    FieldDef& f = fields[i + 1];
+    f = FieldDef::Real(kRealColumn, static_cast<uint16_t>(i + 2), kRealFields[i].decimals,
+                       kValueWidth);
+    f.value = d.*kRealFields[i].value;
+  }
+
+  const std::span<const FieldTopic> topics = texts_.topics;
+  const int x = texts_.helpX;
+  const int y = texts_.helpY;
+  Ui& ui = ui_;
+  ui_.SetItemHelp([&ui, topics, x, y](uint16_t index) { ShowFieldTopic(ui, topics, index, x, y); });
+  const bool changed = RunDataWindow(ui_, windows_.window, fields, false, false);
+  ui_.ResetItemHelp();
+  if (!changed) return false;
+
+  core::SetDriverId(d, fields[0].text);
+  for (size_t i = 0; i < kRealFields.size(); ++i) d.*kRealFields[i].value = fields[i + 1].value;
+  ComputeDriverDerived(d, air);
+  ShowQTS(d.QES, d.QMS);
+  return true;
+}
+
+void DriverPanel::ComputeDriverDerived(const core::DriverData& d, const core::AirConditions& air) {
+  const double QTS = derived_.QTS;
+  derived_ = core::ComputeDriverDerived(d, air);
+  derived_.QTS = QTS;  // QTS belongs to ShowQTS
+  {
+    OutputTo out(ui_, windows_.box1);
+    WriteValueAt(ui_, 1, derived_.CMS * 1000.0, 2, 5);
+    WriteValueAt(ui_, 2, derived_.MMS * 1000.0, 1, 5);
+    WriteValueAt(ui_, 3, derived_.RMS, 2, 5);
+  }
+  OutputTo out(ui_, windows_.box2);
+  WriteValueAt(ui_, 1, derived_.Bl, 2, 5);
+  WriteValueAt(ui_, 2, derived_.Sns, 1, 5);
+}
+
+void DriverPanel::ShowQTS(double QES, double QMS) {
+  derived_.QTS = core::ComputeQTS(QES, QMS);
+  OutputTo out(ui_, windows_.box2);
+  WriteValueAt(ui_, 3, derived_.QTS, 4, 6);
+}
+
+}  // namespace tui

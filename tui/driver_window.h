@@ -1,0 +1,86 @@
+// The driver data window and the two driver boxes of the miscellaneous
+// parameters window, shared by the three box programs. Each program opens the
+// windows (with the helpers below, in its own order of construction), keeps
+// one DriverPanel with their handles and its own topic texts, and calls the
+// panel from its main loop.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "core/air.h"
+#include "core/driver.h"
+#include "tui/help.h"
+#include "tui/ui.h"
+
+namespace tui {
+
+// One item-help topic: one to four lines, stored padded with blanks to the
+// topic's width (the first line sets the message window's width).
+struct FieldTopic {
+  std::array<std::string_view, kMaxHelpLines> lines{};
+  uint8_t count = 0;
+};
+
+// Shows topic `index` of `topics` at frame corner (x, y); an index outside
+// the table shows nothing.
+void ShowFieldTopic(Ui& ui, std::span<const FieldTopic> topics, uint16_t index, int x, int y);
+
+// The driver field topics in field order (ID, fS, VAS, QES, QMS, RE, SD, PE,
+// xmax): the common wording (vortamen, morvelin) and selvaran's.
+extern const std::array<FieldTopic, 9> kDriverTopics;
+extern const std::array<FieldTopic, 9> kSelvaranDriverTopics;
+
+// The window's general topic, shown from the main menu.
+inline constexpr std::string_view kDriverWindowTopic = "Enter all driver data here.";
+
+struct DriverWindows {
+  WindowId window = platform::kNoWindow;  // the driver data window
+  WindowId box1 = platform::kNoWindow;    // CMS, MMS, RMS
+  WindowId box2 = platform::kNoWindow;    // Bl, Sns, QTS
+};
+
+// Opens the driver data window at (1,3)-(18,13), light grey on blue, single
+// frame, with its labels.
+WindowId OpenDriverWindow(Ui& ui);
+// Opens the two borderless driver boxes, black on cyan, at columns 2-20 and
+// 21-39 of screen rows firstRow to firstRow + 2 (20 in vortamen, 21 in
+// selvaran and morvelin), with their labels. Returns {box1, box2}.
+std::pair<WindowId, WindowId> OpenDriverBoxes(Ui& ui, int firstRow);
+
+struct DriverPanelTexts {
+  std::span<const FieldTopic> topics;  // nine, in field order
+  int helpX = 13;                      // frame corner of the topic windows
+  int helpY = 15;
+};
+
+class DriverPanel {
+ public:
+  DriverPanel(Ui& ui, const DriverWindows& windows, const DriverPanelTexts& texts);
+
+  // Writes the ID and the eight values into the driver window, then
+  // ComputeDriverDerived and ShowQTS.
+  void ShowDriverData(const core::DriverData& d, const core::AirConditions& air);
+  // Runs the driver data window on a copy of `d`; on a change copies the
+  // nine values back, then ComputeDriverDerived and ShowQTS. True on a change.
+  bool EditDriverData(core::DriverData& d, const core::AirConditions& air);
+  // Computes the derived quantities, keeps them, and writes CMS, MMS, RMS, Bl
+  // and Sns into the driver boxes. A value that cannot be computed shows as
+  // a blank field.
+  void ComputeDriverDerived(const core::DriverData& d, const core::AirConditions& air);
+  // Computes QTS, keeps it and writes it into the second box.
+  void ShowQTS(double QES, double QMS);
+
+  // The quantities last computed (for the displayed system).
+  const core::DriverDerived& Derived() const { return derived_; }
+  const DriverWindows& Windows() const { return windows_; }
+
+ private:
+  Ui& ui_;
+  DriverWindows windows_;
+  DriverPanelTexts texts_;
+  core::DriverDerived derived_{};
+};
+
+}  // namespace tui

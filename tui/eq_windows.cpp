@@ -1,0 +1,291 @@
+#include "tui/eq_windows.h"
+
+#include <algorithm>
+
+#include "tui/data_window.h"
+
+namespace tui {
+
+namespace {
+
+// clang-format off
+constexpr FieldTopic kCr1Topic{{"Cr1 is the corner frequency of the 1st order filter."}, 1};
+constexpr FieldTopic kCr2Topic{{"Cr2 is the corner frequency of the 2nd order filter."}, 1};
+constexpr FieldTopic kCnrTopic{{"Cnr is the corner frequency of the filter."}, 1};
+constexpr FieldTopic kDmpTopic{{"Dmp is the filter damping.   ",
+                                "For Butterworth Dmp = 1.4142."}, 2};
+
+constexpr std::array<FieldTopic, 1> kOrder1Topics{kCr1Topic};
+constexpr std::array<FieldTopic, 2> kOrder2Topics{kCr2Topic, kDmpTopic};
+constexpr std::array<FieldTopic, 1> kVortamenOrder1Topics{kCnrTopic};
+constexpr std::array<FieldTopic, 2> kVortamenOrder2Topics{kCnrTopic, kDmpTopic};
+constexpr std::array<FieldTopic, 3> kOrder3Topics{{
+    {{"Cr1 is the corner frequency of the 1st order",
+      "section.  For Butterworth choose Cr1 = Cr2. "}, 2},
+    {{"Cr2 is the corner frequency of the 2nd order",
+      "section.  For Butterworth choose Cr1 = Cr2. "}, 2},
+    {{"Dmp is the damping (reciprocal Q) of 2nd   ",
+      "order section.  Butterworth choose Dmp = 1."}, 2},
+}};
+// clang-format on
+
+constexpr std::string_view kCr1Label = "Cr1 = ";
+constexpr std::string_view kCr2Label = "Cr2 = ";
+constexpr std::string_view kDmpLabel = "Dmp = ";
+constexpr std::string_view kHz = " Hz";
+
+// The editing fields: column 6, rows 1 to 3, reals in width 6.
+constexpr uint16_t kFieldColumn = 6;
+constexpr uint16_t kFieldWidth = 6;
+constexpr uint16_t kCornerDecimals = 2;
+constexpr uint16_t kDmpDecimals = 4;
+
+// The order as the windows treat it: a stored order above 3 acts as 3.
+uint16_t ShownOrder(uint16_t order) {
+  return std::min(order, core::kMaxEqOrder);
+}
+
+platform::WindowTemplate BlueTemplate(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
+  platform::WindowTemplate t{};
+  t.x1 = x1;
+  t.y1 = y1;
+  t.x2 = x2;
+  t.y2 = y2;
+  t.fg = 7;
+  t.bg = 1;
+  t.frameFg = 7;
+  t.frameBg = 1;
+  return t;
+}
+
+// What a data-window row holds for each order: the label and which value.
+enum class EqValue { Cr1, Cr2, Dmp };
+
+std::span<const EqValue> RowsOf(uint16_t order) {
+  static constexpr std::array<EqValue, 1> kOne{EqValue::Cr1};
+  static constexpr std::array<EqValue, 2> kTwo{EqValue::Cr2, EqValue::Dmp};
+  static constexpr std::array<EqValue, 3> kThree{EqValue::Cr1, EqValue::Cr2, EqValue::Dmp};
+  switch (order) {
+    case 0:
+      return {};
+    case 1:
+      return kOne;
+    case 2:
+      return kTwo;
+    default:
+      return kThree;
+  }
+}
+
+template <typename Eq>
+auto& ValueOf(Eq& eq, EqValue v) {
+  switch (v) {
+    case EqValue::Cr1:
+      return eq.Cr1;
+    case EqValue::Cr2:
+      return eq.Cr2;
+    case EqValue::Dmp:
+      break;
+  }
+  return eq.Dmp;
+}
+
+}  // namespace
+
+const EqWindowsLayout kVortamenEqWindows{
+    69,
+    2,
+    78,
+    2,
+    61,
+    4,
+    78,
+    8,
+    4,
+    5,
+    "Cnr = ",
+    "Cnr = ",
+    2,
+    6,
+    4,
+    6,
+    kVortamenOrder1Topics,
+    kVortamenOrder2Topics,
+    kOrder3Topics,
+    13,
+    15,
+};
+const EqWindowsLayout kSelvaranEqWindows{
+    69,
+    2,
+    78,
+    2,
+    61,
+    4,
+    78,
+    8,
+    4,
+    5,
+    kCr1Label,
+    kCr2Label,
+    2,
+    6,
+    4,
+    6,
+    kOrder1Topics,
+    kOrder2Topics,
+    kOrder3Topics,
+    13,
+    15,
+};
+const EqWindowsLayout kMorvelinEqWindows{
+    68,
+    2,
+    77,
+    2,
+    62,
+    4,
+    78,
+    8,
+    3,
+    4,
+    kCr1Label,
+    kCr2Label,
+    1,
+    5,
+    4,
+    5,
+    kOrder1Topics,
+    kOrder2Topics,
+    kOrder3Topics,
+    13,
+    15,
+};
+
+WindowId OpenEqOrderWindow(Ui& ui, const EqWindowsLayout& layout) {
+  const WindowId w =
+      ui.OpenWindow(BlueTemplate(layout.orderX1, layout.orderY1, layout.orderX2, layout.orderY2));
+  ui.Win().GotoXY(1, 1);
+  ui.Win().Write("None");
+  return w;
+}
+
+WindowId OpenEqDataWindow(Ui& ui, const EqWindowsLayout& layout) {
+  platform::WindowTemplate t =
+      BlueTemplate(layout.dataX1, layout.dataY1, layout.dataX2, layout.dataY2);
+  t.framed = true;
+  t.frameChars = platform::kSingleFrame;
+  t.hidden = true;
+  return ui.OpenWindow(t);
+}
+
+EqPanel::EqPanel(Ui& ui, Menu& mainMenu, WindowId orderWindow, WindowId dataWindow,
+                 const EqWindowsLayout& layout)
+    : ui_(ui),
+      menu_(mainMenu),
+      orderWindow_(orderWindow),
+      dataWindow_(dataWindow),
+      layout_(layout) {}
+
+void EqPanel::ShowEq(const core::EqualizerData& eq) {
+  auto& win = ui_.Win();
+  const WindowId saved = win.Current();
+  const uint16_t order = ShownOrder(eq.EqOrder);
+
+  if (order == 0) {
+    DisableItem(ui_, menu_, layout_.dataItem);
+    win.SetCurrent(orderWindow_);
+    win.GotoXY(1, 1);
+    win.ClearEol();
+    win.Write("None");
+    win.Hide(dataWindow_);
+  } else {
+    EnableItem(ui_, menu_, layout_.dataItem);
+    if (!win.Visible(orderWindow_)) win.Raise(orderWindow_);
+    win.SetCurrent(orderWindow_);
+    win.GotoXY(1, 1);
+    win.ClearEol();
+    win.Write("Order = ");
+    win.WriteCard(order, 1);
+
+    if (!win.Visible(dataWindow_)) win.Raise(dataWindow_);
+    const auto g = win.GetGeometry(dataWindow_);
+    win.Move(dataWindow_, g.x1, g.y1, g.x2, 5 + order);
+    win.SetCurrent(dataWindow_);
+    win.Clear();
+    const std::span<const EqValue> rows = RowsOf(order);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      win.GotoXY(1, static_cast<int>(i) + 1);
+      const double value = ValueOf(eq, rows[i]);
+      switch (rows[i]) {
+        case EqValue::Cr1:
+        case EqValue::Cr2: {
+          const std::string_view label =
+              order == 3 ? (rows[i] == EqValue::Cr1 ? kCr1Label : kCr2Label)
+                         : (order == 1 ? layout_.order1Label : layout_.order2Label);
+          win.Write(label);
+          WriteReal(ui_, value, layout_.cornerDecimals, layout_.cornerWidth);
+          win.Write(kHz);
+          break;
+        }
+        case EqValue::Dmp:
+          win.Write(kDmpLabel);
+          WriteReal(ui_, value, layout_.dmpDecimals, layout_.dmpWidth);
+          break;
+      }
+    }
+  }
+  if (win.IsOpen(saved)) win.SetCurrent(saved);
+}
+
+void EqPanel::EditEqOrder(core::EqualizerData& eq) {
+  auto& win = ui_.Win();
+  const WindowId saved = win.Current();
+  win.SetCurrent(orderWindow_);
+  win.GotoXY(1, 1);
+  win.ClearEol();
+  win.Write("Order = ");
+
+  // Filled once: a value above 3 stays in the field (and Esc returns to it)
+  // until a valid order is entered.
+  const uint16_t shown = ShownOrder(eq.EqOrder);
+  std::array<FieldDef, 1> field{FieldDef::Cardinal(8, 1, 1)};
+  field[0].cardinal = shown;
+  do {
+    RunDataWindow(ui_, orderWindow_, field, false, false);
+  } while (field[0].cardinal > core::kMaxEqOrder);
+
+  if (field[0].cardinal != shown) eq.EqOrder = field[0].cardinal;
+  if (win.IsOpen(saved)) win.SetCurrent(saved);
+  ShowEq(eq);
+}
+
+bool EqPanel::EditEqData(core::EqualizerData& eq) {
+  const uint16_t order = ShownOrder(eq.EqOrder);
+  const std::span<const EqValue> rows = RowsOf(order);
+  const std::span<const FieldTopic> topics = order == 1   ? layout_.order1Topics
+                                             : order == 2 ? layout_.order2Topics
+                                                          : layout_.order3Topics;
+  std::array<FieldDef, 3> fields;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const uint16_t decimals = rows[i] == EqValue::Dmp ? kDmpDecimals : kCornerDecimals;
+    fields[i] = FieldDef::Real(kFieldColumn, static_cast<uint16_t>(i + 1), decimals, kFieldWidth);
+    fields[i].value = ValueOf(eq, rows[i]);
+  }
+
+  Ui& ui = ui_;
+  const int x = layout_.helpX;
+  const int y = layout_.helpY;
+  ui_.SetItemHelp([&ui, topics, x, y](uint16_t index) { ShowFieldTopic(ui, topics, index, x, y); });
+  bool changed = false;
+  if (!rows.empty()) {
+    changed = RunDataWindow(ui_, dataWindow_, std::span<FieldDef>(fields.data(), rows.size()),
+                            false, false);
+    if (changed)
+      for (size_t i = 0; i < rows.size(); ++i) ValueOf(eq, rows[i]) = fields[i].value;
+  }
+  ui_.ResetItemHelp();
+  return changed;
+}
+
+}  // namespace tui

@@ -1,0 +1,72 @@
+// The active equalizer's order window and data window, shared by the three
+// box programs. What differs between the programs (window corners, main-menu
+// items, labels, number formats, help wording) is a layout table; each
+// program opens the two windows (with the helpers below, in its own order of
+// construction) and keeps one EqPanel over them and its main menu.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "core/equalizer.h"
+#include "tui/driver_window.h"
+#include "tui/menu.h"
+#include "tui/ui.h"
+
+namespace tui {
+
+struct EqWindowsLayout {
+  // Frame corners at creation (the data window's lower edge moves with the order).
+  uint16_t orderX1, orderY1, orderX2, orderY2;
+  uint16_t dataX1, dataY1, dataX2, dataY2;
+  // Main-menu items of the order window and of the data window.
+  int orderItem;
+  int dataItem;
+  // The corner labels of orders 1 and 2 (order 3 always shows "Cr1 = ", "Cr2 = ").
+  std::string_view order1Label;
+  std::string_view order2Label;
+  // How ShowEq writes the values (the editing fields always use 2 decimals
+  // in width 6 for corners and 4 decimals in width 6 for Dmp).
+  uint16_t cornerDecimals, cornerWidth;
+  uint16_t dmpDecimals, dmpWidth;
+  // Item help of the data window, one topic per field, by order.
+  std::span<const FieldTopic> order1Topics;
+  std::span<const FieldTopic> order2Topics;
+  std::span<const FieldTopic> order3Topics;
+  int helpX, helpY;
+};
+
+extern const EqWindowsLayout kVortamenEqWindows;
+extern const EqWindowsLayout kSelvaranEqWindows;
+extern const EqWindowsLayout kMorvelinEqWindows;
+
+// Opens the order window (no frame, light grey on blue) showing "None".
+WindowId OpenEqOrderWindow(Ui& ui, const EqWindowsLayout& layout);
+// Opens the data window (single frame, light grey on blue), hidden.
+WindowId OpenEqDataWindow(Ui& ui, const EqWindowsLayout& layout);
+
+class EqPanel {
+ public:
+  EqPanel(Ui& ui, Menu& mainMenu, WindowId orderWindow, WindowId dataWindow,
+          const EqWindowsLayout& layout);
+
+  // Redraws both windows for the order and enables or disables the
+  // equalizer-data item. An order above 3 (from a damaged file) shows as 3.
+  void ShowEq(const core::EqualizerData& eq);
+  // Runs the order field until it holds 0 to 3, stores it and runs ShowEq.
+  // An out-of-range stored order is kept unless the user enters another.
+  void EditEqOrder(core::EqualizerData& eq);
+  // Runs the data window with the fields of the order; true when a value
+  // changed (the values are then stored as entered, 0 included).
+  bool EditEqData(core::EqualizerData& eq);
+
+ private:
+  Ui& ui_;
+  Menu& menu_;
+  WindowId orderWindow_;
+  WindowId dataWindow_;
+  EqWindowsLayout layout_;
+};
+
+}  // namespace tui
