@@ -1,0 +1,69 @@
+#include "platform/terminal/app.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <optional>
+
+#include "platform/terminal/run_app.h"
+#include "platform/terminal/tty_backend.h"
+
+namespace platform {
+
+namespace terminal {
+
+namespace {
+
+MachineConfig ConfigFrom(const Options& o, const ProgramInfo& info) {
+  MachineConfig c;
+  c.program = std::string(info.name);
+  c.adapter = o.adapter;
+  c.printerPath = o.printerPath;
+  c.printerEncoding = o.printerEncoding;
+  c.savePlotsDir = o.savePlotsDir;
+  c.graphicsDisabled = o.graphics == GraphicsMethod::None;
+  return c;
+}
+
+}  // namespace
+
+int RunAppOn(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body,
+             const AppStreams& streams) {
+  std::ostream& out = streams.out ? *streams.out : std::cout;
+  std::ostream& err = streams.err ? *streams.err : std::cerr;
+  ParsedCommandLine cl = ParseCommandLine(argc, argv, info, std::getenv("NO_COLOR"), out, err);
+  if (cl.action == ParsedCommandLine::Action::Exit) return cl.exitStatus;
+  if (!::isatty(streams.inFd) || !::isatty(streams.outFd)) {
+    err << info.name << ": standard input and output must be a terminal\n";
+    return 2;
+  }
+  const Options& options = cl.options;
+  // The backend is gone (and the terminal given back) before any message
+  // below is printed.
+  try {
+    TtyBackend backend(streams.inFd, streams.outFd, TtyOptionsFromEnvironment(options.graphics));
+    Machine machine(backend, ConfigFrom(options, info));
+    return body(machine, options);
+  } catch (const InterruptRequested&) {
+    return 130;
+  } catch (const TerminalLost& e) {
+    err << info.name << ": " << e.what() << "\n";
+    return 129;
+  } catch (const std::exception& e) {
+    err << info.name << ": " << e.what() << "\n";
+    return 1;
+  } catch (...) {
+    err << info.name << ": unexpected error\n";
+    return 1;
+  }
+}
+
+}  // namespace terminal
+
+int RunApp(int argc, char** argv, const ProgramInfo& info, const ProgramBody& body) {
+  return terminal::RunAppOn(argc, argv, info, body, terminal::AppStreams{});
+}
+
+}  // namespace platform

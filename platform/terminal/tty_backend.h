@@ -1,0 +1,101 @@
+// The real terminal as the PC's screen and keyboard: raw mode and the
+// alternate screen while a program runs, the terminal restored on every way
+// out (normal end, exceptions, Ctrl-C, termination and crash signals), Ctrl-Z
+// suspending with a full redraw on return, resizes redrawn.
+#pragma once
+#include <termios.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/options.h"
+#include "platform/terminal/graphics_output.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
+
+namespace platform::terminal {
+
+// Ctrl-C typed in the program: it ends, with exit status 130 (as a shell
+// reports an interrupted program).
+struct InterruptRequested : std::runtime_error {
+  InterruptRequested() : std::runtime_error("interrupted") {}
+};
+
+// The terminal went away (end of input, a read error).
+struct TerminalLost : std::runtime_error {
+  TerminalLost() : std::runtime_error("the terminal was closed") {}
+};
+
+struct TtyOptions {
+  ColourMode colours = ColourMode::Ansi16;
+  GraphicsMethod graphics = GraphicsMethod::Auto;
+  bool insideMultiplexer = false;  // inside tmux or screen
+};
+
+// Colours from COLORTERM/TERM and the multiplexer from TMUX/STY/TERM.
+TtyOptions TtyOptionsFromEnvironment(GraphicsMethod graphics);
+
+// The escape sequences that set up and give back the terminal.
+inline constexpr const char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+// CAN first: it ends any sequence a cut-short write left open.
+inline constexpr const char kLeaveSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+// The notice shown while the terminal is smaller than 80 x 25.
+inline constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 25.";
+
+class TtyBackend : public Backend {
+ public:
+  // Takes over the terminal on `inFd` (keys) and `outFd` (screen). Only one
+  // may be active at a time. Throws std::runtime_error when `inFd` is not a
+  // terminal.
+  TtyBackend(int inFd, int outFd, const TtyOptions& options);
+  ~TtyBackend() override;
+  TtyBackend(const TtyBackend&) = delete;
+  TtyBackend& operator=(const TtyBackend&) = delete;
+
+  Key ReadKeyRaw(const Frame& frame) override;
+  void Present(const Frame& frame) override;
+
+  // Gives the terminal back as it was found; further frames are not shown.
+  void Restore();
+
+ private:
+  enum class Shown { Nothing, Text, Notice, Graphics };
+
+  void Show(const Frame& frame);
+  void ShowGraphics(const Framebuffer& fb);
+  void ShowNotice();
+  void ReadSize();
+  bool TooSmall() const { return cols_ < kScreenCols || rows_ < kScreenRows; }
+  // Waits for input, a signal's wake-up or the decoder's deadline, and
+  // handles what came; redraws `frame` when the terminal asks for it.
+  void WaitOnce(const Frame& frame);
+  void HandleWakeUps(const Frame& frame);
+  // Reads whatever is already there without waiting; false when nothing.
+  bool ReadAvailable();
+  void Suspend();
+  void DetectGraphics();
+  void Write(const std::string& bytes);
+
+  int inFd_, outFd_;
+  TtyOptions options_;
+  termios saved_{};
+  termios raw_{};
+  bool active_ = false;
+  int wakeRead_ = -1, wakeWrite_ = -1;
+
+  KeyDecoder decoder_;
+  ScreenRenderer renderer_;
+  std::string out_;
+
+  int cols_ = kScreenCols, rows_ = kScreenRows;
+  int cellWidthPx_ = 0, cellHeightPx_ = 0;
+  Shown shown_ = Shown::Nothing;
+  bool graphicsDetected_ = false;
+  GraphicsMethod method_ = GraphicsMethod::Text;
+  TerminalGeometry shownGeometry_{};
+  Framebuffer shownGraphics_{};
+};
+
+}  // namespace platform::terminal
