@@ -187,6 +187,13 @@ int main(int argc, char** argv) {
         auto it = in.font.unicodeMap.find(cp);
         if (it == in.font.unicodeMap.end() && cp == U'\u00A0') it = in.font.unicodeMap.find(U' ');
         glyph = it == in.font.unicodeMap.end() ? -1 : it->second;
+        // Some fonts map a character they cannot draw to an empty glyph.
+        if (glyph >= 0 && cp != U' ' && cp != U'\u00A0') {
+          const uint8_t* g = in.font.bitmaps.data() + glyph * in.font.bytesPerGlyph;
+          bool blank = true;
+          for (int r = 0; r < in.font.bytesPerGlyph; ++r) blank = blank && g[r] == 0;
+          if (blank) glyph = -1;
+        }
       }
       if (glyph >= 0) {
         auto first = in.font.bitmaps.begin() + static_cast<long>(glyph) * in.font.bytesPerGlyph;
