@@ -1,0 +1,139 @@
+// The crossover-points, loads and peaK windows: their rows, fields and the
+// limits applied to accepted values.
+#include <array>
+#include <span>
+#include <vector>
+
+#include "pellanor/program.h"
+#include "tui/data_window.h"
+
+namespace pellanor {
+
+namespace {
+
+tui::FieldDef Field(uint16_t column, uint16_t row, uint16_t decimals, uint16_t width) {
+  return tui::FieldDef::Real(column, row, decimals, width);
+}
+
+// Frequencies: field 1 is fX (two-way) or fL, field 2 fH.
+std::vector<tui::FieldDef> FrequencyFields(const CrossoverSpec& s) {
+  if (!s.ThreeWay()) {
+    std::vector<tui::FieldDef> f{Field(5, 1, 1, 6)};
+    f[0].value = s.fX;
+    return f;
+  }
+  std::vector<tui::FieldDef> f{Field(5, 1, 1, 6), Field(5, 2, 1, 6)};
+  f[0].value = s.fL;
+  f[1].value = s.fH;
+  return f;
+}
+
+// Loads: Rw, Rt (two-way) or Rw, Rm, Rt.
+std::vector<tui::FieldDef> LoadFields(const CrossoverSpec& s) {
+  std::vector<tui::FieldDef> f;
+  f.push_back(Field(5, 1, 2, 4));
+  f.back().value = s.Rw;
+  if (s.ThreeWay()) {
+    f.push_back(Field(5, 2, 2, 4));
+    f.back().value = s.Rm;
+  }
+  f.push_back(Field(5, s.ThreeWay() ? 3 : 2, 2, 4));
+  f.back().value = s.Rt;
+  return f;
+}
+
+// The comparisons are written so that NaN fails them.
+bool ValidFrequency(double f) {
+  return f > 20 && f < 20000;
+}
+bool ValidLoad(double r) {
+  return r > 0;
+}
+
+}  // namespace
+
+void Program::ShowCrossoverPoints(const CrossoverSpec& spec) {
+  auto& win = ui_.Win();
+  win.Move(xoWin_, 25, 4, 41, spec.ThreeWay() ? 7 : 6);
+  win.SetCurrent(xoWin_);
+  win.Clear();
+  const auto fields = FrequencyFields(spec);
+  static constexpr std::array<std::string_view, 2> kTwo{"fX = ", ""};
+  static constexpr std::array<std::string_view, 2> kThree{"fL = ", "fH = "};
+  for (size_t i = 0; i < fields.size(); ++i) {
+    win.GotoXY(1, fields[i].row);
+    win.Write(spec.ThreeWay() ? kThree[i] : kTwo[i]);
+    tui::WriteReal(ui_, fields[i].value, fields[i].decimals, fields[i].width);
+    win.Write(" Hz");
+  }
+}
+
+void Program::ShowLoads(const CrossoverSpec& spec) {
+  auto& win = ui_.Win();
+  win.Move(loadsWin_, 42, 4, 55, spec.ThreeWay() ? 8 : 7);
+  win.SetCurrent(loadsWin_);
+  win.Clear();
+  const auto fields = LoadFields(spec);
+  static constexpr std::array<std::string_view, 2> kTwo{"Rw = ", "Rt = "};
+  static constexpr std::array<std::string_view, 3> kThree{"Rw = ", "Rm = ", "Rt = "};
+  for (size_t i = 0; i < fields.size(); ++i) {
+    win.GotoXY(1, fields[i].row);
+    win.Write(spec.ThreeWay() ? kThree[i] : kTwo[i]);
+    tui::WriteReal(ui_, fields[i].value, fields[i].decimals, fields[i].width);
+    win.Write(" Ω");
+  }
+}
+
+void Program::EditCrossoverPoints(CrossoverSpec& spec) {
+  for (;;) {
+    auto fields = FrequencyFields(spec);
+    if (!tui::RunDataWindow(ui_, xoWin_, fields, false, false)) return;
+    CrossoverSpec next = spec;
+    bool valid;
+    if (spec.ThreeWay()) {
+      next.fL = fields[0].value;
+      next.fH = fields[1].value;
+      valid = next.fL > 20 && next.fL < next.fH && next.fH < 20000;
+      // A spacing the chosen alignment cannot be built for is refused the
+      // same way as a value out of range.
+      valid = valid && Buildable(next);
+    } else {
+      next.fX = fields[0].value;
+      valid = ValidFrequency(next.fX);
+    }
+    if (valid) {
+      spec = next;
+      return;
+    }
+  }
+}
+
+void Program::EditLoads(CrossoverSpec& spec) {
+  for (;;) {
+    auto fields = LoadFields(spec);
+    if (!tui::RunDataWindow(ui_, loadsWin_, fields, false, false)) return;
+    bool valid = true;
+    for (const auto& f : fields) valid = valid && ValidLoad(f.value);
+    if (valid) {
+      spec.Rw = fields[0].value;
+      if (spec.ThreeWay()) spec.Rm = fields[1].value;
+      spec.Rt = fields.back().value;
+      return;
+    }
+  }
+}
+
+void Program::EditPeak(CrossoverSpec& spec) {
+  for (;;) {
+    std::array<tui::FieldDef, 1> fields{Field(0, 1, 4, 5)};
+    fields[0].value = spec.Peak;
+    if (!tui::RunDataWindow(ui_, peakWin_, fields, false, false)) return;
+    const double p = fields[0].value;
+    if (p >= 0 && p <= 3.0103) {
+      spec.Peak = p;
+      return;
+    }
+  }
+}
+
+}  // namespace pellanor

@@ -1,0 +1,99 @@
+// The crossover program: the CROSSOVER DATA and CROSSOVER DESIGN screens, the
+// main loop with its legality rules, the two remembered designs, the data
+// windows, values windows, schematics, responses and information pages. All
+// of the program's state lives in one Program object.
+#pragma once
+#include "graph/graph.h"
+#include "pellanor/crossover_spec.h"
+#include "pellanor/design.h"
+#include "platform/machine.h"
+#include "tui/menu.h"
+#include "tui/ui.h"
+
+namespace pellanor {
+
+// Main-menu items.
+enum MainItem : int {
+  kItemWays = 0,
+  kItemType,
+  kItemOrder,
+  kItemXo,
+  kItemLoads,
+  kItemPolarity,
+  kItemResponse,
+  kItemPeak,
+  kItemBptype,
+  kItemInfo,
+  kItemQuit,
+};
+
+// Response-menu items that select no quantity.
+inline constexpr int kResponseGrid = 10;
+inline constexpr int kResponseDb = 11;
+inline constexpr int kResponseBandMag = 6;
+inline constexpr int kResponseBandPhase = 7;
+
+class Program {
+ public:
+  explicit Program(platform::Machine& machine);
+  // Runs from the title box to Quit; returns the exit status.
+  int Run();
+
+  // For tests: the design on screen and the remembered ones.
+  const CrossoverSpec& Current() const { return current_; }
+  const CrossoverSpec& Saved2() const { return saved2_; }
+  const CrossoverSpec& Saved3() const { return saved3_; }
+  const ComponentValues& Values() const { return values_; }
+
+ private:
+  void BuildScreen();
+  void MainLoopStep(int choice);
+  void SynchroniseSaved();
+  void ChooseWays();
+  void ChooseType();
+  void ChooseOrder();
+  void ForcePolarity(uint8_t polarity);
+
+  // Data windows.
+  void ShowCrossoverPoints(const CrossoverSpec& spec);
+  void ShowLoads(const CrossoverSpec& spec);
+  void EditCrossoverPoints(CrossoverSpec& spec);
+  void EditLoads(CrossoverSpec& spec);
+  void EditPeak(CrossoverSpec& spec);
+
+  // Values windows and schematics.
+  ComponentValues ComputeComponentValues(const CrossoverSpec& spec);
+  void ShowLowpassValues(int order, const ComponentValues& values);
+  void ShowBandpassValues(int order, uint8_t bpType, const ComponentValues& values);
+  void ShowHighpassValues(int order, const ComponentValues& values);
+  void ShowUnbuildable();
+  void DrawSchematics(const CrossoverSpec& spec);
+
+  // Responses.
+  void ShowResponses(const CrossoverSpec& spec, const ComponentValues& values);
+  void PlotResponses(const CrossoverSpec& spec, const ComponentValues& values);
+  void ShowResponseTable(const CrossoverSpec& spec, const ComponentValues& values);
+
+  void ShowInfoPages();
+
+  platform::Machine& machine_;
+  tui::Ui ui_;
+  graph::Graph graph_;
+
+  CrossoverSpec current_ = kTwoWayDefaults;
+  CrossoverSpec saved2_ = kTwoWayDefaults;
+  CrossoverSpec saved3_ = kThreeWayDefaults;
+  int mainChoice_ = 0;
+  ComponentValues values_{};
+  bool buildable_ = true;
+
+  tui::Menu mainMenu_, waysMenu_, typeMenu_, orderMenu_, polarityMenu_, responseMenu_, bptypeMenu_;
+  platform::WindowId designWin_ = platform::kNoWindow, xoWin_ = platform::kNoWindow,
+                     loadsWin_ = platform::kNoWindow, peakWin_ = platform::kNoWindow;
+  platform::WindowId lpArea_ = platform::kNoWindow, bpArea_ = platform::kNoWindow,
+                     hpArea_ = platform::kNoWindow;
+  platform::WindowId lpValues_ = platform::kNoWindow, bpValues_ = platform::kNoWindow,
+                     hpValues_ = platform::kNoWindow;
+};
+
+}  // namespace pellanor

@@ -1,0 +1,210 @@
+// The Response item: plots picked from a PICK box on a graphics adapter, a
+// table of values on an adapter without graphics.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "graph/box_pick.h"
+#include "pellanor/program.h"
+#include "pellanor/response.h"
+#include "tui/data_window.h"
+#include "tui/help.h"
+
+namespace pellanor {
+
+namespace {
+
+using platform::WindowTemplate;
+
+constexpr WindowTemplate Notice(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t fg,
+                                uint8_t bg) {
+  return WindowTemplate{.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .fg = fg, .bg = bg};
+}
+
+constexpr WindowTemplate kCalculating = Notice(68, 4, 78, 4, 15, 4);
+constexpr WindowTemplate kTableNotice = Notice(69, 7, 79, 8, 14, 12);
+constexpr WindowTemplate kTableWindow = [] {
+  WindowTemplate t = Notice(0, 0, 79, 24, 15, 2);
+  t.hidden = true;
+  return t;
+}();
+
+// What a Response-menu item lists in the table.
+struct TableItem {
+  int quantity;
+  std::string_view title;
+  std::string_view unit;
+};
+
+constexpr std::array<TableItem, 10> kTableItems{{
+    {kCombinedMag, " Combined Magnitude Response", "dB"},
+    {kCombinedPhase, "   Combined Phase Response", "°"},
+    {kCombinedPower, "   Combined Power Response", "dB"},
+    {kInputImpedance, "       Input Impedance", "Ω"},
+    {kLowMag, "    LP Magnitude Response", "dB"},
+    {kLowPhase, "      LP Phase Response", "°"},
+    {kBandMag, "    BP Magnitude Response", "dB"},
+    {kBandPhase, "      BP Phase Response", "°"},
+    {kHighMag, "    HP Mgnitude Response", "dB"},
+    {kHighPhase, "      HP Phase Response", "°"},
+}};
+
+// What a PICK key plots.
+struct PlotItem {
+  char key;
+  int quantity;
+  std::string_view title;
+  std::string_view unit;
+  int scale;
+};
+
+constexpr std::array<PlotItem, 10> kPlotItems{{
+    {'M', kCombinedMag, "Combined Magnitude Response", "dB  ", graph::kScaleLevel},
+    {'P', kCombinedPhase, "Combined Phase Response", "deg ", graph::kScalePhase},
+    {'W', kCombinedPower, "Combined Power Response", "dB  ", graph::kScaleLevel},
+    {'I', kInputImpedance, "Combined Input Impedance", "ohms", graph::kScaleExcursion},
+    {'L', kLowMag, "Low Pass Magnitude Response", "dB  ", graph::kScaleLevel},
+    {'A', kLowPhase, "Low Pass Phase Response", "deg ", graph::kScalePhase},
+    {'B', kBandMag, "Bandpass Magnitude Response", "dB  ", graph::kScaleLevel},
+    {'S', kBandPhase, "Bandpass Phase Response", "deg ", graph::kScalePhase},
+    {'H', kHighMag, "High Pass Magnitude Response", "dB  ", graph::kScaleLevel},
+    {'E', kHighPhase, "High Pass Phase Response", "deg ", graph::kScalePhase},
+}};
+
+int ScaleOf(int quantity) {
+  for (const PlotItem& p : kPlotItems)
+    if (p.quantity == quantity) return p.scale;
+  return graph::kScaleLevel;
+}
+
+std::vector<graph::PickLine> PickLines(bool threeWay) {
+  return {
+      {"╔═>PICK<═╗", ""},
+      {"║  Mag   ║", "M"},
+      {"║ Phase  ║", "P"},
+      {"║ poWer  ║", "W"},
+      {"║ In imp ║", "I"},
+      {"║ Lo mag ║", "L"},
+      {"║lo phAse║", "A"},
+      {threeWay ? "║Band mag║" : "║        ║", "B"},
+      {threeWay ? "║bnd phaS║" : "║        ║", "S"},
+      {"║ Hi mag ║", "H"},
+      {"║hi phasE║", "E"},
+      {"║  Quit  ║", "Q"},
+      {"╚════════╝", ""},
+  };
+}
+
+}  // namespace
+
+void Program::ShowResponses(const CrossoverSpec& spec, const ComponentValues& values) {
+  if (!buildable_) {
+    tui::ShowHelp(ui_, tui::HelpLines{"No responses: this design cannot be built."}, 20, 1, 9);
+    return;
+  }
+  if (machine_.Adapter().HasGraphics() && graph_.Geometry().graphics) {
+    PlotResponses(spec, values);
+  } else {
+    ShowResponseTable(spec, values);
+  }
+}
+
+void Program::PlotResponses(const CrossoverSpec& spec, const ComponentValues& values) {
+  auto& win = ui_.Win();
+  const platform::WindowId saved = win.Current();
+  const platform::WindowId notice = ui_.OpenWindow(kCalculating);
+  win.Write("Calculating");
+  machine_.Present();
+  const ResponseSet set = ComputeResponses(spec, values, 10.0);
+  std::vector<graph::CurvePixels> curves(kQuantityCount);
+  for (int q = 0; q < kQuantityCount; ++q) {
+    const int scale = ScaleOf(q);
+    for (int i = 0; i < graph::kGridPoints && i < static_cast<int>(set.value.size()); ++i)
+      curves[q][i] = graph_.ValueToPixelY(scale, set.value[i][q]);
+  }
+  win.Close(notice);
+  win.SetCurrent(saved);
+
+  graph_.SetFrequencyRange(2);
+  if (!graph_.EnterGraphics()) return;
+  const std::vector<graph::PickLine> lines = PickLines(spec.ThreeWay());
+  graph::RunPick(graph_, lines, graph::PickBoxPlace{3, 1, 79}, [&](char key) {
+    for (const PlotItem& p : kPlotItems) {
+      if (p.key != key) continue;
+      graph_.DrawAxes(p.title, p.unit, p.scale, 1, graph::LegendLabels{"", "", "", ""});
+      graph_.PlotCurves(1, graph::CurveList{&curves[p.quantity], nullptr, nullptr, nullptr});
+      graph_.SavePlot(std::string_view(&p.key, 1));
+    }
+  });
+  graph_.LeaveGraphics();
+}
+
+void Program::ShowResponseTable(const CrossoverSpec& spec, const ComponentValues& values) {
+  auto& win = ui_.Win();
+  const platform::WindowId saved = win.Current();
+  // The frequencies and the ten quantities, kept as 32-bit reals.
+  std::vector<std::array<float, kQuantityCount + 1>> table;
+  {
+    const platform::WindowId notice = ui_.OpenWindow(kTableNotice);
+    win.WriteAt(1, 1, "Calculating");
+    win.WriteAt(1, 2, "response...");
+    const platform::WindowId calc = ui_.OpenWindow(kCalculating);
+    win.Write("Calculating");
+    machine_.Present();
+    const ResponseSet set = ComputeResponses(spec, values, 20.0);
+    for (size_t i = 0; i < set.value.size(); ++i) {
+      std::array<float, kQuantityCount + 1> row{};
+      row[0] = static_cast<float>(set.frequency[i]);
+      for (int q = 0; q < kQuantityCount; ++q) row[q + 1] = static_cast<float>(set.value[i][q]);
+      table.push_back(row);
+    }
+    win.Close(calc);
+    win.Close(notice);
+  }
+  const platform::WindowId tableWin = ui_.OpenWindow(kTableWindow);
+  win.SetCurrent(saved);
+
+  for (;;) {
+    const int c = tui::RunMenu(ui_, responseMenu_, true);
+    if (c < 0) break;
+    if (c == kResponseGrid || c == kResponseDb) {
+      // The graphs always draw their grid and use the -18 to +6 dB scale
+      // for magnitudes; the table is not affected by either setting.
+      tui::ShowHelp(ui_,
+                    tui::HelpLines{"Graphs always show the grid; magnitudes use the",
+                                   "-18 to +6 dB scale. The table is not affected."},
+                    14, 2, 9);
+      continue;
+    }
+    if (c >= static_cast<int>(kTableItems.size())) continue;
+    const TableItem& item = kTableItems[static_cast<size_t>(c)];
+    win.Raise(tableWin);
+    win.SetCurrent(tableWin);
+    win.GotoXY(1, 1);
+    win.Write("                        ");
+    win.Write(item.title);
+    for (int col : {6, 34, 62}) win.WriteAt(col, 2, "Hz");
+    for (int col : {16, 44, 72}) win.WriteAt(col, 2, item.unit);
+    win.GotoXY(1, 4);
+    const int points = static_cast<int>(table.size());
+    for (int r = 0; r < 22; ++r) {
+      if (r > 0) win.WriteLn();
+      for (int p = r; p < points; p += 22) {
+        const auto& row = table[static_cast<size_t>(p)];
+        tui::WriteReal(ui_, row[0], 0, 6);
+        win.Write("    ");
+        tui::WriteReal(ui_, row[static_cast<size_t>(item.quantity) + 1], 4, 8);
+        win.Write("        ");
+      }
+    }
+    ui_.WaitKey();
+    win.Hide(tableWin);
+    win.SetCurrent(tableWin);
+    win.Clear();
+    win.SetCurrent(saved);
+  }
+  win.Close(tableWin);
+  win.SetCurrent(saved);
+}
+
+}  // namespace pellanor
