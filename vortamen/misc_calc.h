@@ -55,7 +55,8 @@ struct F3Result {
 F3Result FindF3(const SystemSlot& slot, bool withEqualizer);
 
 // The two cut-off lines of the window: f3B and f3S in Hz with one validity
-// flag for both. With equalizer order 0, f3S equals f3B.
+// flag for both. With equalizer order 0, f3S equals f3B. Valid only when
+// both searches succeed and both frequencies are positive and finite.
 struct CutOffs {
   double f3B = 0.0;
   double f3S = 0.0;
