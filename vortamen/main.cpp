@@ -1,11 +1,22 @@
+#include <iostream>
+#include <string>
+
 #include "platform/terminal/app.h"
-#include "tui/placeholder.h"
+#include "vortamen/program.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramInfo info{
-      "vortamen", "Designs closed, vented and passive-radiator woofer boxes.", "vortamen.ses", ""};
-  return platform::RunApp(argc, argv, info,
-                          [&](platform::Machine& machine, const platform::Options&) {
-                            return tui::RunPlaceholder(machine, info.name, info.summary);
-                          });
+  const platform::ProgramInfo info{"vortamen",
+                                   "Designs closed, vented and passive-radiator woofer boxes.",
+                                   vortamen::kSessionFileName, ""};
+  // Reported once the terminal is restored, so the line stays readable.
+  std::string error;
+  const int status =
+      platform::RunApp(argc, argv, info, [&](platform::Machine& machine, const platform::Options&) {
+        vortamen::Program program(machine);
+        const int result = program.Run();
+        error = program.ErrorMessage();
+        return result;
+      });
+  if (!error.empty()) std::cerr << error << '\n';
+  return status;
 }

@@ -1,0 +1,40 @@
+// The PICK loop of the box programs' plots: a box of graph names in
+// graphics text at the top left, a key chooses a graph, any key returns to
+// the box, Q ends. The program supplies the box's lines as a table and draws
+// the chosen graph.
+#pragma once
+#include <bitset>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "graph/graph.h"
+
+namespace graph {
+
+// One line of the box: its text and the letters (upper case) that choose it;
+// frame lines have none. A line with the quit key 'Q' ends the loop.
+struct PickLine {
+  std::string_view text;
+  std::string_view keys;
+};
+
+// The text row of the box's first line and the pixel column where its saved
+// image ends.
+struct PickBoxPlace {
+  int firstRow = 4;
+  int column = 1;
+  int imageRight = 79;
+};
+
+// The letters the box accepts, in either case.
+std::bitset<256> PickKeys(std::span<const PickLine> lines);
+
+// Draws the box (text colour 7), saves its image and clears the screen;
+// then, until Q: puts the image back, waits for one of the box's letters,
+// clears the screen and, for any letter but Q, calls `draw` with the
+// upper-case letter and waits for any key. Must be called in graphics mode.
+void RunPick(Graph& graph, std::span<const PickLine> lines, const PickBoxPlace& place,
+             const std::function<void(char key)>& draw);
+
+}  // namespace graph

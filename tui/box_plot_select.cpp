@@ -1,0 +1,41 @@
+#include "tui/box_plot_select.h"
+
+namespace tui {
+
+PlotSelect::PlotSelect(Ui& ui, const PlotSelectDef& def)
+    : ui_(ui),
+      count_(CreateMenu(ui, def.countItems, 0, def.countDef)),
+      single_(CreateMenu(ui, def.singleItems, 0, def.singleDef)),
+      pairs_(CreateMenu(ui, def.pairsItems, 0, def.pairsDef)),
+      triples_(CreateMenu(ui, def.triplesItems, 0, def.triplesDef)) {}
+
+uint8_t PlotSelect::Choose() {
+  auto pick = [this](Menu& menu, std::span<const uint8_t> sets) -> uint8_t {
+    int i = RunMenu(ui_, menu, true);
+    if (i < 0 || static_cast<size_t>(i) >= sets.size()) return 0;
+    return sets[static_cast<size_t>(i)];
+  };
+  switch (RunMenu(ui_, count_, true)) {
+    case 0:
+      return pick(single_, kSingleSets);
+    case 1:
+      return pick(pairs_, kPairSets);
+    case 2:
+      return pick(triples_, kTripleSets);
+    case 3:
+      return kPlotAll;
+    default:
+      return 0;
+  }
+}
+
+std::array<int, 4> PlotList(uint8_t plotSet, int& count) {
+  std::array<int, 4> list{};
+  count = 0;
+  for (int s = 0; s < 4; ++s) {
+    if ((plotSet >> s) & 1u) list[static_cast<size_t>(count++)] = s;
+  }
+  return list;
+}
+
+}  // namespace tui

@@ -1,0 +1,56 @@
+// The plot selection of the box programs: a pop-up menu for the number of
+// systems, then a menu of single systems, pairs or triples, giving PlotSet,
+// the 4-bit set of systems to plot (A = 1, B = 2, C = 4, D = 8).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "tui/menu.h"
+#include "tui/ui.h"
+
+namespace tui {
+
+// Bits of PlotSet.
+inline constexpr uint8_t kPlotA = 1, kPlotB = 2, kPlotC = 4, kPlotD = 8;
+inline constexpr uint8_t kPlotAll = 15;
+
+// The sets chosen by the items of the pairs and triples menus, in item order
+// (a,b a,c a,d b,c b,d c,d and a,b,c a,b,d a,c,d b,c,d).
+inline constexpr std::array<uint8_t, 4> kSingleSets{kPlotA, kPlotB, kPlotC, kPlotD};
+inline constexpr std::array<uint8_t, 6> kPairSets{3, 5, 9, 6, 10, 12};
+inline constexpr std::array<uint8_t, 4> kTripleSets{7, 11, 13, 14};
+
+// A program's four menus: the count menu's items are One, Two, Three and
+// All in this order; the others list the systems of kSingleSets, kPairSets
+// and kTripleSets in their order.
+struct PlotSelectDef {
+  MenuDef countDef;
+  std::span<const MenuItem> countItems;
+  MenuDef singleDef;
+  std::span<const MenuItem> singleItems;
+  MenuDef pairsDef;
+  std::span<const MenuItem> pairsItems;
+  MenuDef triplesDef;
+  std::span<const MenuItem> triplesItems;
+};
+
+class PlotSelect {
+ public:
+  // Creates the four pop-up menus (hidden until they run).
+  PlotSelect(Ui& ui, const PlotSelectDef& def);
+
+  // Runs the count menu and the menu it leads to; the chosen PlotSet, or 0
+  // when Esc left any of them.
+  uint8_t Choose();
+
+ private:
+  Ui& ui_;
+  Menu count_, single_, pairs_, triples_;
+};
+
+// The slot indices of a PlotSet in the order A, B, C, D ({0, 2} for 5);
+// `count` receives how many there are.
+std::array<int, 4> PlotList(uint8_t plotSet, int& count);
+
+}  // namespace tui

@@ -1,0 +1,34 @@
+#include "tui/box_watts.h"
+
+#include <cmath>
+#include <limits>
+
+#include "tui/data_window.h"
+
+namespace tui {
+
+WattsLimits LimitsFor(double rating) {
+  if (std::isfinite(rating) && rating > 0.0) return {rating, rating};
+  return {1.0, std::numeric_limits<double>::infinity()};
+}
+
+DrivePower AskDrivePower(Ui& ui, const WattsDef& def, double rating) {
+  const WattsLimits limits = LimitsFor(rating);
+  WindowId previous = ui.Win().Current();
+  WindowId w = ui.OpenWindow(def.window);
+  ui.Win().WriteAt(def.labelColumn, def.labelRow, def.label);
+  // The field is filled once: a refused value stays in it for the next run.
+  FieldDef field[1] = {FieldDef::Real(def.fieldColumn, def.fieldRow, def.decimals, def.width)};
+  field[0].value = limits.start;
+  do {
+    RunDataWindow(ui, w, field, false, false);
+  } while (!(field[0].value <= limits.max));
+  ui.Win().Close(w);
+  if (ui.Win().IsOpen(previous)) ui.Win().SetCurrent(previous);
+  DrivePower p;
+  p.W = field[0].value;
+  p.text = RealText(p.W, 1).value_or("");
+  return p;
+}
+
+}  // namespace tui

@@ -1,0 +1,249 @@
+#include "vortamen/box_windows.h"
+
+#include <array>
+#include <string>
+
+#include "tui/data_window.h"
+#include "vortamen/help_texts.h"
+#include "vortamen/layout.h"
+#include "vortamen/misc_calc.h"
+
+namespace vortamen {
+
+namespace {
+
+using tui::FieldDef;
+
+// Reals of the losses window: 1 decimal in width 6; of the box window: 2 in 6.
+constexpr uint16_t kLossDecimals = 1, kLossWidth = 6;
+constexpr uint16_t kBoxDecimals = 2, kBoxWidth = 6;
+
+// Writes a loss Q at the cursor: the number, or " ∞" for a lossless one,
+// always over the whole field so no old digits remain.
+void WriteLoss(tui::Ui& ui, double q, bool infinite) {
+  if (infinite) {
+    ui.Win().Write(" ∞");
+    ui.Win().Write(std::string(kLossWidth + 1 - 2, ' '));
+  } else {
+    tui::WriteReal(ui, q, kLossDecimals, kLossWidth);
+  }
+}
+
+// Starts a line of a window afresh: nothing of an earlier, longer text stays.
+void StartLine(tui::Ui& ui, tui::WindowId w, int row) {
+  ui.Win().SetCurrent(w);
+  ui.Win().GotoXY(1, row);
+  ui.Win().ClearEol();
+}
+
+void ShowQBS(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot) {
+  StartLine(ui, w.boxArea, 2);
+  ui.Win().Write("QBS = ");
+  double qbs = ComputeQBS(slot);
+  WriteLoss(ui, qbs, QBSIsInfinite(qbs));
+}
+
+void WriteFrequencyLine(tui::Ui& ui, std::string_view label, double value, std::string_view unit) {
+  ui.Win().Write(label);
+  tui::WriteReal(ui, value, kBoxDecimals, kBoxWidth);
+  ui.Win().Write(unit);
+}
+
+// The box window's rows by type: PR 3, vented 2, closed 1.
+int BoxRows(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::PassiveRadiator:
+      return 3;
+    case BoxKind::Vented:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+void Restore(tui::Ui& ui, tui::WindowId previous) {
+  if (ui.Win().IsOpen(previous)) ui.Win().SetCurrent(previous);
+}
+
+}  // namespace
+
+void ShowBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
+  ApplyTuningRule(slot);
+  const BoxKind kind = KindOf(slot);
+  const int rows = BoxRows(kind);
+  const tui::WindowId previous = ui.Win().Current();
+  const auto& t = layout::kBoxWindow;
+  ui.Win().Move(w.box, t.x1, t.y1, t.x2, t.y1 + rows + 1);
+  ui.Win().SetCurrent(w.box);
+  ui.Win().Clear();
+  ui.Win().WriteAt(1, 1, "VB =        l ");
+  ui.Win().GotoXY(6, 1);
+  tui::WriteReal(ui, slot.VB, kBoxDecimals, kBoxWidth);
+  if (rows >= 2) {
+    const bool pr = kind == BoxKind::PassiveRadiator;
+    ui.Win().WriteAt(1, 2, pr ? "fP =        Hz" : "fB =        Hz");
+    ui.Win().GotoXY(6, 2);
+    tui::WriteReal(ui, pr ? slot.fP : slot.fB, kBoxDecimals, kBoxWidth);
+  }
+  if (rows >= 3) {
+    ui.Win().WriteAt(1, 3, "VP =        l");
+    ui.Win().GotoXY(6, 3);
+    tui::WriteReal(ui, slot.VP, kBoxDecimals, kBoxWidth);
+  }
+  Restore(ui, previous);
+}
+
+bool EditBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
+  const BoxKind kind = KindOf(slot);
+  const bool pr = kind == BoxKind::PassiveRadiator;
+  std::array<FieldDef, 3> fields{FieldDef::Real(5, 1, kBoxDecimals, kBoxWidth),
+                                 FieldDef::Real(5, 2, kBoxDecimals, kBoxWidth),
+                                 FieldDef::Real(5, 3, kBoxDecimals, kBoxWidth)};
+  fields[0].value = slot.VB;
+  fields[1].value = pr ? slot.fP : slot.fB;
+  fields[2].value = slot.VP;
+  const size_t count = static_cast<size_t>(BoxRows(kind));
+  ui.SetItemHelp(TopicProc(ui, BoxTopics(static_cast<int>(kind))));
+  const bool changed = tui::RunDataWindow(ui, w.box, std::span(fields.data(), count), false, false);
+  ui.ResetItemHelp();
+  if (!changed) return false;
+  slot.VB = fields[0].value;
+  if (count >= 2) (pr ? slot.fP : slot.fB) = fields[1].value;
+  if (count >= 3) slot.VP = fields[2].value;
+  ApplyTuningRule(slot);
+  return true;
+}
+
+void ShowLosses(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot) {
+  const bool closed = KindOf(slot) == BoxKind::Closed;
+  const tui::WindowId previous = ui.Win().Current();
+  const auto& t = layout::kLossesWindow;
+  ui.Win().Move(w.losses, t.x1, t.y1, t.x2, closed ? t.y2 - 1 : t.y2);
+  ui.Win().SetCurrent(w.losses);
+  ui.Win().Clear();
+  const std::array<std::string_view, 3> labels{"QAS =", "QLS =", "QPS ="};
+  const std::array<double, 3> qs{slot.QAS, slot.QLS, slot.QPS};
+  for (int i = 0; i < (closed ? 2 : 3); ++i) {
+    ui.Win().WriteAt(1, i + 1, labels[static_cast<size_t>(i)]);
+    ui.Win().GotoXY(kLossWidth + 1, i + 1);
+    const double q = qs[static_cast<size_t>(i)];
+    WriteLoss(ui, q, LossIsInfinite(q));
+  }
+  ShowQBS(ui, w, slot);
+  Restore(ui, previous);
+}
+
+bool EditLosses(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
+  const bool closed = KindOf(slot) == BoxKind::Closed;
+  std::array<FieldDef, 3> fields{FieldDef::Real(6, 1, kLossDecimals, kLossWidth),
+                                 FieldDef::Real(6, 2, kLossDecimals, kLossWidth),
+                                 FieldDef::Real(6, 3, kLossDecimals, kLossWidth)};
+  fields[0].value = slot.QAS;
+  fields[1].value = slot.QLS;
+  fields[2].value = slot.QPS;
+  const size_t count = closed ? 2 : 3;
+  ui.SetItemHelp(TopicProc(ui, LossesTopics(closed)));
+  const bool changed =
+      tui::RunDataWindow(ui, w.losses, std::span(fields.data(), count), false, false);
+  ui.ResetItemHelp();
+  if (changed) {
+    slot.QAS = StoreLossQ(fields[0].value);
+    slot.QLS = StoreLossQ(fields[1].value);
+    if (!closed) slot.QPS = StoreLossQ(fields[2].value);
+  }
+  ShowLosses(ui, w, slot);
+  return changed;
+}
+
+void ShowVentOrPR(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot) {
+  const BoxKind kind = KindOf(slot);
+  if (kind == BoxKind::Closed) {
+    ui.Win().Hide(w.ventOrPR);
+    return;
+  }
+  const tui::WindowId previous = ui.Win().Current();
+  ui.Win().Raise(w.ventOrPR);
+  ui.Win().SetCurrent(w.ventOrPR);
+  ui.Win().Clear();
+  const bool pr = kind == BoxKind::PassiveRadiator;
+  ui.Win().WriteAt(1, 1, pr ? "P-R  AREA:" : "VENT DIAM:");
+  ui.Win().WriteAt(1, 2, pr ? "       cm²" : "       cm");
+  ui.Win().GotoXY(1, 2);
+  if (pr) {
+    tui::WriteReal(ui, slot.PRArea, 1, 5);
+  } else {
+    tui::WriteReal(ui, slot.VentDiameter, 2, 5);
+  }
+  Restore(ui, previous);
+}
+
+bool EditVentOrPR(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot,
+                  const core::AirConditions& air) {
+  const BoxKind kind = KindOf(slot);
+  if (kind == BoxKind::Closed) return false;
+  const bool pr = kind == BoxKind::PassiveRadiator;
+  std::array<FieldDef, 1> field{pr ? FieldDef::Real(0, 2, 1, 5) : FieldDef::Real(0, 2, 2, 5)};
+  field[0].value = pr ? slot.PRArea : slot.VentDiameter;
+  if (!tui::RunDataWindow(ui, w.ventOrPR, field, false, false)) return false;
+  if (pr) {
+    slot.PRArea = field[0].value;
+  } else {
+    slot.VentDiameter = field[0].value;
+    ShowVentLength(ui, w, slot.fB, slot.VentDiameter / 2.0, slot.VB, air);
+  }
+  return true;
+}
+
+void ShowVentLength(tui::Ui& ui, const BoxWindowIds& w, double fB, double radius, double VB,
+                    const core::AirConditions& air) {
+  const tui::WindowId previous = ui.Win().Current();
+  const double length = VentLength(fB, radius, VB, air.SoundSpeed);
+  StartLine(ui, w.boxArea, 1);
+  WriteFrequencyLine(ui, "VL  = ", length, " cm");
+  if (VentTooShort(length)) {
+    auto& win = ui.Win();
+    const tui::WindowId full = win.FullScreen();
+    win.SetCurrent(full);
+    win.WriteAt(1, 25, layout::kVentWarning);
+    ui.WaitKey();
+    win.SetCurrent(full);
+    win.WriteAt(1, 25, std::string(layout::kVentWarning.size(), ' '));
+  }
+  Restore(ui, previous);
+}
+
+void ShowMisc(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot,
+              const core::AirConditions& air) {
+  const tui::WindowId previous = ui.Win().Current();
+  switch (KindOf(slot)) {
+    case BoxKind::Closed:
+      StartLine(ui, w.boxArea, 1);
+      WriteFrequencyLine(ui, "fC  = ", ClosedBoxResonance(slot), " Hz");
+      break;
+    case BoxKind::PassiveRadiator:
+      StartLine(ui, w.boxArea, 1);
+      WriteFrequencyLine(ui, "fB  = ", slot.fB, " Hz");
+      break;
+    case BoxKind::Vented:
+      ShowVentLength(ui, w, slot.fB, slot.VentDiameter / 2.0, slot.VB, air);
+      break;
+  }
+  ShowQBS(ui, w, slot);
+  const CutOffs cut = ComputeCutOffs(slot);
+  auto cutOffLine = [&](tui::WindowId win, int row, std::string_view name, double f) {
+    StartLine(ui, win, row);
+    ui.Win().Write(name);
+    if (cut.valid) {
+      WriteFrequencyLine(ui, "= ", f, " Hz");
+    } else {
+      ui.Win().Write("Bad value");
+    }
+  };
+  cutOffLine(w.boxArea, 3, "f3B ", cut.f3B);
+  ui.Win().SetCurrent(w.systemArea);
+  ui.Win().Clear();
+  cutOffLine(w.systemArea, 1, "f3S ", cut.f3S);
+  Restore(ui, previous);
+}
+
+}  // namespace vortamen

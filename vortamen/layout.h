@@ -1,0 +1,253 @@
+// The DATA ENTRY screen of vortamen: every window and menu with its corners,
+// colours, frame and items, as constant tables.
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "platform/windows.h"
+#include "tui/box_plot_select.h"
+#include "tui/box_watts.h"
+#include "tui/menu.h"
+
+namespace vortamen::layout {
+
+using platform::kDoubleFrame;
+using platform::kSingleFrame;
+using platform::WindowTemplate;
+
+// Colours of the text screen.
+inline constexpr uint8_t kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kGrey = 7, kLightRed = 12,
+                         kYellow = 14;
+
+// A light grey on blue window with a single frame: most of the screen.
+constexpr WindowTemplate GreyOnBlue(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                                    bool framed = true, bool hidden = false) {
+  return WindowTemplate{.x1 = x1,
+                        .y1 = y1,
+                        .x2 = x2,
+                        .y2 = y2,
+                        .fg = kGrey,
+                        .bg = kBlue,
+                        .hidden = hidden,
+                        .framed = framed,
+                        .frameChars = kSingleFrame,
+                        .frameFg = kGrey,
+                        .frameBg = kBlue};
+}
+
+inline constexpr WindowTemplate kTitleBox{.x1 = 10,
+                                          .y1 = 4,
+                                          .x2 = 69,
+                                          .y2 = 20,
+                                          .fg = kRed,
+                                          .bg = kGrey,
+                                          .framed = true,
+                                          .frameChars = kDoubleFrame,
+                                          .frameFg = kYellow,
+                                          .frameBg = kGrey};
+// Rows 3 to 5 of the title box, then the credit and version block.
+inline constexpr std::array<std::string_view, 3> kTitleLines{
+    "                         VORTAMEN",
+    "        A Computer Model for Closed-Box, Vented-Box",
+    "            and Passive-Radiator Woofer Systems",
+};
+inline constexpr std::array<std::string_view, 5> kCreditLines{
+    "                   Version 1.2, 1991",
+    "",
+    "      Small-signal and large-signal design of woofers",
+    "      in closed, vented and passive-radiator boxes.",
+    "                  Press any key to start.",
+};
+inline constexpr int kCreditFirstRow = 8;
+
+inline constexpr std::string_view kStatusName = "VORTAMEN v. 1.2, 1991";
+inline constexpr std::string_view kStatusHelp = "Press F1 for Item Help.";
+inline constexpr int kStatusHelpColumn = 58;
+
+// The main menu: a permanent menu over the upper screen whose items stand
+// above (or beside) the windows they open.
+enum MainItem : int {
+  kDriver = 0,
+  kType,
+  kLosses,
+  kBox,
+  kHpEq,
+  kEqData,
+  kVentPR,
+  kShow,
+  kMove,
+  kPlots,
+  kPrint,
+  kInfo,
+  kAir,
+  kQuit,
+};
+inline constexpr std::array<tui::MenuItem, 14> kMainItems{{
+    {"Driver", 7, 1},
+    {"Type", 22, 1},
+    {"Losses", 33, 1},
+    {"Box", 51, 1},
+    {"Hp eq", 62, 1},
+    {"Eqdata", 67, 2},
+    {"V/pr", 23, 8},
+    {"Show", 32, 8},
+    {"Move", 38, 8},
+    {"Plots", 46, 8},
+    {"prsCr", 53, 8},
+    {"Info", 60, 8},
+    {"tmp&pR", 68, 8},
+    {"Quit", 3, 13},
+}};
+inline constexpr tui::MenuDef kMainMenu{.X1 = 0,
+                                        .Y1 = 1,
+                                        .X2 = 79,
+                                        .Y2 = 15,
+                                        .textColour = kLightRed,
+                                        .background = kBlue,
+                                        .framed = true,
+                                        .frameChars = kDoubleFrame,
+                                        .frameColour = kGrey,
+                                        .frameBackground = kBlue,
+                                        .popUp = false,
+                                        .enabled = 0xFFFFFFu & ~(1u << kEqData),
+                                        .markChoice = false,
+                                        .title = "",
+                                        .hotKeys = "dtlbhevsmpcirq"};
+
+inline constexpr std::array<tui::MenuItem, 3> kTypeItems{{
+    {"Pr", 2, 1},
+    {"Vented", 2, 2},
+    {"Closed", 2, 3},
+}};
+inline constexpr tui::MenuDef kTypeMenu{.X1 = 19,
+                                        .Y1 = 3,
+                                        .X2 = 28,
+                                        .Y2 = 7,
+                                        .textColour = kGrey,
+                                        .background = kBlue,
+                                        .framed = true,
+                                        .frameChars = kSingleFrame,
+                                        .frameColour = kGrey,
+                                        .frameBackground = kBlue,
+                                        .markChoice = true,
+                                        .hotKeys = "pvc"};
+
+// Pop-up menus of the four systems (Show, Move and the single plot menu).
+inline constexpr std::array<tui::MenuItem, 4> kSystemItems{{
+    {" A ", 1, 1},
+    {" B ", 1, 2},
+    {" C ", 1, 3},
+    {" D ", 1, 4},
+}};
+constexpr tui::MenuDef PopUp(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                             std::string_view hotKeys, std::string_view title = "") {
+  return tui::MenuDef{.X1 = x1,
+                      .Y1 = y1,
+                      .X2 = x2,
+                      .Y2 = y2,
+                      .textColour = kGrey,
+                      .background = kBlue,
+                      .framed = true,
+                      .frameChars = kSingleFrame,
+                      .frameColour = kGrey,
+                      .frameBackground = kBlue,
+                      .popUp = true,
+                      .title = title,
+                      .hotKeys = hotKeys};
+}
+inline constexpr tui::MenuDef kShowMenu = PopUp(32, 10, 36, 15, "abcd");
+inline constexpr tui::MenuDef kMoveMenu = PopUp(38, 10, 42, 15, "abcd", "TO");
+
+inline constexpr std::array<tui::MenuItem, 4> kPlotCountItems{{
+    {"One", 1, 1},
+    {"Two", 1, 2},
+    {"tHree", 1, 3},
+    {"All", 1, 4},
+}};
+inline constexpr std::array<tui::MenuItem, 6> kPlotPairItems{{
+    {"a,b", 1, 1},
+    {"a,c", 1, 2},
+    {"a,d", 1, 3},
+    {"b,c", 1, 4},
+    {"b,d", 1, 5},
+    {"c,d", 1, 6},
+}};
+inline constexpr std::array<tui::MenuItem, 4> kPlotTripleItems{{
+    {"a,b,c", 1, 1},
+    {"a,b,d", 1, 2},
+    {"a,c,d", 1, 3},
+    {"b,c,d", 1, 4},
+}};
+inline constexpr tui::PlotSelectDef kPlotSelect{
+    .countDef = PopUp(45, 10, 51, 15, "otha"),
+    .countItems = kPlotCountItems,
+    .singleDef = PopUp(46, 10, 50, 15, "abcd"),
+    .singleItems = kSystemItems,
+    .pairsDef = PopUp(45, 10, 51, 17, ""),
+    .pairsItems = kPlotPairItems,
+    .triplesDef = PopUp(45, 10, 51, 15, ""),
+    .triplesItems = kPlotTripleItems,
+};
+
+// The losses window loses its third row for a closed box; the box window
+// has three rows for a PR box, two for a vented and one for a closed box.
+inline constexpr WindowTemplate kLossesWindow = GreyOnBlue(29, 3, 43, 7);
+inline constexpr WindowTemplate kBoxWindow = GreyOnBlue(44, 3, 60, 7);
+inline constexpr WindowTemplate kVentOrPRWindow = GreyOnBlue(19, 10, 30, 13);
+inline constexpr WindowTemplate kEqOrderWindow = GreyOnBlue(69, 2, 78, 2, false);
+inline constexpr WindowTemplate kEqDataWindow = GreyOnBlue(61, 4, 78, 8, true, true);
+inline constexpr WindowTemplate kAirWindow = GreyOnBlue(64, 10, 78, 13);
+
+inline constexpr uint8_t kMiscText = kBlack, kMiscBack = kCyan;
+inline constexpr WindowTemplate kMiscWindow{.x1 = 0,
+                                            .y1 = 18,
+                                            .x2 = 79,
+                                            .y2 = 23,
+                                            .fg = kMiscText,
+                                            .bg = kMiscBack,
+                                            .framed = true,
+                                            .frameChars = kDoubleFrame,
+                                            .frameFg = kMiscText,
+                                            .frameBg = kMiscBack};
+inline constexpr std::array<std::string_view, 3> kMiscHeadings{
+    " ┌─────────────DRIVER─────────────┐",
+    "     ┌─────BOX──────┐",
+    "     ┌────SYSTEM────┐",
+};
+inline constexpr std::string_view kMiscSystemNote = "Box & Equalizer";
+inline constexpr int kMiscSystemNoteColumn = 63, kMiscSystemNoteRow = 3;
+inline constexpr int kDriverBoxesRow = 20;
+constexpr WindowTemplate MiscArea(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
+  return WindowTemplate{.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .fg = kMiscText, .bg = kMiscBack};
+}
+inline constexpr WindowTemplate kBoxArea = MiscArea(41, 20, 58, 22);
+inline constexpr WindowTemplate kSystemArea = MiscArea(62, 20, 78, 20);
+
+// Wide enough for its 14-character text.
+inline constexpr WindowTemplate kCalculating{
+    .x1 = 42, .y1 = 10, .x2 = 55, .y2 = 10, .fg = kYellow, .bg = kRed, .hidden = true};
+inline constexpr std::string_view kCalculatingText = "Calculating...";
+
+// The drive-power prompt, one column wider than its field needs at width 4,
+// so the field holds any rating the driver window accepts (9999.9 W).
+inline constexpr tui::WattsDef kWatts{.window = {.x1 = 52,
+                                                 .y1 = 9,
+                                                 .x2 = 73,
+                                                 .y2 = 11,
+                                                 .fg = kGrey,
+                                                 .bg = kRed,
+                                                 .framed = true,
+                                                 .frameChars = kDoubleFrame,
+                                                 .frameFg = kGrey,
+                                                 .frameBg = kRed},
+                                      .label = "Watts Input = ",
+                                      .labelColumn = 1,
+                                      .labelRow = 1,
+                                      .fieldColumn = 14,
+                                      .fieldRow = 1,
+                                      .decimals = 1,
+                                      .width = 5};
+
+inline constexpr std::string_view kVentWarning = "Vent length <= 0! Increase vent diameter.";
+
+}  // namespace vortamen::layout

@@ -1,0 +1,92 @@
+// vortamen, the closed, vented and passive-radiator box program: the whole
+// program state in one object. Run() builds the DATA ENTRY screen, loads the
+// four systems from the session file, runs the main menu until Quit or Esc,
+// and writes the systems back.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/air.h"
+#include "graph/graph.h"
+#include "platform/machine.h"
+#include "tui/box_plot_select.h"
+#include "tui/box_session.h"
+#include "tui/driver_window.h"
+#include "tui/eq_windows.h"
+#include "tui/menu.h"
+#include "tui/print.h"
+#include "tui/ui.h"
+#include "vortamen/box_windows.h"
+#include "vortamen/system.h"
+
+namespace vortamen {
+
+inline constexpr std::string_view kSessionFileName = "vortamen.ses";
+
+class Program {
+ public:
+  Program(platform::Machine& machine, std::string sessionPath = std::string(kSessionFileName));
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Runs the program to its end; 0, or 1 when the session file could not be
+  // written (ErrorMessage() then says why, for stderr once the screen is
+  // restored).
+  int Run();
+  std::string ErrorMessage() const;
+
+  // The state, for tests that drive the program in-process.
+  const std::array<SystemSlot, kSlotCount>& Slots() const { return slots_; }
+  const SystemSlot& Current() const { return current_; }
+  int Displayed() const { return displayed_; }
+  uint8_t PlotSet() const { return plotSet_; }
+  const core::AirConditions& Air() const { return air_; }
+  const tui::BoxSession& Session() const { return session_; }
+  const tui::Menu& MainMenu() const { return mainMenu_; }
+  const tui::Menu& ShowMenu() const { return showMenu_; }
+
+ private:
+  void ShowTitleBox();
+  void BuildScreen();
+  void LoadSlots();
+  void SetTitles();
+  void FullRedisplay();
+  void ShowBoxType();
+  void RedisplayMisc();
+  void RunItem(int item);
+  void ChooseType();
+  void ShowSystem();
+  void MoveSystem();
+  void Plot();
+  void EditAirConditions();
+  void End();
+
+  platform::Machine& machine_;
+  tui::Ui ui_;
+  graph::Graph graph_;
+  tui::BoxSession session_;
+
+  std::array<SystemSlot, kSlotCount> slots_{};
+  SystemSlot current_{};
+  int displayed_ = 0;
+  uint8_t plotSet_ = tui::kPlotA;
+  int mainChoice_ = 0;
+  core::AirConditions air_{};
+
+  std::optional<tui::ScreenPrinter> printer_;
+  std::optional<tui::PlotSelect> plotSelect_;
+  tui::Menu mainMenu_, typeMenu_, showMenu_, moveMenu_;
+  std::optional<tui::DriverPanel> driver_;
+  std::optional<tui::EqPanel> eq_;
+  BoxWindowIds box_;
+  tui::WindowId eqOrder_ = platform::kNoWindow;
+  tui::WindowId eqData_ = platform::kNoWindow;
+  tui::WindowId airWindow_ = platform::kNoWindow;
+  tui::WindowId miscWindow_ = platform::kNoWindow;
+  tui::WindowId calculating_ = platform::kNoWindow;
+  bool saveFailed_ = false;
+};
+
+}  // namespace vortamen
