@@ -68,13 +68,16 @@ class SteppedBackend : public platform::Backend {
 
 // A machine with a stepped keyboard and the Ui over it.
 struct Rig {
-  explicit Rig(platform::AdapterKind adapter = platform::AdapterKind::VGA,
-               std::string printerPath = {}) {
-    platform::MachineConfig config;
-    config.adapter = adapter;
-    config.printerPath = std::move(printerPath);
+  explicit Rig(platform::AdapterKind adapter = platform::AdapterKind::VGA)
+      : Rig(ConfigFor(adapter)) {}
+  explicit Rig(const platform::MachineConfig& config) {
     machine = std::make_unique<platform::Machine>(keys, config);
     ui = std::make_unique<tui::Ui>(*machine);
+  }
+  static platform::MachineConfig ConfigFor(platform::AdapterKind adapter) {
+    platform::MachineConfig config;
+    config.adapter = adapter;
+    return config;
   }
   Screen Now() const { return machine->Windows().Compose(); }
   void Finish() { keys.Finish(Now()); }
