@@ -49,7 +49,10 @@ void ShowHelp(Ui& ui, std::span<const std::string_view> lines, int x, int y) {
   win.Move(box, x, y, x + w + 3, y + static_cast<int>(n) + 1);
   win.SetTitle(box, "any key continues", platform::TitlePlace::LowerCentre);
   win.Raise(box);
-  for (size_t i = 0; i < n; ++i) {
+  // Near the screen's lower edge the window is cut short: lines that have no
+  // row left are not shown.
+  const size_t rows = static_cast<size_t>(std::max(win.GetGeometry(box).innerRows, 0));
+  for (size_t i = 0; i < n && i < rows; ++i) {
     win.GotoXY(2, static_cast<int>(i) + 1);
     win.WriteCp437(HelpLine(lines[i]));
   }
