@@ -154,6 +154,11 @@ TEST(DriverWindow, IdEditingAndShorterIdsClearTheOldText) {
   core::SetDriverId(rig.driver, "Longer name1");
   rig.panel->ShowDriverData(rig.driver, rig.air);
   EXPECT_EQ(rig.WindowRow(rig.Now(), 1), "ID: Longer name1");
+  // A file can hold 15 characters; the window shows what fits.
+  core::SetDriverId(rig.driver, "ABCDEFGHIJKLMNO");
+  rig.panel->ShowDriverData(rig.driver, rig.air);
+  EXPECT_EQ(rig.WindowRow(rig.Now(), 1), "ID: ABCDEFGHIJKL");
+  EXPECT_EQ(Span(rig.Now(), 18, 4, 1), "│");
   core::SetDriverId(rig.driver, "Woof");
   rig.panel->ShowDriverData(rig.driver, rig.air);
   EXPECT_EQ(rig.WindowRow(rig.Now(), 1), "ID: Woof        ");

@@ -178,6 +178,10 @@ TEST(EqWindows, StoredOrderAboveThreeChangesOnlyWhenTheUserChangesIt) {
   EqRig rig;
   core::EqualizerData eq{9, 20.0, 20.0, 1.0};
   rig.panel->ShowEq(eq);
+  // F1 in the order field gives the default topic.
+  rig.keys.Press(k::F1).Then(
+      [](const Screen& s) { EXPECT_EQ(Span(s, 42, 10, 31), "No help available on this item."); });
+  rig.keys.Press(k::Space);
   rig.keys.Press(k::Enter);  // keeps the 3 shown
   rig.panel->EditEqOrder(eq);
   EXPECT_EQ(eq.EqOrder, 9);
