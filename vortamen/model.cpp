@@ -114,6 +114,9 @@ SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& a
   SystemCurves c;
   c.hasVentOrPR = kind != BoxKind::Closed;
   const double ventArea = std::numbers::pi * slot.VentDiameter * slot.VentDiameter / 40000.0;
+  // SPL per volt is the system magnitude plus the level of the driver's
+  // pressure per volt in its mass-controlled band.
+  const double splOffset = 20.0 * std::log10(derived.PressurePerVolt / kReferencePressure);
 
   for (size_t k = 0; k < kGridPoints; ++k) {
     const double f = grid[k];
@@ -122,22 +125,32 @@ SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& a
     const ComplexValue DM = PolyAtJw(p.DM, 5, x);
     const ComplexValue N = PolyAtJw(p.N, 5, x);
     const ComplexValue X = PolyAtJw(p.X, 3, x);
-    const ComplexValue V = PolyAtJw(p.V, 3, x);
-    const ComplexValue E = PolyAtJw(p.E, 3, x);
 
-    // The equalizer is s³/E(s); without one it is exactly 1.
-    const ComplexValue H = withEq ? ComplexDiv(MakeComplex(0.0, -x * x * x), E) : kComplexOne;
-    const ComplexValue G = ComplexDiv(N, D);
-    const ComplexValue S = ComplexMul(G, H);
-
+    // Every box function shares the denominator D: one division serves
+    // them all (a zero D gives zero, as a division by it would).
+    const ComplexValue invD = ComplexRecip(D);
+    const ComplexValue G = ComplexMul(N, invD);
     c.boxMag[k] = Decibels(G);
     c.boxPhase[k] = Degrees(G);
-    c.eqMag[k] = Decibels(H);
-    c.eqPhase[k] = Degrees(H);
-    c.systemMag[k] = Decibels(S);
-    c.systemPhase[k] = Degrees(S);
-    c.splPerVolt[k] =
-        20.0 * std::log10(ComplexAbs(S) * derived.PressurePerVolt / kReferencePressure);
+
+    // The equalizer is s³/E(s); without one it is exactly 1, and the
+    // system curves are the box curves.
+    ComplexValue H = kComplexOne;
+    ComplexValue S = G;
+    if (withEq) {
+      H = ComplexDiv(MakeComplex(0.0, -x * x * x), PolyAtJw(p.E, 3, x));
+      S = ComplexMul(G, H);
+      c.eqMag[k] = Decibels(H);
+      c.eqPhase[k] = Degrees(H);
+      c.systemMag[k] = c.boxMag[k] + c.eqMag[k];
+      c.systemPhase[k] = Degrees(S);
+    } else {
+      c.eqMag[k] = 0.0;
+      c.eqPhase[k] = 0.0;
+      c.systemMag[k] = c.boxMag[k];
+      c.systemPhase[k] = c.boxPhase[k];
+    }
+    c.splPerVolt[k] = c.systemMag[k] + splOffset;
 
     // The equalizer drives the amplifier, so it never shapes the impedance.
     const ComplexValue Z = ComplexScale(drv.RE, ComplexDiv(D, DM));
@@ -145,11 +158,12 @@ SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& a
     c.impedancePhase[k] = Degrees(Z);
 
     c.excursionPerVolt[k] =
-        1000.0 * derived.ExcursionPerVolt * ComplexAbs(ComplexMul(ComplexDiv(X, D), H));
+        1000.0 * derived.ExcursionPerVolt * ComplexAbs(ComplexMul(ComplexMul(X, invD), H));
 
     if (c.hasVentOrPR) {
+      const ComplexValue V = PolyAtJw(p.V, 3, x);
       const double U = kTwoPi * drv.fS * derived.DisplacementPerVolt *
-                       ComplexAbs(ComplexMul(ComplexDiv(V, D), H));
+                       ComplexAbs(ComplexMul(ComplexMul(V, invD), H));
       if (kind == BoxKind::Vented) {
         c.ventOrPRPerVolt[k] = 100.0 * U / ventArea / air.SoundSpeed;
       } else {
