@@ -58,6 +58,8 @@ struct DriverPanelTexts {
 class DriverPanel {
  public:
   DriverPanel(Ui& ui, const DriverWindows& windows, const DriverPanelTexts& texts);
+  // For a program that makes its panel before it opens the windows.
+  void SetWindows(const DriverWindows& windows) { windows_ = windows; }
 
   // Writes the ID and the eight values into the driver window, then
   // ComputeDriverDerived and ShowQTS.

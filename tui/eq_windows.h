@@ -50,6 +50,11 @@ class EqPanel {
  public:
   EqPanel(Ui& ui, Menu& mainMenu, WindowId orderWindow, WindowId dataWindow,
           const EqWindowsLayout& layout);
+  // For a program that makes its panel before it opens the windows.
+  void SetWindows(WindowId orderWindow, WindowId dataWindow) {
+    orderWindow_ = orderWindow;
+    dataWindow_ = dataWindow;
+  }
 
   // Redraws both windows for the order and enables or disables the
   // equalizer-data item. An order above 3 (from a damaged file) shows as 3.
