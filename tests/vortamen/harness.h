@@ -8,11 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "tests/support/screen_dump.h"
@@ -56,22 +58,36 @@ inline void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+// The scripted keyboard with a hook that runs before each key is read, so
+// a test can act (delete a file ...) at a chosen moment of the run.
+class HookedBackend : public platform::Backend {
+ public:
+  platform::Key ReadKeyRaw(const platform::Frame& frame) override {
+    if (beforeKey) beforeKey(script.KeysRead());
+    return script.ReadKeyRaw(frame);
+  }
+  void Present(const platform::Frame& frame) override { script.Present(frame); }
+  platform::ScriptedBackend script;
+  std::function<void(size_t keysRead)> beforeKey;
+};
+
 // One run of the program (a session of use). The first key pressed leaves the title box.
 class Session {
  public:
   explicit Session(const fs::path& dir, platform::MachineConfig config = {})
       : machine_(backend_, WithName(config)),
         program_(std::make_unique<vortamen::Program>(machine_, (dir / "vortamen.ses").string())) {
-    backend_.Push(Char(' '));
+    backend_.script.Push(Char(' '));
   }
 
-  platform::ScriptedBackend& Keys() { return backend_; }
+  platform::ScriptedBackend& Keys() { return backend_.script; }
+  HookedBackend& Backend() { return backend_; }
   Session& Type(std::string_view text) {
-    backend_.Type(text);
+    backend_.script.Type(text);
     return *this;
   }
   Session& Push(platform::Key k) {
-    backend_.Push(k);
+    backend_.script.Push(k);
     return *this;
   }
 
@@ -91,6 +107,18 @@ class Session {
   std::string Span(int col, int row, int len) const {
     return testing_support::ScreenSpan(Screen(), col, row, len);
   }
+  // Graphics text of `len` cells from the 1-based cell (col, row); cells
+  // without text read as blanks.
+  std::string GraphicsText(int col, int row, int len) const {
+    const platform::Framebuffer& fb = machine_.Graphics();
+    std::string out;
+    for (int i = 0; i < len; ++i) {
+      if (!fb.TextInside(col - 1 + i, row - 1)) break;
+      const uint8_t ch = fb.TextAt(col - 1 + i, row - 1).ch;
+      out += ch == 0 ? std::string(" ") : platform::Cp437ToUtf8(ch);
+    }
+    return out;
+  }
   const vortamen::Program& Program() const { return *program_; }
   platform::Machine& Machine() { return machine_; }
 
@@ -99,7 +127,7 @@ class Session {
     c.program = "vortamen";
     return c;
   }
-  platform::ScriptedBackend backend_;
+  HookedBackend backend_;
   platform::Machine machine_;
   std::unique_ptr<vortamen::Program> program_;
   int status_ = -1;
