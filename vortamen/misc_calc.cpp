@@ -100,15 +100,22 @@ F3Result FindF3(const SystemSlot& slot, bool withEqualizer) {
     x += 0.1;
   } while (!(g(x) * g0 < 0.0) && !(x > 8.0));
 
-  for (int pass = 0; pass < 15; ++pass) {
+  // A search that has not settled after its 15 passes (most often one that
+  // found no sign change and started from the end of the range) has found
+  // no cut-off: its x is not reported as one.
+  bool converged = false;
+  for (int pass = 0; pass < 15 && !converged; ++pass) {
     const double y = g(x);
-    if (std::fabs(y) < 1e-5) break;
+    if (std::fabs(y) < 1e-5) {
+      converged = true;
+      break;
+    }
     const double slope = (g(x + 0.0005) - g(x - 0.0005)) / 0.001;
     const double delta = -y / slope;
     x += delta;
-    if (std::fabs(delta) < 1e-5) break;
+    converged = std::fabs(delta) < 1e-5;
   }
-  return {x, std::isfinite(x) && x > 0.0};
+  return {x, converged && std::isfinite(x) && x > 0.0};
 }
 
 CutOffs ComputeCutOffs(const SystemSlot& slot) {

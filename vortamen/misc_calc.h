@@ -46,8 +46,9 @@ void ApplyTuningRule(SystemSlot& slot);
 
 // The normalised −3 dB frequency x = f3/fS of the box alone or of box and
 // equalizer, by a bracketing step search from x = 0.3 up to 8.0 followed by
-// at most 15 Newton passes; always bounded. `valid` is false when the result
-// is not a positive finite number (the window then shows "Bad value").
+// at most 15 Newton passes; always bounded. `valid` is false when the
+// Newton passes did not settle or the result is not a positive finite number
+// (the window then shows "Bad value").
 struct F3Result {
   double x = 0.0;
   bool valid = false;

@@ -200,3 +200,37 @@ TEST(SquaredMagnitude, MatchesTheComplexValue) {
 
 }  // namespace
 }  // namespace vortamen
+
+namespace vortamen {
+namespace {
+
+// Cut-offs far above the bracketing range: the search then starts from its
+// end; whatever it reports as valid must be a true half-power point.
+TEST(FindF3, ResultsOutsideTheBracketAreRealOrInvalid) {
+  std::vector<std::pair<std::string, SystemSlot>> cases;
+  for (double corner : {300.0, 400.0, 1000.0, 5000.0}) {
+    SystemSlot s = DefaultSystem();
+    s.eq = {3, corner, corner, 1.0};
+    cases.emplace_back("equalizer at " + std::to_string(corner), s);
+  }
+  for (double VB : {0.5, 0.05, 0.001}) {
+    SystemSlot s = WithKind(BoxKind::Closed);
+    s.VB = VB;
+    cases.emplace_back("closed box of " + std::to_string(VB), s);
+  }
+  int validCount = 0;
+  for (const auto& [name, slot] : cases) {
+    for (bool withEq : {false, true}) {
+      SCOPED_TRACE(name + (withEq ? " with equalizer" : " box alone"));
+      const F3Result r = FindF3(slot, withEq);
+      if (!r.valid) continue;
+      ++validCount;
+      const reference::Response ref = reference::Evaluate(slot, r.x);
+      EXPECT_NEAR(std::norm(withEq ? ref.G * ref.H : ref.G), 0.5, 1e-4) << r.x;
+    }
+  }
+  EXPECT_GT(validCount, 0);
+}
+
+}  // namespace
+}  // namespace vortamen
