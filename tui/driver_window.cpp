@@ -9,7 +9,7 @@ namespace tui {
 
 // The topic lines are stored padded to their topic's width.
 // clang-format off
-const std::array<FieldTopic, 9> kDriverTopics{{
+constinit const std::array<FieldTopic, 9> kDriverTopics{{
     {{"Driver  make,  model  etc.   Optional,  for   your",
       "information only.                                 "}, 2},
     {{"Driver resonant frequency."}, 1},
@@ -30,7 +30,7 @@ const std::array<FieldTopic, 9> kDriverTopics{{
       "between 2 and 8 mm.  InchesX25.4 = millimeters."}, 2},
 }};
 
-const std::array<FieldTopic, 9> kSelvaranDriverTopics{{
+constinit const std::array<FieldTopic, 9> kSelvaranDriverTopics{{
     {{"Driver  make,  model  etc.   Optional,",
       "for your information only.            "}, 2},
     {{"Driver resonant frequency."}, 1},

@@ -92,75 +92,39 @@ auto& ValueOf(Eq& eq, EqValue v) {
 
 }  // namespace
 
-const EqWindowsLayout kVortamenEqWindows{
-    69,
-    2,
-    78,
-    2,
-    61,
-    4,
-    78,
-    8,
-    4,
-    5,
-    "Cnr = ",
-    "Cnr = ",
-    2,
-    6,
-    4,
-    6,
-    kVortamenOrder1Topics,
-    kVortamenOrder2Topics,
-    kOrder3Topics,
-    13,
-    15,
+// The per-program differences, one column of the table each.
+// clang-format off
+constinit const EqWindowsLayout kVortamenEqWindows{
+    .orderX1 = 69, .orderY1 = 2, .orderX2 = 78, .orderY2 = 2,
+    .dataX1 = 61, .dataY1 = 4, .dataX2 = 78, .dataY2 = 8,
+    .orderItem = 4, .dataItem = 5,                       // "Hp eq", "Eqdata"
+    .order1Label = "Cnr = ", .order2Label = "Cnr = ",
+    .cornerDecimals = 2, .cornerWidth = 6, .dmpDecimals = 4, .dmpWidth = 6,
+    .order1Topics = kVortamenOrder1Topics, .order2Topics = kVortamenOrder2Topics,
+    .order3Topics = kOrder3Topics,
+    .helpX = 13, .helpY = 15,
 };
-const EqWindowsLayout kSelvaranEqWindows{
-    69,
-    2,
-    78,
-    2,
-    61,
-    4,
-    78,
-    8,
-    4,
-    5,
-    kCr1Label,
-    kCr2Label,
-    2,
-    6,
-    4,
-    6,
-    kOrder1Topics,
-    kOrder2Topics,
-    kOrder3Topics,
-    13,
-    15,
+constinit const EqWindowsLayout kSelvaranEqWindows{
+    .orderX1 = 69, .orderY1 = 2, .orderX2 = 78, .orderY2 = 2,
+    .dataX1 = 61, .dataY1 = 4, .dataX2 = 78, .dataY2 = 8,
+    .orderItem = 4, .dataItem = 5,                       // "aOrd", "Aeq"
+    .order1Label = kCr1Label, .order2Label = kCr2Label,
+    .cornerDecimals = 2, .cornerWidth = 6, .dmpDecimals = 4, .dmpWidth = 6,
+    .order1Topics = kOrder1Topics, .order2Topics = kOrder2Topics,
+    .order3Topics = kOrder3Topics,
+    .helpX = 13, .helpY = 15,
 };
-const EqWindowsLayout kMorvelinEqWindows{
-    68,
-    2,
-    77,
-    2,
-    62,
-    4,
-    78,
-    8,
-    3,
-    4,
-    kCr1Label,
-    kCr2Label,
-    1,
-    5,
-    4,
-    5,
-    kOrder1Topics,
-    kOrder2Topics,
-    kOrder3Topics,
-    13,
-    15,
+constinit const EqWindowsLayout kMorvelinEqWindows{
+    .orderX1 = 68, .orderY1 = 2, .orderX2 = 77, .orderY2 = 2,
+    .dataX1 = 62, .dataY1 = 4, .dataX2 = 78, .dataY2 = 8,
+    .orderItem = 3, .dataItem = 4,                       // "aOrd", "Aeq"
+    .order1Label = kCr1Label, .order2Label = kCr2Label,
+    .cornerDecimals = 1, .cornerWidth = 5, .dmpDecimals = 4, .dmpWidth = 5,
+    .order1Topics = kOrder1Topics, .order2Topics = kOrder2Topics,
+    .order3Topics = kOrder3Topics,
+    .helpX = 13, .helpY = 15,
 };
+// clang-format on
 
 WindowId OpenEqOrderWindow(Ui& ui, const EqWindowsLayout& layout) {
   const WindowId w =
