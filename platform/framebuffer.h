@@ -3,6 +3,7 @@
 // so a text rendering of the screen can show that text as text.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

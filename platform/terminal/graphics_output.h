@@ -6,6 +6,7 @@
 
 #include "platform/framebuffer.h"
 #include "platform/options.h"
+#include "platform/terminal/renderer.h"
 
 namespace platform {
 
@@ -14,9 +15,23 @@ struct TerminalGeometry {
   int cellWidthPx = 0, cellHeightPx = 0;  // pixel size of a cell; 0 when unknown
 };
 
+// Where sixel and kitty images go: the cells of the 80 x 25 text screen (as
+// far as the terminal has them) and their size in pixels (8 x 16 pixel
+// cells assumed when the terminal does not tell).
+struct GraphicsArea {
+  int cols = 0, rows = 0;
+  int widthPx = 0, heightPx = 0;
+};
+GraphicsArea GraphicsAreaFor(const TerminalGeometry& geometry);
+
 // The bytes that show `fb` from the terminal's top-left cell with `method`
 // (Sixel, Kitty or Text). The caller has cleared the screen and positions
-// nothing itself.
+// nothing itself. The text rendering needs TextRenderingCols(fb) x
+// TextRenderingRows(fb) cells (platform/terminal/braille.h: 80 x 30 on a
+// VGA) and is cut to the geometry; its colours follow `colours`.
+std::string RenderGraphicsFrame(const Framebuffer& fb, GraphicsMethod method,
+                                const TerminalGeometry& geometry, terminal::ColourMode colours);
+// The same with 24-bit colour.
 std::string RenderGraphicsFrame(const Framebuffer& fb, GraphicsMethod method,
                                 const TerminalGeometry& geometry);
 

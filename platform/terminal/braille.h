@@ -1,0 +1,46 @@
+// The text rendering of the graphics screen for terminals without pixel
+// graphics: one terminal cell per graphics text cell; a cell holding
+// graphics text shows that text, any other cell shows its lines as the 2 x 4
+// Unicode braille dots of its pixels, in its line colour.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/terminal/renderer.h"
+
+namespace platform {
+
+struct TextRenderCell {
+  char32_t glyph = U' ';
+  uint8_t colour = 0;  // DOS colour number; 0 for an empty cell
+};
+
+struct TextRendering {
+  int cols = 0, rows = 0;
+  std::vector<TextRenderCell> cells;  // row by row
+  const TextRenderCell& At(int col, int row) const {
+    return cells[static_cast<size_t>(row) * cols + col];
+  }
+};
+
+// The cells the text rendering of `fb` needs: its text columns (at most 80,
+// the width the programs draw in) and text rows.
+inline int TextRenderingCols(const Framebuffer& fb) {
+  return fb.TextCols() < 80 ? fb.TextCols() : 80;
+}
+inline int TextRenderingRows(const Framebuffer& fb) {
+  return fb.TextRows();
+}
+
+// The rendering of `fb` cut to at most maxCols x maxRows cells.
+TextRendering BuildTextRendering(const Framebuffer& fb, int maxCols, int maxRows);
+
+// The bytes that draw the rendering from the terminal's top-left cell, on black.
+std::string EncodeTextRendering(const TextRendering& r, terminal::ColourMode mode);
+
+// The rendering as readable text: its rows as UTF-8, a line "--", then one
+// hexadecimal colour digit per cell ('.' for an empty cell).
+std::string TextRenderingDump(const TextRendering& r);
+
+}  // namespace platform
