@@ -45,7 +45,7 @@ void WriteValue(Ui& ui, const FieldDef& f) {
       WriteReal(ui, f.value, f.decimals, f.width);
       break;
     case FieldKind::Cardinal:
-      win.WriteCard(f.cardinal, f.width);
+      win.WriteCard(f.cardinal, ClampWidth(f.width));
       break;
   }
 }
@@ -247,7 +247,7 @@ Key EditText(Ui& ui, WindowId window, FieldDef& field, const std::bitset<256>& a
 Key EditCardinal(Ui& ui, WindowId window, FieldDef& field, uint16_t fieldIndex) {
   auto& win = ui.Win();
   win.SetCurrent(window);
-  const int positions = std::max<int>(field.width, 1);
+  const int positions = std::clamp<int>(field.width, 1, kMaxWidth);
   std::string text = std::to_string(field.cardinal);
   if (static_cast<int>(text.size()) < positions)
     text.insert(0, static_cast<size_t>(positions) - text.size(), ' ');

@@ -62,9 +62,19 @@ std::string RealFieldText(double value, int decimals, int width);
 // Writes RealFieldText at the cursor of the current window.
 void WriteReal(Ui& ui, double value, int decimals, int width);
 
+// An opened window and the fields it shows. The window's labels are the
+// program's; the data window writes only the values.
+struct DataWindow {
+  WindowId window = platform::kNoWindow;
+  std::span<FieldDef> fields;
+};
+
 // Runs the data window on `fields`; true when some field's value changed.
 bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool displayOnly,
                    bool signedReals);
+inline bool RunDataWindow(Ui& ui, const DataWindow& dw, bool displayOnly, bool signedReals) {
+  return RunDataWindow(ui, dw.window, dw.fields, displayOnly, signedReals);
+}
 
 // The field editors; each returns the key that ended it (Enter or Esc).
 platform::Key EditText(Ui& ui, WindowId window, FieldDef& field, const std::bitset<256>& allowed);

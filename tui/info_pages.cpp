@@ -33,7 +33,7 @@ void ShowPage(Ui& ui, const InfoPage& page) {
 
 }  // namespace
 
-void ShowInfoPages(Ui& ui, std::span<const InfoPage> pages, std::string_view title) {
+void ShowInfoPages(Ui& ui, InfoPages pages, std::string_view title) {
   auto& win = ui.Win();
   const WindowId saved = win.Current();
   const WindowId box = ui.OpenWindow(kInfoTemplate);
