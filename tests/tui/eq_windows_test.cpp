@@ -93,6 +93,12 @@ TEST(EqWindows, ShowEqByProgramAndOrder) {
        eq3,
        "Order = 3 ",
        {"Cr1 =   25.0 Hz", "Cr2 =   31.5 Hz", "Dmp = 0.7071   "}},
+      // A corner of 0 makes the filter flat, but the window stays.
+      {"vortamen 1 at 0 Hz",
+       &tui::kVortamenEqWindows,
+       {1, 0.0, 31.5, 0.7071},
+       "Order = 1 ",
+       {"Cnr =    0.00 Hz"}},
       // An order above 3 from a damaged file shows as 3.
       {"vortamen 9",
        &tui::kVortamenEqWindows,
