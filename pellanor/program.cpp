@@ -205,6 +205,12 @@ int Program::Run() {
     if (mainChoice_ == kItemQuit) break;
   }
 
+  for (const tui::Menu* m : {&mainMenu_, &waysMenu_, &typeMenu_, &orderMenu_, &polarityMenu_,
+                             &responseMenu_, &bptypeMenu_})
+    win.Close(m->window);
+  for (platform::WindowId w : {designWin_, xoWin_, loadsWin_, peakWin_, lpArea_, bpArea_, hpArea_,
+                               lpValues_, bpValues_, hpValues_})
+    win.Close(w);
   win.SetCurrent(win.FullScreen());
   machine_.SetBlink(true);
   win.SetFg(7);
