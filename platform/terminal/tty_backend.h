@@ -60,6 +60,11 @@ class TtyBackend : public Backend {
   // Gives the terminal back as it was found; further frames are not shown.
   void Restore();
 
+  // How graphics frames are shown (settled by the first one) and what the
+  // terminal is known to measure.
+  GraphicsMethod Method() const { return method_; }
+  TerminalGeometry Geometry() const { return {cols_, rows_, cellWidthPx_, cellHeightPx_}; }
+
  private:
   enum class Shown { Nothing, Text, Notice, Graphics };
 

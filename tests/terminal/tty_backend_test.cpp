@@ -1,0 +1,207 @@
+#include "platform/terminal/tty_backend.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+
+#include "pty_terminal.h"
+
+namespace {
+
+using platform::Cell;
+using platform::Frame;
+using platform::Framebuffer;
+using platform::GraphicsMethod;
+using platform::Key;
+using platform::Screen;
+using platform::terminal::ColourMode;
+using platform::terminal::TtyBackend;
+using platform::terminal::TtyOptions;
+using termtest::PtyTerminal;
+using termtest::VtermScreen;
+namespace keys = platform::keys;
+
+const platform::AdapterInfo& Vga() {
+  return platform::GetAdapterInfo(platform::AdapterKind::VGA);
+}
+
+// A screen with `text` written at the top left, yellow on blue.
+Screen TextScreen(std::string_view text) {
+  Screen s;
+  for (size_t i = 0; i < text.size() && i < 80; ++i)
+    s.cells[i] = Cell{static_cast<uint8_t>(text[i]), 0x1E};
+  return s;
+}
+
+Frame TextFrame(const Screen& s) {
+  Frame f;
+  f.text = &s;
+  f.adapter = &Vga();
+  return f;
+}
+
+bool RowStartsWith(const VtermScreen& vt, int row, std::u32string_view text) {
+  return vt.Row(row).starts_with(text);
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+TtyOptions Options(GraphicsMethod g = GraphicsMethod::Auto, bool multiplexer = false) {
+  TtyOptions o;
+  o.colours = ColourMode::TrueColour;
+  o.graphics = g;
+  o.insideMultiplexer = multiplexer;
+  return o;
+}
+
+TEST(TtyBackend, TakesTheTerminalAndGivesItBackAsFound) {
+  PtyTerminal pty;
+  termios before{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
+  {
+    TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+    termios during{};
+    tcgetattr(pty.Slave(), &during);
+    EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    EXPECT_EQ(during.c_iflag & (ICRNL | IXON), 0u);
+    Screen s = TextScreen("Hello");
+    backend.Present(TextFrame(s));
+    EXPECT_TRUE(pty.WaitFor([](const VtermScreen& vt) {
+      return vt.AltScreen() && !vt.CursorVisible() && RowStartsWith(vt, 0, U"Hello");
+    }));
+  }
+  termios after{};
+  tcgetattr(pty.Slave(), &after);
+  EXPECT_TRUE(SameModes(before, after));
+  EXPECT_TRUE(pty.WaitFor([](const VtermScreen& vt) {
+    return !vt.AltScreen() && vt.CursorVisible() && vt.AltScreenExits() == 1;
+  }));
+}
+
+TEST(TtyBackend, ReadsOneKeyAndDiscardsWhatWasTypedAhead) {
+  PtyTerminal pty;
+  TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+  Screen s = TextScreen("keys");
+  struct Step {
+    std::string typed;
+    Key want;
+  } steps[] = {
+      {"ab", keys::Char('a')},                                 // b was typed ahead
+      {"c", keys::Char('c')},                                  // so the next read waits for c
+      {"\x1b[A\x1b[B", keys::Up},                              // Down typed ahead
+      {"\x1b[11~", keys::F1},     {"\xc3\xa9", Key{0x82, 0}},  // é
+      {"\x1b", keys::Esc},                                     // alone: Esc after the timeout
+      {"\r\r\r", keys::Enter},
+  };
+  for (const Step& st : steps) {
+    pty.Type(st.typed);
+    ASSERT_TRUE(pty.WaitPending(st.typed.size()));
+    EXPECT_EQ(backend.ReadKeyRaw(TextFrame(s)), st.want) << st.typed;
+  }
+}
+
+TEST(TtyBackend, CtrlCEndsTheProgramEvenWhenTypedAhead) {
+  for (std::string typed : {"\x03", "a\x03"}) {
+    PtyTerminal pty;
+    TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+    Screen s;
+    pty.Type(typed);
+    ASSERT_TRUE(pty.WaitPending(typed.size()));
+    EXPECT_THROW(backend.ReadKeyRaw(TextFrame(s)), platform::terminal::InterruptRequested);
+  }
+}
+
+TEST(TtyBackend, LargerTerminalShowsTheScreenAtTheTopLeft) {
+  PtyTerminal pty(100, 30);
+  TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+  Screen s = TextScreen("corner");
+  s.At(79, 24) = Cell{'Z', 0x07};
+  backend.Present(TextFrame(s));
+  EXPECT_TRUE(pty.WaitFor([](const VtermScreen& vt) {
+    return RowStartsWith(vt, 0, U"corner") && vt.Char(79, 24) == U'Z' && vt.Char(80, 24) == U' ';
+  }));
+}
+
+TEST(TtyBackend, SmallTerminalShowsANoticeUntilEnlarged) {
+  PtyTerminal pty(60, 20);
+  TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+  Screen s = TextScreen("full size");
+  std::thread user([&] {
+    ASSERT_TRUE(pty.WaitFor([](const VtermScreen& vt) {
+      return RowStartsWith(vt, 0, U"Please enlarge the terminal");
+    }));
+    pty.Type("x");  // not for a screen nobody can see
+    ASSERT_TRUE(pty.WaitConsumed());
+    pty.Resize(80, 25);
+    ::kill(::getpid(), SIGWINCH);
+    ASSERT_TRUE(
+        pty.WaitFor([](const VtermScreen& vt) { return RowStartsWith(vt, 0, U"full size"); }));
+    pty.Type("y");
+  });
+  Key k = backend.ReadKeyRaw(TextFrame(s));
+  user.join();
+  EXPECT_EQ(k, keys::Char('y'));
+}
+
+TEST(TtyBackend, GraphicsMethodDetectedFromTheTerminalsAnswers) {
+  struct Case {
+    const char* reply;  // empty: the terminal says nothing
+    bool multiplexer;
+    GraphicsMethod want;
+    int cellWidth, cellHeight;
+  } cases[] = {
+      {"\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;4;22c", false, GraphicsMethod::Kitty, 8, 16},
+      {"\x1b[6;20;10t\x1b[?63;1;4c", false, GraphicsMethod::Sixel, 10, 20},
+      {"\x1b[?62;22c", false, GraphicsMethod::Text, 0, 0},
+      {"", false, GraphicsMethod::Text, 0, 0},
+      {"\x1b[?62;4c", true, GraphicsMethod::Text, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PtyTerminal pty;
+    if (c.reply[0] != '\0') pty.AnswerQueries(c.reply);
+    TtyBackend backend(pty.Slave(), pty.Slave(), Options(GraphicsMethod::Auto, c.multiplexer));
+    Screen s = TextScreen("text again");
+    Framebuffer fb;
+    fb.Resize(640, 480);
+    backend.Present(TextFrame(s));
+    ASSERT_TRUE(
+        pty.WaitFor([](const VtermScreen& vt) { return RowStartsWith(vt, 0, U"text again"); }));
+    Frame f = TextFrame(s);
+    f.graphics = &fb;
+    backend.Present(f);
+    EXPECT_EQ(backend.Method(), c.want) << c.reply;
+    EXPECT_EQ(backend.Geometry().cellWidthPx, c.cellWidth) << c.reply;
+    EXPECT_EQ(backend.Geometry().cellHeightPx, c.cellHeight) << c.reply;
+    if (c.multiplexer) {
+      EXPECT_EQ(pty.Output().find("\x1b[c"), std::string::npos) << "asked inside tmux";
+    }
+    // The graphics frame replaced the text; back to text, the unchanged
+    // screen is drawn again in full.
+    ASSERT_TRUE(
+        pty.WaitFor([](const VtermScreen& vt) { return !RowStartsWith(vt, 0, U"text again"); }));
+    backend.Present(TextFrame(s));
+    EXPECT_TRUE(
+        pty.WaitFor([](const VtermScreen& vt) { return RowStartsWith(vt, 0, U"text again"); }));
+  }
+}
+
+TEST(TtyBackend, OnlyOneAtATime) {
+  PtyTerminal pty;
+  TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+  EXPECT_THROW(TtyBackend(pty.Slave(), pty.Slave(), Options()), std::logic_error);
+}
+
+TEST(TtyBackend, RefusesSomethingThatIsNotATerminal) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  EXPECT_THROW(TtyBackend(fds[0], fds[1], Options()), std::runtime_error);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+}  // namespace
