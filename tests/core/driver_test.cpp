@@ -159,5 +159,30 @@ TEST(Driver, DefaultsAndIdText) {
   EXPECT_EQ(d.ID[14], '\0');
 }
 
+// Any value a field or a file can hold, in any field, with any air: every
+// derived value is a real number or NaN, never an infinity.
+TEST(Driver, ExtremeEntriesNeverGiveInfinities) {
+  const double values[] = {0.0,    -0.0,   1e-308, -1e-308, 5e-324, 1e308,
+                           -1e308, 9999.9, kInf,   -kInf,   kNaN};
+  double DriverData::*const fields[] = {&DriverData::RE,  &DriverData::fS,  &DriverData::VAS,
+                                        &DriverData::QES, &DriverData::QMS, &DriverData::SD};
+  const AirConditions airs[] = {DefaultAir(), AirConditions{1e308, 1e308, 0, 0},
+                                AirConditions{-272.999, 1e-300, 0, 0}};
+  for (AirConditions air : airs) {
+    UpdateAir(air);
+    for (double DriverData::*field : fields) {
+      for (const double v : values) {
+        DriverData d = VortamenDefaultDriver();
+        d.*field = v;
+        const DriverDerived r = ComputeDriverDerived(d, air);
+        for (const double q : {r.CMS, r.MMS, r.RMS, r.Bl, r.Sns, r.QTS, r.ExcursionPerVolt,
+                               r.DisplacementPerVolt, r.PressurePerVolt}) {
+          EXPECT_FALSE(std::isinf(q)) << "value " << v << " air T " << air.T;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace core
