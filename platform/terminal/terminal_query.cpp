@@ -53,7 +53,8 @@ TerminalReplies ParseTerminalReplies(std::string_view bytes) {
           if (n[k] == 4) r.sixel = true;
       } else if (final == 't' && !params.empty() && params[0] != '?') {
         std::vector<int> n = Numbers(params);
-        if (n.size() == 3 && n[0] == 6 && n[1] > 0 && n[2] > 0) {
+        // A cell of more than 512 pixels is no real terminal's.
+        if (n.size() == 3 && n[0] == 6 && n[1] > 0 && n[2] > 0 && n[1] <= 512 && n[2] <= 512) {
           r.cellHeightPx = n[1];
           r.cellWidthPx = n[2];
         }
