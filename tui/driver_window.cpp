@@ -57,8 +57,8 @@ namespace {
 constexpr int kIdMaxLength = static_cast<int>(core::kDriverIdMaxText);
 constexpr int kValueWidth = 5;
 
-// The screen rows, field columns and formats of the eight reals, in field
-// order after the ID.
+// The eight reals in field order after the ID (field i + 1 on window row
+// i + 2), with their decimals; all are 5 wide at column 6.
 struct RealField {
   double core::DriverData::*value;
   uint16_t decimals;
