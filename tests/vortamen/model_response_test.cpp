@@ -300,3 +300,21 @@ TEST(EvaluateSystem, VentedConeExcursionDipsAtTheTuning) {
 
 }  // namespace
 }  // namespace vortamen
+
+namespace vortamen {
+namespace {
+
+TEST(EvaluateSystem, HighFrequencySPLMeetsTheDriverSensitivity) {
+  // Far above the box tuning the system is the mass-controlled driver: 1 W
+  // into RE gives Sns, so 1 V gives Sns − 10·log10(RE).
+  SystemSlot s = Lossless(Vented(60.0, 25.0));
+  s.driver.fS = 15.0;
+  s.driver.RE = 8.0;
+  const core::AirConditions air = core::DefaultAir();
+  const double Sns = core::ComputeDriverDerived(s.driver, air).Sns;
+  const SystemCurves c = EvaluateSystem(s, air);
+  EXPECT_NEAR(c.splPerVolt[64], Sns - 10.0 * std::log10(8.0), 0.05);
+}
+
+}  // namespace
+}  // namespace vortamen
