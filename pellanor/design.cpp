@@ -432,6 +432,14 @@ bool Buildable(const CrossoverSpec& spec) {
   for (double x : values.v) {
     if (!std::isfinite(x)) return false;
   }
+  // Every element the order uses must be a real, positive part; some narrow
+  // third-order Reverse alignments ask for negative ones.
+  const int n = spec.N();
+  for (int i = 0; i < n; ++i) {
+    if (!(values.v[ComponentValues::kLpL1 + i] > 0) || !(values.v[ComponentValues::kHpC1 + i] > 0))
+      return false;
+    if (spec.ThreeWay() && (!(values.BpL(i + 1) > 0) || !(values.BpC(i + 1) > 0))) return false;
+  }
   return true;
 }
 

@@ -76,8 +76,8 @@ double BandpassTermination(const CrossoverSpec& spec, const ComponentValues& val
 // The whole network, without writing anything to the screen.
 ComponentValues DesignNetwork(const CrossoverSpec& spec);
 
-// True when the design can be built: every search settled and every value of
-// the network is a finite number. Some three-way All-pass alignments need a
+// True when the design can be built: every search settled, every value of
+// the network is a finite number and every element is positive. Some three-way All-pass alignments need a
 // wider spacing fH/fL than the data windows guarantee.
 bool Buildable(const CrossoverSpec& spec);
 

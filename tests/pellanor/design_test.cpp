@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "pellanor/response.h"
+
 namespace pellanor {
 namespace {
 
@@ -259,22 +261,35 @@ TEST(ComponentValues, PowerAgreesWithLibrary) {
 TEST(ComponentValues, UnbuildableAllPassSpacings) {
   struct Row {
     int n;
+    uint8_t polarity;
     double fL, fH;
     bool buildable;
   };
   const Row rows[] = {
-      {2, 1000, 2000, false}, {2, 1000, 1900, false}, {2, 1000, 2100, true},  {1, 1000, 1001, true},
-      {3, 200, 2000, true},   {4, 200, 2000, true},   {4, 1000, 1010, false},
+      {2, kReverse, 1000, 2000, false}, {2, kReverse, 1000, 1900, false},
+      {2, kReverse, 1000, 2100, true},  {1, kObserve, 1000, 1001, true},
+      {3, kObserve, 200, 2000, true},   {3, kReverse, 1000, 2000, false},  // negative parts
+      {3, kReverse, 1000, 3000, true},  {4, kObserve, 200, 2000, true},
+      {4, kObserve, 1000, 1010, false},
   };
   for (const Row& r : rows) {
-    const CrossoverSpec s = ThreeWay(kAllPass, r.n, kTrnsR, r.fL, r.fH);
+    const CrossoverSpec s = ThreeWay(kAllPass, r.n, kTrnsR, r.fL, r.fH, r.polarity);
     EXPECT_EQ(Buildable(s), r.buildable) << r.n << " " << r.fL << "-" << r.fH;
   }
-  // Whatever the spacing, the searches end.
+  // Butterworth and two-way designs are buildable wherever the windows allow.
+  EXPECT_TRUE(Buildable(ThreeWay(kButterworth, 2, kCscd, 1000, 1001)));
+  EXPECT_TRUE(Buildable(TwoWay(kCompromise, 4, 3.0103)));
+  // Across every spacing the searches end, and whatever is called buildable
+  // has finite responses everywhere.
   for (int n : {3, 4}) {
-    for (double fH = 20.5; fH < 20000; fH *= 1.37) {
-      const CrossoverSpec s = ThreeWay(kAllPass, n, kCscDR, 20.1, fH, kReverse);
-      (void)Buildable(s);
+    for (uint8_t polarity : {kObserve, kReverse}) {
+      for (double fH = 20.5; fH < 20000; fH *= 1.37) {
+        const CrossoverSpec s = ThreeWay(kAllPass, n, kCscDR, 20.1, fH, polarity);
+        if (!Buildable(s)) continue;
+        const ResponseSet r = ComputeResponses(s, DesignNetwork(s), 10);
+        for (const auto& q : r.value)
+          for (double x : q) ASSERT_TRUE(std::isfinite(x)) << n << " " << fH;
+      }
     }
   }
 }
