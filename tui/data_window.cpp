@@ -34,13 +34,20 @@ std::string_view ShownText(const FieldDef& f) {
   return nul == std::string_view::npos ? t : t.substr(0, nul);
 }
 
-void WriteValue(Ui& ui, const FieldDef& f) {
+// Writes a field's value at its place. In normal colours a text shorter than
+// the field is padded with blanks, so a longer text shown before leaves no
+// trace; the highlight covers the text only.
+void WriteValue(Ui& ui, const FieldDef& f, bool highlighted = false) {
   auto& win = ui.Win();
   win.GotoXY(f.column + 1, f.row);
   switch (f.kind) {
-    case FieldKind::Text:
-      win.WriteCp437(ShownText(f));
+    case FieldKind::Text: {
+      std::string t(ShownText(f));
+      const size_t room = std::min<size_t>(f.maxLength, kMaxTextLength);
+      if (!highlighted && t.size() < room) t.resize(room, ' ');
+      win.WriteCp437(t);
       break;
+    }
     case FieldKind::Real:
       WriteReal(ui, f.value, f.decimals, f.width);
       break;
@@ -386,7 +393,7 @@ bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool dis
       const int start = current;
       FieldDef& f = fields[static_cast<size_t>(current)];
       ui.HighlightOn(window);
-      WriteValue(ui, f);
+      WriteValue(ui, f, true);
       bool done = false;
       if (count == 1) {
         RunEditor(ui, window, f, 0, signedReals);

@@ -423,6 +423,24 @@ TEST(DataWindow, FieldsKeepTheirValuesFromOneRunToTheNext) {
   EXPECT_EQ(f[0].cardinal, 7);
 }
 
+TEST(DataWindow, AShorterTextReplacesALongerOneWholly) {
+  Rig rig;
+  const tui::WindowId w = OpenFieldWindow(rig);
+  std::vector<FieldDef> f{TextField(4, 1, 12, "Longer name!")};
+  tui::RunDataWindow(*rig.ui, w, f, true, false);
+  f[0].text = "Short";
+  tui::RunDataWindow(*rig.ui, w, f, true, false);
+  EXPECT_EQ(Shown(rig.Now(), f[0]), "Short       ");
+  // Highlighted, only the text itself is.
+  rig.keys.Then([&](const Screen& s) {
+    EXPECT_EQ(Attr(s, 10, 4), kHigh);
+    EXPECT_EQ(Attr(s, 11, 4), kNormal);
+  });
+  rig.keys.Press(k::Enter);
+  tui::RunDataWindow(*rig.ui, w, f, false, false);
+  rig.Finish();
+}
+
 TEST(DataWindow, DisplayOnlyWritesValuesAndReadsNoKey) {
   Rig rig;
   const tui::WindowId w = OpenFieldWindow(rig);
