@@ -22,8 +22,17 @@ std::array<uint8_t, 16> ColourRanks(const Framebuffer& fb) {
 std::vector<uint8_t> ScaleIndexed(const Framebuffer& fb, int w, int h) {
   if (w <= 0 || h <= 0) return {};
   std::vector<uint8_t> out(static_cast<size_t>(w) * h, 0);
-  if (fb.width <= 0 || fb.height <= 0) return out;
+  if (fb.width <= 0 || fb.height <= 0 ||
+      fb.pixels.size() != static_cast<size_t>(fb.width) * fb.height)
+    return out;
+  if (w == fb.width && h == fb.height) {
+    for (size_t i = 0; i < out.size(); ++i) out[i] = fb.pixels[i] & 0x0F;
+    return out;
+  }
+  // Work in ranks, where "the rarest colour wins" is a plain maximum.
   const std::array<uint8_t, 16> rank = ColourRanks(fb);
+  std::array<uint8_t, 16> colourOfRank{};
+  for (int c = 0; c < 16; ++c) colourOfRank[rank[c]] = static_cast<uint8_t>(c);
   // Source span [from, to) of every target column and row.
   auto spans = [](int src, int dst) {
     std::vector<std::pair<int, int>> s(static_cast<size_t>(dst));
@@ -35,18 +44,19 @@ std::vector<uint8_t> ScaleIndexed(const Framebuffer& fb, int w, int h) {
     return s;
   };
   const auto xs = spans(fb.width, w), ys = spans(fb.height, h);
+  std::vector<uint8_t> column(static_cast<size_t>(fb.width));  // best rank per column
   for (int ty = 0; ty < h; ++ty) {
+    const uint8_t* src = fb.pixels.data() + static_cast<size_t>(ys[ty].first) * fb.width;
+    for (int x = 0; x < fb.width; ++x) column[x] = rank[src[x] & 0x0F];
+    for (int sy = ys[ty].first + 1; sy < ys[ty].second; ++sy) {
+      src = fb.pixels.data() + static_cast<size_t>(sy) * fb.width;
+      for (int x = 0; x < fb.width; ++x) column[x] = std::max(column[x], rank[src[x] & 0x0F]);
+    }
     uint8_t* row = out.data() + static_cast<size_t>(ty) * w;
     for (int tx = 0; tx < w; ++tx) {
-      uint8_t best = 0;
-      for (int sy = ys[ty].first; sy < ys[ty].second; ++sy) {
-        const uint8_t* src = fb.pixels.data() + static_cast<size_t>(sy) * fb.width;
-        for (int sx = xs[tx].first; sx < xs[tx].second; ++sx) {
-          const uint8_t p = src[sx] & 0x0F;
-          if (rank[p] > rank[best]) best = p;
-        }
-      }
-      row[tx] = best;
+      uint8_t best = column[xs[tx].first];
+      for (int sx = xs[tx].first + 1; sx < xs[tx].second; ++sx) best = std::max(best, column[sx]);
+      row[tx] = colourOfRank[best];
     }
   }
   return out;

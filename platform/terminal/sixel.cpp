@@ -37,6 +37,7 @@ std::string EncodeSixel(const Framebuffer& fb, int width, int height) {
     sixel_dither_unref(dither);
     return {};
   }
+  sixel_output_set_encode_policy(output, SIXEL_ENCODEPOLICY_FAST);
   const SIXELSTATUS status = sixel_encode(pixels.data(), width, height, 8, dither, output);
   sixel_output_unref(output);
   sixel_dither_unref(dither);
