@@ -207,7 +207,8 @@ int RunMenu(Ui& ui, Menu& menu, bool escGivesNone) {
   MarkCurrent(ui, menu, highlighted);
   if (menu.popUp) {
     win.Hide(menu.window);
-    win.Raise(saved);
+    // A pop-up that was itself the output window (just created) stays hidden.
+    if (saved != menu.window) win.Raise(saved);
   }
   win.SetCurrent(saved);
   return result;

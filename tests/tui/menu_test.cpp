@@ -240,6 +240,15 @@ TEST(Menu, PopUpShowsOnlyWhileItRunsAndRestoresTheOutputWindow) {
   EXPECT_EQ(rig.Now(), before);
 }
 
+TEST(Menu, PopUpRunRightAfterItsCreationIsHiddenAfterwards) {
+  Rig rig;
+  tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 0, Def(0x1F, "abgde", false, true));
+  rig.keys.Press(k::Enter);
+  EXPECT_EQ(tui::RunMenu(*rig.ui, m, false), 0);
+  rig.Finish();
+  EXPECT_FALSE(rig.ui->Win().Visible(m.window));
+}
+
 TEST(Menu, MonochromeShowsLightGreyOnBlackAndHighlightsBlackOnGrey) {
   Rig rig(platform::AdapterKind::VGAMono);
   MenuDef def = Def(0x1F, "abgde", true);
