@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "platform/terminal/run_app.h"
+#include "platform/terminal/tty_backend.h"
+#include "pty_terminal.h"
+
+namespace {
+
+using platform::Machine;
+using platform::Options;
+using platform::ProgramInfo;
+using platform::terminal::AppStreams;
+using platform::terminal::RunAppOn;
+using termtest::PtyTerminal;
+using termtest::VtermScreen;
+
+const ProgramInfo kInfo{"prog", "Does things.", "", ""};
+
+struct AppRun {
+  int status = -1;
+  bool bodyRan = false;
+  std::string out, err;
+};
+
+AppRun RunOn(int inFd, int outFd, std::vector<std::string> args,
+             const std::function<int(Machine&, const Options&)>& body) {
+  std::vector<char*> argv;
+  static char name[] = "prog";
+  argv.push_back(name);
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::ostringstream out, err;
+  AppRun r;
+  r.status = RunAppOn(
+      static_cast<int>(argv.size() - 1), argv.data(), kInfo,
+      [&](Machine& m, const Options& o) {
+        r.bodyRan = true;
+        return body(m, o);
+      },
+      AppStreams{inFd, outFd, &out, &err});
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+TEST(RunApp, RefusesToStartWithoutATerminal) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  PtyTerminal pty;
+  // Keys from a pipe, or the screen into a pipe: either way no start.
+  for (auto [in, out] : {std::pair{fds[0], pty.Slave()}, std::pair{pty.Slave(), fds[1]}}) {
+    AppRun r = RunOn(in, out, {}, [](Machine&, const Options&) { return 0; });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(r.bodyRan);
+    EXPECT_EQ(r.err, "prog: standard input and output must be a terminal\n");
+  }
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+TEST(RunApp, HelpNeedsNoTerminal) {
+  AppRun r = RunOn(-1, -1, {"--help"}, [](Machine&, const Options&) { return 0; });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(r.bodyRan);
+  EXPECT_NE(r.out.find("prog"), std::string::npos);
+}
+
+TEST(RunApp, MachineBuiltFromTheOptionsAndTheBodysStatusReturned) {
+  PtyTerminal pty;
+  termios before{};
+  tcgetattr(pty.Slave(), &before);
+  AppRun r = RunOn(pty.Slave(), pty.Slave(),
+                   {"--adapter=cga", "--graphics=none", "--printer=/tmp/prog-test.prn"},
+                   [](Machine& m, const Options& o) {
+                     EXPECT_EQ(m.Config().program, "prog");
+                     EXPECT_EQ(m.Adapter().kind, platform::AdapterKind::CGA);
+                     EXPECT_TRUE(m.Config().graphicsDisabled);
+                     EXPECT_FALSE(m.Adapter().HasGraphics());
+                     EXPECT_EQ(m.Config().printerPath, "/tmp/prog-test.prn");
+                     EXPECT_EQ(o.graphics, platform::GraphicsMethod::None);
+                     return 7;
+                   });
+  EXPECT_TRUE(r.bodyRan);
+  EXPECT_EQ(r.status, 7);
+  termios after{};
+  tcgetattr(pty.Slave(), &after);
+  EXPECT_TRUE(SameModes(before, after));
+}
+
+TEST(RunApp, TerminalRestoredWhenTheBodyThrowsOrCtrlCIsTyped) {
+  struct Case {
+    const char* name;
+    std::function<int(Machine&, const Options&)> body;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"throws", [](Machine&, const Options&) -> int { throw std::runtime_error("the sky fell"); },
+       1, "prog: the sky fell\n"},
+      {"ctrl-c",
+       [](Machine& m, const Options&) {
+         m.ReadKeyRaw();
+         return 0;
+       },
+       130, ""},
+  };
+  for (const Case& c : cases) {
+    PtyTerminal pty;
+    termios before{};
+    tcgetattr(pty.Slave(), &before);
+    std::thread user([&] {
+      // Ctrl-C once the program has taken the terminal.
+      pty.WaitFor([](const VtermScreen& vt) { return vt.AltScreenEntries() >= 1; });
+      pty.Type("\x03");
+    });
+    AppRun r = RunOn(pty.Slave(), pty.Slave(), {}, c.body);
+    user.join();
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    termios after{};
+    tcgetattr(pty.Slave(), &after);
+    EXPECT_TRUE(SameModes(before, after)) << c.name;
+    EXPECT_TRUE(pty.WaitFor([](const VtermScreen& vt) {
+      return vt.AltScreenExits() == 1 && vt.CursorVisible();
+    })) << c.name;
+  }
+}
+
+}  // namespace
