@@ -75,15 +75,21 @@ Menu CreateMenu(Ui& ui, std::span<const MenuItem> items, int initialCurrent, con
   return menu;
 }
 
+// Both write into the menu window and then give the output window back, so a
+// program may enable, disable or mark items between writes elsewhere.
 void DrawMenu(Ui& ui, Menu& menu, int item) {
-  ui.Win().SetCurrent(menu.window);
+  auto& win = ui.Win();
+  const WindowId saved = win.Current();
+  win.SetCurrent(menu.window);
   for (int i = 0; i < menu.count; ++i) WriteItem(ui, menu, i, !menu.Enabled(i));
   MarkCurrent(ui, menu, item);
+  win.SetCurrent(saved);
 }
 
 void MarkCurrent(Ui& ui, Menu& menu, int item) {
   if (!ValidItem(menu, item)) return;
   auto& win = ui.Win();
+  const WindowId saved = win.Current();
   win.SetCurrent(menu.window);
   if (menu.markChoice) {
     if (GotoMark(ui, menu, menu.current)) win.WriteChar(' ');
@@ -94,6 +100,7 @@ void MarkCurrent(Ui& ui, Menu& menu, int item) {
     win.SetFg(textColour);
   }
   menu.current = item;
+  win.SetCurrent(saved);
 }
 
 void EnableItem(Ui& ui, Menu& menu, int i) {

@@ -60,7 +60,9 @@ struct Menu {
 // Copies the items (at most 20), opens the window and draws the items with
 // `initialCurrent` as the current one.
 Menu CreateMenu(Ui& ui, std::span<const MenuItem> items, int initialCurrent, const MenuDef& def);
-// Writes every item (a disabled one as blanks) and marks `item`.
+// Writes every item (a disabled one as blanks) and marks `item`. This and the
+// operations below write into the menu window and leave the output window as
+// it was.
 void DrawMenu(Ui& ui, Menu& menu, int item);
 // Makes `item` current and, with markChoice, moves the mark to it.
 void MarkCurrent(Ui& ui, Menu& menu, int item);

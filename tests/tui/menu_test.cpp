@@ -206,8 +206,10 @@ TEST(Menu, DisabledItemsAreBlankAndComeBackWhenEnabled) {
   tui::DisableItem(*rig.ui, m, 1);
   EXPECT_EQ(Span(rig.Now(), 12, 7, 6), "      ");
   EXPECT_EQ(Span(rig.Now(), 12, 6, 5), "QAS ∞");
+  const tui::WindowId other = rig.ui->OpenWindow({.x1 = 40, .y1 = 0, .x2 = 60, .y2 = 5});
   tui::EnableItem(*rig.ui, m, 1);
   EXPECT_EQ(Span(rig.Now(), 12, 7, 5), "VB m²");
+  EXPECT_EQ(rig.ui->Win().Current(), other);
 }
 
 TEST(Menu, TitlesGoIntoTheFrame) {
