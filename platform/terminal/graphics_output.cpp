@@ -33,7 +33,12 @@ std::string RenderGraphicsFrame(const Framebuffer& fb, GraphicsMethod method,
   switch (method) {
     case GraphicsMethod::Sixel: {
       const GraphicsArea a = GraphicsAreaFor(geometry);
-      return "\x1b[H" + EncodeSixel(fb, a.widthPx, a.heightPx);
+      // A sixel image that reaches the terminal's last row leaves the cursor
+      // below it and scrolls the screen: keep that row free.
+      const int cellHeight = a.heightPx / a.rows;
+      const int height =
+          a.rows >= geometry.rows && a.rows > 1 ? a.heightPx - cellHeight : a.heightPx;
+      return "\x1b[H" + EncodeSixel(fb, a.widthPx, height);
     }
     case GraphicsMethod::Kitty: {
       const GraphicsArea a = GraphicsAreaFor(geometry);

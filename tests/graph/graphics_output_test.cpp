@@ -228,10 +228,15 @@ TEST(TextRendering, EgaGraphMatchesGolden) {
       machine.Graphics(), platform::GraphicsMethod::Text, {80, 25, 0, 0});
   EXPECT_NE(bytes.find("FREQUENCY (Hz)"), std::string::npos);
   EXPECT_NE(bytes.find("MAGNITUDE RESPONSE"), std::string::npos);
-  EXPECT_EQ(platform::RenderGraphicsFrame(machine.Graphics(), platform::GraphicsMethod::Sixel,
-                                          {80, 25, 8, 8})
-                .substr(0, 5),
-            "\x1b[H\x1bP");
+  const std::string six = platform::RenderGraphicsFrame(
+      machine.Graphics(), platform::GraphicsMethod::Sixel, {80, 25, 8, 8});
+  EXPECT_EQ(six.substr(0, 5), "\x1b[H\x1bP");
+  // On a 25-row terminal the image leaves the last row free, so nothing scrolls.
+  EXPECT_NE(six.find("\"1;1;640;192"), std::string::npos);
+  EXPECT_NE(platform::RenderGraphicsFrame(machine.Graphics(), platform::GraphicsMethod::Sixel,
+                                          {100, 40, 8, 8})
+                .find("\"1;1;640;200"),
+            std::string::npos);
 }
 
 }  // namespace
