@@ -353,8 +353,7 @@ void DesignBandpass(const CrossoverSpec& spec, const AllPoleCoefficients& c,
   } else {
     ExpandCascade(n, P, L, C);
     // The network's own transmission at x = j against the required one.
-    const LadderResponse at =
-        AnalyseLadder(MakeBandpassLadder(n, true, L, C), 1.0, core::kComplexJ);
+    const LadderResponse at = AnalyseLadder(MakeBandpassLadder(n, true, L, C), 1.0, 1.0);
     double pre = 0, pim = 0;
     for (int j = 0; j < static_cast<int>(P.size()); ++j) {
       // j^m cycles 1, j, -1, -j.

@@ -2,54 +2,65 @@
 
 namespace pellanor {
 
-using core::ComplexAdd;
-using core::ComplexDiv;
-using core::ComplexMul;
-using core::ComplexRecip;
-using core::ComplexScale;
 using core::ComplexValue;
 
 namespace {
 
-// The impedance of a branch's element(s) as it sits in the ladder.
-ComplexValue BranchImpedance(const Branch& b, ComplexValue s) {
-  const ComplexValue zl = ComplexScale(b.L, s);
-  const ComplexValue zc = ComplexRecip(ComplexScale(b.C, s));
-  switch (b.form) {
-    case Branch::Form::Inductor:
-      return zl;
-    case Branch::Form::Capacitor:
-      return zc;
-    case Branch::Form::SeriesLC:
-      return ComplexAdd(zl, zc);
-    case Branch::Form::ParallelLC:
-      return ComplexRecip(ComplexAdd(ComplexScale(b.C, s), ComplexRecip(zl)));
-  }
-  return zl;
+// 1/x, with 0 for 0 (an element of value 0 then takes no part).
+double Recip(double x) {
+  return x == 0.0 ? 0.0 : 1.0 / x;
 }
 
-ComplexValue BranchAdmittance(const Branch& b, ComplexValue s) {
-  if (b.form == Branch::Form::ParallelLC) {
-    return ComplexAdd(ComplexScale(b.C, s), ComplexRecip(ComplexScale(b.L, s)));
+// On the imaginary axis every branch is a pure reactance: Z = jX for a
+// series branch, Y = jB for a shunt branch.
+double SeriesReactance(const Branch& b, double w) {
+  switch (b.form) {
+    case Branch::Form::Inductor:
+      return w * b.L;
+    case Branch::Form::Capacitor:
+      return -Recip(w * b.C);
+    case Branch::Form::SeriesLC:
+      return w * b.L - Recip(w * b.C);
+    case Branch::Form::ParallelLC:
+      return -Recip(w * b.C - Recip(w * b.L));
   }
-  if (b.form == Branch::Form::Capacitor) return ComplexScale(b.C, s);
-  return ComplexRecip(BranchImpedance(b, s));
+  return 0.0;
+}
+
+double ShuntSusceptance(const Branch& b, double w) {
+  switch (b.form) {
+    case Branch::Form::Inductor:
+      return -Recip(w * b.L);
+    case Branch::Form::Capacitor:
+      return w * b.C;
+    case Branch::Form::SeriesLC:
+      return -Recip(w * b.L - Recip(w * b.C));
+    case Branch::Form::ParallelLC:
+      return w * b.C - Recip(w * b.L);
+  }
+  return 0.0;
 }
 
 }  // namespace
 
-LadderResponse AnalyseLadder(const Ladder& ladder, double load, ComplexValue s) {
-  // Walk from the load (1 V across it) back to the source.
-  ComplexValue v = core::kComplexOne;
-  ComplexValue i = ComplexDiv(core::kComplexOne, core::MakeComplex(load, 0.0));
+LadderResponse AnalyseLadder(const Ladder& ladder, double load, double omega) {
+  // Walk from the load (1 V across it) back to the source: a series branch
+  // adds I·jX to the voltage, a shunt branch V·jB to the current.
+  double vr = 1.0, vi = 0.0;
+  double ir = Recip(load), ii = 0.0;
   for (auto it = ladder.rbegin(); it != ladder.rend(); ++it) {
     if (it->shunt) {
-      i = ComplexAdd(i, ComplexMul(v, BranchAdmittance(*it, s)));
+      const double b = ShuntSusceptance(*it, omega);
+      const double nr = ir - vi * b, ni = ii + vr * b;
+      ir = nr, ii = ni;
     } else {
-      v = ComplexAdd(v, ComplexMul(i, BranchImpedance(*it, s)));
+      const double x = SeriesReactance(*it, omega);
+      const double nr = vr - ii * x, ni = vi + ir * x;
+      vr = nr, vi = ni;
     }
   }
-  return {ComplexRecip(v), ComplexDiv(v, i)};
+  const ComplexValue v{vr, vi}, i{ir, ii};
+  return {core::ComplexRecip(v), core::ComplexDiv(v, i)};
 }
 
 }  // namespace pellanor

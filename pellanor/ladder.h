@@ -1,6 +1,6 @@
 // Circuit analysis of an LC ladder driven by an ideal voltage source and
 // terminated by a resistance: the voltage transfer to the load and the input
-// impedance at one complex frequency.
+// impedance at one frequency on the imaginary axis, s = j·omega.
 #pragma once
 #include <vector>
 
@@ -24,6 +24,6 @@ struct LadderResponse {
   core::ComplexValue Zin;  // impedance the source sees
 };
 
-LadderResponse AnalyseLadder(const Ladder& ladder, double load, core::ComplexValue s);
+LadderResponse AnalyseLadder(const Ladder& ladder, double load, double omega);
 
 }  // namespace pellanor

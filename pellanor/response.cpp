@@ -41,7 +41,7 @@ ResponseSet ComputeResponses(const CrossoverSpec& spec, const ComponentValues& v
   const bool reverse = spec.Polarity == kReverse;
   const double rBand = BandpassTermination(spec, values);
   for (double f : set.frequency) {
-    const ComplexValue s = core::MakeComplex(0.0, kTwoPi * f);
+    const double s = kTwoPi * f;
     const LadderResponse low = AnalyseLadder(lp, spec.Rw, s);
     LadderResponse high = AnalyseLadder(hp, spec.Rt, s);
     LadderResponse band{core::kComplexZero, core::kComplexZero};
