@@ -34,9 +34,9 @@ struct Framebuffer {
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     text.assign(static_cast<size_t>(TextCols()) * static_cast<size_t>(TextRows()), TextCell{});
   }
-  // Sets the text cell height and the number of colours; clears the text layer.
+  // Sets the text cell height (1 to 64) and the number of colours; clears the text layer.
   void SetMode(int cellHeight, int colourCount) {
-    charHeight = cellHeight < 1 ? 1 : cellHeight;
+    charHeight = cellHeight < 1 ? 1 : cellHeight > 64 ? 64 : cellHeight;
     colours = colourCount;
     text.assign(static_cast<size_t>(TextCols()) * static_cast<size_t>(TextRows()), TextCell{});
   }

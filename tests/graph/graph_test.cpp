@@ -383,4 +383,17 @@ TEST(EnterGraphics, LeavingShowsTheTextScreenAgainWithBlinkOff) {
   EXPECT_EQ(rig.Fb().TextAt(33, 0).ch, 0);
 }
 
+TEST(Graph, DrawingOutsideGraphicsModeIsHarmless) {
+  for (AdapterKind kind : {AdapterKind::MDA, AdapterKind::VGA}) {
+    Rig rig(kind);  // never entered graphics: the framebuffer is empty
+    const graph::CurvePixels c = Flat(200);
+    rig.graph->DrawAxes("T", "dB  ", 0, 4, {"a", "b", "c", "d"});
+    rig.graph->PlotCurves(4, {&c, &c, &c, &c});
+    rig.graph->DrawMarker(10, 10, 3, graph::kMarkerTriangle);
+    rig.graph->Screen().PutImage(rig.graph->Screen().SaveImage(0, 0, 79, 100));
+    EXPECT_TRUE(rig.Fb().pixels.empty());
+    EXPECT_EQ(rig.graph->SavePlot("M"), "");
+  }
+}
+
 }  // namespace
