@@ -52,6 +52,10 @@ int Program::Run() {
   FullRedisplay();
 
   while (mainChoice_ != -1) {
+    // The output window between items is the full screen: a pop-up menu puts
+    // the output window back on top when it closes, and the full screen stays
+    // at the bottom, so no window of the screen ever covers another.
+    ui_.Win().SetCurrent(ui_.Win().FullScreen());
     ui_.SetItemHelp(TopicProc(ui_, MainMenuTopics()));
     mainChoice_ = tui::RunMenu(ui_, mainMenu_, true);
     ui_.ResetItemHelp();

@@ -66,9 +66,13 @@ class HookedBackend : public platform::Backend {
     if (beforeKey) beforeKey(script.KeysRead());
     return script.ReadKeyRaw(frame);
   }
-  void Present(const platform::Frame& frame) override { script.Present(frame); }
+  void Present(const platform::Frame& frame) override {
+    if (onPresent) onPresent(frame);
+    script.Present(frame);
+  }
   platform::ScriptedBackend script;
   std::function<void(size_t keysRead)> beforeKey;
+  std::function<void(const platform::Frame&)> onPresent;
 };
 
 // One run of the program (a session of use). The first key pressed leaves the title box.

@@ -112,6 +112,24 @@ TEST(ProgramMain, LossesStoreTheirLimitsAndShowInfinity) {
   EXPECT_EQ(run.Span(30, 5, 13), "QLS =     0.1");
 }
 
+TEST(ProgramMain, ShortVentWarnsOnTheBottomLine) {
+  const std::string warning = "Vent length <= 0! Increase vent diameter.";
+  TempDir dir;
+  Session run(dir.Path());
+  // A vented box whose vent of 0.50 cm is too narrow for a positive length.
+  run.Type("tvv").Push(platform::keys::Home).Type("  050").Push(Enter);
+  EXPECT_FALSE(run.Go());
+  EXPECT_DOUBLE_EQ(run.Program().Current().VentDiameter, 0.5);
+  EXPECT_EQ(run.Line(24).substr(0, warning.size()), warning);
+  EXPECT_NE(run.Span(41, 20, 16).find("VL  = "), std::string::npos);
+
+  Session after(dir.Path());
+  after.Type("tvv").Push(platform::keys::Home).Type("  050").Push(Enter).Type("x");
+  EXPECT_FALSE(after.Go());
+  EXPECT_EQ(after.Line(24), std::string(80, ' '));
+  EXPECT_EQ(after.Program().MainMenu().current, 6);
+}
+
 TEST(ProgramMain, HelpWindowsOpenAtTheirPlaces) {
   struct Case {
     const char* name;

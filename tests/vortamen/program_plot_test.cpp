@@ -201,20 +201,40 @@ TEST(ProgramPlot, LegendsFollowTheSystemsAndTheEqualizer) {
 }
 
 TEST(ProgramPlot, QuitReturnsToTheTextScreenAsItWas) {
-  TempDir dir;
-  Session before(dir.Path());
-  before.Type("p").Push(Esc);
-  EXPECT_FALSE(before.Go());
+  // B has another driver: plotting it must leave A's derived values on screen.
+  vortamen::SystemSlot b = vortamen::DefaultSystem();
+  b.driver.RE = 8.0;
+  b.driver.fS = 31.0;
+  b.driver.QES = 0.5;
+  for (std::string plot : {"poa", "pob", "pa"}) {
+    SCOPED_TRACE(plot);
+    TempDir dir;
+    WriteSession(dir.Path(), {vortamen::DefaultSystem(), b});
+    Session before(dir.Path());
+    before.Type("p").Push(Esc);
+    EXPECT_FALSE(before.Go());
 
-  Session run(dir.Path());
-  run.Type("poa").Push(Enter).Type("M x Q");
-  EXPECT_FALSE(run.Go());
-  EXPECT_FALSE(run.Machine().InGraphicsMode());
-  EXPECT_EQ(testing_support::ScreenDump(run.Screen()),
-            testing_support::ScreenDump(before.Screen()));
-  // The slots are unchanged by the plot.
-  EXPECT_EQ(vortamen::EncodeSlot(run.Program().Slots()[0]),
-            vortamen::EncodeSlot(before.Program().Slots()[0]));
+    Session run(dir.Path());
+    int notices = 0;
+    run.Backend().onPresent = [&](const platform::Frame& f) {
+      // The notice stands in its window over the main menu, nothing else changes.
+      EXPECT_EQ(testing_support::ScreenSpan(*f.text, 42, 10, 14), "Calculating...");
+      EXPECT_EQ(testing_support::ScreenLine(*f.text, 20), before.Line(20));
+      ++notices;
+    };
+    run.Type(plot).Push(Enter).Type("M x S x Q");
+    EXPECT_FALSE(run.Go());
+    EXPECT_EQ(notices, plot == "pa" ? 4 : 1);
+    EXPECT_FALSE(run.Machine().InGraphicsMode());
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(run.Line(row), before.Line(row)) << row;
+    EXPECT_EQ(testing_support::ScreenAttrs(run.Screen()),
+              testing_support::ScreenAttrs(before.Screen()));
+    // The slots are unchanged by the plot.
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(vortamen::EncodeSlot(run.Program().Slots()[i]),
+                vortamen::EncodeSlot(before.Program().Slots()[i]));
+    }
+  }
 }
 
 TEST(ProgramPlot, NoGraphicsShowsTheNotice) {
