@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace tui {
@@ -190,15 +191,54 @@ std::bitset<256> PrintableChars() {
   return s;
 }
 
+// The value is taken as the decimal number of its 15 significant digits (the
+// digits a double holds for certain), and that is rounded half up at the
+// wanted decimal place. So 1.50515, whose nearest double lies a trifle below
+// it, shows as 1.5052 with four decimals, as written.
 std::optional<std::string> RealText(double value, int decimals) {
   if (!std::isfinite(value)) return std::nullopt;
-  if (value == 0.0) value = 0.0;  // no "-0.0"
   decimals = ClampDecimals(decimals);
-  const int len = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-  if (len <= 0) return std::nullopt;
-  std::vector<char> buf(static_cast<size_t>(len) + 1);
-  std::snprintf(buf.data(), buf.size(), "%.*f", decimals, value);
-  return std::string(buf.data(), static_cast<size_t>(len));
+  char buf[32];
+  const int len = std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+  if (len < 20) return std::nullopt;
+  // buf is "d.dddddddddddddde+XX": 15 digits and a decimal exponent.
+  std::string digits;
+  digits.push_back(buf[0]);
+  digits.append(buf + 2, 14);
+  int exponent = std::atoi(buf + 17);
+  if (value == 0.0) exponent = 0;
+
+  // Digit i stands for 10^(exponent - i); keep those down to 10^-decimals.
+  const int last = exponent + decimals;
+  if (last < 14) {
+    const bool up = last + 1 >= 0 && digits[static_cast<size_t>(last + 1)] >= '5';
+    digits.resize(static_cast<size_t>(std::max(last + 1, 0)));
+    if (up) {
+      int i = static_cast<int>(digits.size()) - 1;
+      while (i >= 0 && digits[static_cast<size_t>(i)] == '9')
+        digits[static_cast<size_t>(i--)] = '0';
+      if (i >= 0) {
+        ++digits[static_cast<size_t>(i)];
+      } else {
+        digits.insert(digits.begin(), '1');
+        ++exponent;
+      }
+    }
+  }
+  auto digitAt = [&](int i) {
+    return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(i)] : '0';
+  };
+  std::string text;
+  for (int place = std::max(exponent, 0); place >= 0; --place)
+    text.push_back(digitAt(exponent - place));
+  if (decimals > 0) {
+    text.push_back('.');
+    for (int j = 1; j <= decimals; ++j) text.push_back(digitAt(exponent + j));
+  }
+  // A negative value that rounds to zero shows as zero, without a sign.
+  const bool nonzero = text.find_first_of("123456789") != std::string::npos;
+  if (value < 0.0 && nonzero) text.insert(text.begin(), '-');
+  return text;
 }
 
 std::string RealFieldText(double value, int decimals, int width) {

@@ -1,7 +1,9 @@
 #include "tui/data_window.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "harness.h"
@@ -89,6 +91,17 @@ TEST(WriteReal, FixedPointTextRightAlignedOrCut) {
       {1e300, 2, 5, "100000"},
       {7.0, 0, 3, "   7"},
       {-0.0, 1, 4, "  0.0"},
+      {-0.04, 1, 4, "  0.0"},     // no sign on a zero
+      {1.50515, 4, 5, "1.5052"},  // the decimal written, not the double below it
+      {0.125, 2, 5, "  0.13"},    // halves round up
+      {-0.125, 2, 5, " -0.13"},   // and away from zero
+      {9.9996, 3, 5, "10.000"},   // a carry into a new digit
+      {0.06, 1, 5, "   0.1"},
+      {0.04, 1, 5, "   0.0"},
+      {5e-324, 2, 5, "  0.00"},
+      {123.456, 0, 5, "   123"},
+      {99999.0, 1, 5, "99999."},  // cut after the point
+      {7.10855014, 4, 6, " 7.1086"},
       {std::nan(""), 1, 5, "      "},  // blanks, so no stale number stays
       {inf, 1, 5, "      "},
       {-inf, 2, 3, "    "},
@@ -101,6 +114,31 @@ TEST(WriteReal, FixedPointTextRightAlignedOrCut) {
   rig.ui->Win().GotoXY(3, 2);
   tui::WriteReal(*rig.ui, 52.04, 1, 5);
   EXPECT_EQ(Span(rig.Now(), 2, 1, 6), "  52.0");
+}
+
+TEST(WriteReal, AgreesWithExactRoundingAwayFromHalves) {
+  // Exact binary rounding and the writer differ only within a hair of a half.
+  std::mt19937_64 rng(99);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> power(-8, 12), places(0, 6);
+  int compared = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int d = places(rng);
+    const double v = mantissa(rng) * std::pow(10.0, power(rng));
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%.*f", d, v);
+    std::string exact = buf;
+    if (exact.find_first_of("123456789") == std::string::npos && exact[0] == '-')
+      exact.erase(0, 1);  // the writer shows no sign on a zero
+    const double scaled = std::fabs(v) * std::pow(10.0, d);
+    const double fromHalf = std::fabs(scaled - std::floor(scaled) - 0.5);
+    // The writer keeps 15 significant digits: compare where those suffice
+    // and the value is not within their last digit of a half.
+    if (scaled >= 1e14 || fromHalf < 1e-14 * std::max(1.0, scaled)) continue;
+    ++compared;
+    ASSERT_EQ(tui::RealText(v, d).value(), exact) << v << " " << d;
+  }
+  EXPECT_GT(compared, 15000);
 }
 
 TEST(DataWindow, EscAfterEditingTwoFieldsRestoresBoth) {
