@@ -26,7 +26,8 @@ fs::path ProgramPath() {
 
 class PtyProgram {
  public:
-  explicit PtyProgram(const fs::path& exe) : vt_(vterm_new(25, 80)) {
+  explicit PtyProgram(const fs::path& exe, const char* option = "--graphics=text")
+      : vt_(vterm_new(25, 80)) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_reset(screen_, 1);
@@ -38,7 +39,7 @@ class PtyProgram {
       if (::chdir(fs::temp_directory_path().c_str()) != 0) ::_exit(126);
       ::setenv("TERM", "xterm", 1);
       ::unsetenv("NO_COLOR");
-      ::execl(exe.c_str(), "pellanor", "--graphics=text", static_cast<char*>(nullptr));
+      ::execl(exe.c_str(), "pellanor", option, static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }
@@ -128,6 +129,22 @@ TEST(ProgramPty, OrderChangeRecomputesValuesAndQuitEnds) {
   program.Send("2");  // second order: values change, the tweeter is reversed
   EXPECT_NE(program.Row(17).find(" L1 =    1.2732 mH "), std::string::npos) << program.Row(17);
   EXPECT_NE(program.Row(13).find("─C1┬──┐-"), std::string::npos) << program.Row(13);
+  program.Send("q");
+  EXPECT_EQ(program.Wait(), 0);
+}
+
+TEST(ProgramPty, MonochromeAdapterShowsTheResponseTable) {
+  const fs::path exe = ProgramPath();
+  if (!fs::exists(exe)) GTEST_SKIP() << "build the pellanor target first: " << exe;
+  PtyProgram program(exe, "--adapter=mda");
+  ASSERT_TRUE(program.Started());
+  program.Send(" ");
+  program.Send("r");
+  program.Send("i");
+  EXPECT_EQ(program.Row(0).find("Input Impedance"), 31u) << program.Row(0);
+  EXPECT_EQ(program.Row(3).substr(0, 20), "     20       8.0000") << program.Row(3);
+  program.Send(" ");
+  program.Send("\x1b");
   program.Send("q");
   EXPECT_EQ(program.Wait(), 0);
 }
