@@ -28,6 +28,12 @@ GraphicsArea GraphicsAreaFor(const TerminalGeometry& g) {
   return a;
 }
 
+bool GraphicsFits(const Framebuffer& fb, GraphicsMethod method, const TerminalGeometry& geometry) {
+  if (method == GraphicsMethod::Sixel || method == GraphicsMethod::Kitty)
+    return geometry.cols >= kAreaCols && geometry.rows >= kAreaRows;
+  return geometry.cols >= TextRenderingCols(fb) && geometry.rows >= TextRenderingRows(fb);
+}
+
 std::string RenderGraphicsFrame(const Framebuffer& fb, GraphicsMethod method,
                                 const TerminalGeometry& geometry, terminal::ColourMode colours) {
   switch (method) {

@@ -24,6 +24,11 @@ struct GraphicsArea {
 };
 GraphicsArea GraphicsAreaFor(const TerminalGeometry& geometry);
 
+// Whether the terminal has the cells `method` needs for `fb`: the 80 x 25 of
+// the text screen for sixel and kitty, all text cells of the graphics screen
+// for the text rendering. When not, the terminal shows its too-small notice.
+bool GraphicsFits(const Framebuffer& fb, GraphicsMethod method, const TerminalGeometry& geometry);
+
 // The bytes that show `fb` from the terminal's top-left cell with `method`
 // (Sixel, Kitty or Text). The caller has cleared the screen and positions
 // nothing itself. The text rendering needs TextRenderingCols(fb) x

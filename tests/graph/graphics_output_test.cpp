@@ -74,6 +74,19 @@ TEST(GraphicsArea, CoversTheTextScreenCells) {
   }
 }
 
+TEST(GraphicsFits, TextRenderingNeedsEveryGraphicsTextRow) {
+  const Framebuffer vga = Blank(640, 480, 16), ega = Blank(640, 350, 14),
+                    herc = Blank(720, 348, 14);
+  using M = platform::GraphicsMethod;
+  EXPECT_FALSE(platform::GraphicsFits(vga, M::Text, {80, 25, 0, 0}));
+  EXPECT_TRUE(platform::GraphicsFits(vga, M::Text, {80, 30, 0, 0}));
+  EXPECT_TRUE(platform::GraphicsFits(ega, M::Text, {80, 25, 0, 0}));
+  EXPECT_TRUE(platform::GraphicsFits(herc, M::Text, {80, 25, 0, 0}));
+  EXPECT_FALSE(platform::GraphicsFits(ega, M::Text, {79, 25, 0, 0}));
+  EXPECT_TRUE(platform::GraphicsFits(vga, M::Sixel, {80, 25, 0, 0}));
+  EXPECT_FALSE(platform::GraphicsFits(vga, M::Kitty, {80, 24, 0, 0}));
+}
+
 TEST(Sixel, DecodesBackToTheResampledScreen) {
   Framebuffer fb = Blank(64, 40, 8);
   platform::GraphicsScreen s(fb);
