@@ -130,29 +130,6 @@ constexpr std::array<HelpTopic, 1> kBoxClosed{{
      3},
 }};
 
-constexpr std::array<HelpTopic, 3> kEqThree{{
-    {44,
-     {"Cr1 is the corner frequency of the 1st order",
-      "section.  For Butterworth choose Cr1 = Cr2."},
-     2},
-    {44,
-     {"Cr2 is the corner frequency of the 2nd order",
-      "section.  For Butterworth choose Cr1 = Cr2."},
-     2},
-    {43,
-     {"Dmp is the damping (reciprocal Q) of 2nd", "order section.  Butterworth choose Dmp = 1."},
-     2},
-}};
-
-constexpr std::array<HelpTopic, 2> kEqTwo{{
-    {42, {"Cnr is the corner frequency of the filter."}, 1},
-    {29, {"Dmp is the filter damping.", "For Butterworth Dmp = 1.4142."}, 2},
-}};
-
-constexpr std::array<HelpTopic, 1> kEqOne{{
-    {42, {"Cnr is the corner frequency of the filter."}, 1},
-}};
-
 // The information pages: 20 lines of at most 60 characters, headings centred.
 constexpr std::array<tui::InfoPage, 7> kInfoPages{{
     {{
@@ -341,19 +318,6 @@ std::span<const HelpTopic> BoxTopics(int boxType) {
       return kBoxClosed;
   }
 }
-std::span<const HelpTopic> EqTopics(unsigned order) {
-  switch (order) {
-    case 0:
-      return {};
-    case 1:
-      return kEqOne;
-    case 2:
-      return kEqTwo;
-    default:
-      return kEqThree;
-  }
-}
-
 std::string PaddedFirstLine(const HelpTopic& topic) {
   std::string first(topic.lines[0]);
   size_t len = Utf8Length(first);

@@ -1,5 +1,6 @@
 // The item-help topics of vortamen's menus and data windows, and its seven
-// information pages.
+// information pages. (The driver and equalizer windows carry their topics
+// in their shared modules.)
 #pragma once
 #include <array>
 #include <cstdint>
@@ -30,8 +31,6 @@ std::span<const HelpTopic> TypeTopics();
 std::span<const HelpTopic> LossesTopics(bool closedBox);
 // By box kind: 0 PR, 1 vented, 2 closed (the BoxType numbers).
 std::span<const HelpTopic> BoxTopics(int boxType);
-// By equalizer order 1 to 3; empty for 0.
-std::span<const HelpTopic> EqTopics(unsigned order);
 
 // Shows topic `index` of `topics` at (13,15); an index outside the table
 // shows nothing.

@@ -2,6 +2,8 @@
 // the type-dependent windows, item help and the information pages.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/vortamen/harness.h"
 #include "vortamen/misc_calc.h"
 
@@ -130,6 +132,42 @@ TEST(ProgramMain, ShortVentWarnsOnTheBottomLine) {
   EXPECT_EQ(after.Program().MainMenu().current, 6);
 }
 
+TEST(ProgramMain, TuningFollowsTheTypeBothWays) {
+  TempDir dir;
+  Session run(dir.Path());
+  run.Type("tv");
+  EXPECT_FALSE(run.Go());
+  // The PR box's derived fB (k·fP = 39.99) becomes the vented box's tuning.
+  EXPECT_EQ(run.Span(45, 5, 14), "fB =   39.99Hz");
+  const double k = std::sqrt(1.0 + 28.3 / 20.01);
+  EXPECT_NEAR(run.Program().Current().fB, k * 25.74, 1e-12);
+
+  Session back(dir.Path());
+  back.Type("tvtp");
+  EXPECT_FALSE(back.Go());
+  const auto& c = back.Program().Current();
+  EXPECT_NEAR(c.fB, k * c.fP, 1e-9);
+  EXPECT_EQ(back.Span(45, 5, 14), "fP =   25.74Hz");
+  EXPECT_EQ(back.Span(41, 20, 16), "fB  =   39.99 Hz");
+}
+
+TEST(ProgramMain, PrintScreenWritesTheScreenRows) {
+  TempDir dir;
+  platform::MachineConfig config;
+  config.printerPath = (dir.Path() / "printer.txt").string();
+  Session run(dir.Path(), config);
+  run.Type("c");
+  EXPECT_FALSE(run.Go());
+  const auto bytes = ReadBytes(dir.Path() / "printer.txt");
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text.rfind("VORTAMEN v. 1.2, 1991", 0), 0u);
+  size_t rows = 0;
+  for (size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 2))
+    ++rows;
+  EXPECT_EQ(rows, 25u);
+  EXPECT_NE(text.find("Miscellaneous A parameters"), std::string::npos);
+}
+
 TEST(ProgramMain, HelpWindowsOpenAtTheirPlaces) {
   struct Case {
     const char* name;
@@ -149,6 +187,17 @@ TEST(ProgramMain, HelpWindowsOpenAtTheirPlaces) {
        20,
        "Resonant frequency of the vent-box mesh."},
       {"PR fP", {Char('b'), Down, F1}, 59, 19, "Resonant frequency of the passive radiator."},
+      {"type menu", {Char('t'), F1}, 60, 18, "Passive-radiator enclosure.  The PR can have"},
+      {"closed losses QLS",
+       {Char('t'), Char('c'), Char('l'), Down, F1},
+       66,
+       18,
+       "Losses due to enclosure leakage.  Typical range is"},
+      {"order 1 data",
+       {Char('h'), Char('1'), Enter, Char('e'), F1},
+       58,
+       17,
+       "Cnr is the corner frequency of the filter."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -90,6 +90,25 @@ TEST(ProgramPlot, WattsPromptRefusesMoreThanTheRating) {
   EXPECT_EQ(accepted.GraphicsText(34, 1, 29), "System A: SPL @ 1m and 50.0 W");
 }
 
+TEST(ProgramPlot, WattsPromptWithoutAUsableRatingOffersOneWatt) {
+  for (double rating : {0.0, -5.0, std::nan("")}) {
+    SCOPED_TRACE(rating);
+    TempDir dir;
+    vortamen::SystemSlot a = vortamen::DefaultSystem();
+    a.driver.PE = rating;
+    WriteSession(dir.Path(), {a});
+    Session run(dir.Path());
+    run.Type("poa");
+    EXPECT_FALSE(run.Go());
+    EXPECT_EQ(run.Span(53, 10, 20), "Watts Input =    1.0");
+    // Any value is taken: the prompt cannot trap the user.
+    Session taken(dir.Path());
+    taken.Type("poa").Push(Home).Type("9999").Push(Enter).Type("S");
+    EXPECT_FALSE(taken.Go());
+    EXPECT_EQ(taken.GraphicsText(34, 1, 31), "System A: SPL @ 1m and 9999.0 W");
+  }
+}
+
 TEST(ProgramPlot, PickBoxFollowsTheCommonBoxType) {
   const std::string top = "╔═>PICK<═╗", bottom = "╚════════╝", quit = "║  Quit  ║";
   struct Case {
