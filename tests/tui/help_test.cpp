@@ -5,7 +5,9 @@
 
 #include "harness.h"
 #include "platform/cp437.h"
+#include "tui/data_window.h"
 #include "tui/info_pages.h"
+#include "tui/menu.h"
 
 namespace tui_test {
 namespace {
@@ -219,6 +221,53 @@ TEST(InfoPages, TitleIsTheCallersAndEscOnTheFirstPageCloses) {
   rig.keys.Press(k::Down).Press(k::Esc);
   tui::ShowInfoPages(*rig.ui, {});
   rig.Finish();
+}
+
+}  // namespace
+}  // namespace tui_test
+
+namespace tui_test {
+namespace {
+
+// A whole screen: a driver-like data window with its second field
+// highlighted, a marked menu beside it, and the no-help message over both.
+TEST(ShowHelp, MessageOverADataWindowAndAMenuGolden) {
+  Rig rig;
+  const tui::WindowId w = rig.ui->OpenWindow({.x1 = 1,
+                                              .y1 = 3,
+                                              .x2 = 18,
+                                              .y2 = 13,
+                                              .fg = 7,
+                                              .bg = 1,
+                                              .framed = true,
+                                              .frameFg = 7,
+                                              .frameBg = 1});
+  rig.ui->Win().WriteAt(1, 1, "ID:");
+  rig.ui->Win().WriteAt(1, 2, " fS =        Hz");
+  rig.ui->Win().WriteAt(1, 3, "VAS =        l");
+  constexpr std::array<tui::MenuItem, 3> items{{{"Pr", 2, 1}, {"Vented", 2, 2}, {"Closed", 2, 3}}};
+  tui::Menu menu = tui::CreateMenu(*rig.ui, items, 1,
+                                   {.X1 = 19,
+                                    .Y1 = 3,
+                                    .X2 = 28,
+                                    .Y2 = 7,
+                                    .textColour = 7,
+                                    .background = 1,
+                                    .frameColour = 7,
+                                    .frameBackground = 1,
+                                    .markChoice = true,
+                                    .hotKeys = "pvc"});
+  std::vector<tui::FieldDef> f{tui::FieldDef::Text(4, 1, 12), tui::FieldDef::Real(6, 2, 1, 5),
+                               tui::FieldDef::Real(6, 3, 1, 5)};
+  f[0].text = "Default";
+  f[1].value = 40.0;
+  f[2].value = 28.3;
+  rig.keys.Press(k::Down).Press(k::F1).Then(
+      [](const Screen& s) { EXPECT_SCREEN_GOLDEN(s, "tui_help_over_data_window"); });
+  rig.keys.Press(k::Space).Press(k::Esc);
+  EXPECT_FALSE(tui::RunDataWindow(*rig.ui, w, f, false, false));
+  rig.Finish();
+  EXPECT_EQ(menu.current, 1);
 }
 
 }  // namespace
