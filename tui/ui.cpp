@@ -4,8 +4,7 @@
 
 namespace tui {
 
-Ui::Ui(platform::Machine& machine)
-    : machine_(machine), colourDisplay_(machine.Adapter().colourDisplay) {}
+Ui::Ui(platform::Machine& machine) : machine_(machine) {}
 
 // The monochrome replacement of the template's colours is made by the window
 // manager itself (the machine sets it up from the adapter), so every window,
@@ -15,7 +14,7 @@ WindowId Ui::OpenWindow(const WindowTemplate& t) {
 }
 
 void Ui::SetTextColour(uint8_t& colour) {
-  if (!colourDisplay_) colour = 7;
+  if (!ColourDisplay()) colour = 7;
   Win().SetFg(colour);
 }
 
@@ -23,7 +22,7 @@ void Ui::HighlightOn(WindowId w) {
   auto& win = Win();
   const WindowId saved = win.Current();
   win.SetCurrent(w);
-  if (colourDisplay_) {
+  if (ColourDisplay()) {
     const uint8_t fg = win.Fg(), bg = win.Bg();
     win.SetFg(bg);
     win.SetBg(fg);

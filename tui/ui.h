@@ -26,15 +26,19 @@ class Ui {
 
   platform::Machine& Machine() { return machine_; }
   platform::WindowManager& Win() { return machine_.Windows(); }
-  // False when the adapter drives a monochrome display.
-  bool ColourDisplay() const { return colourDisplay_; }
+  // False when the adapter drives a monochrome display. The window manager
+  // holds the one flag that every colour rule follows.
+  bool ColourDisplay() const { return !machine_.Windows().Monochrome(); }
 
   // Opens a window; on a monochrome display its colours are light grey on black.
   WindowId OpenWindow(const WindowTemplate& t);
   // Sets the current window's text colour; on a monochrome display the colour
   // (and the caller's variable) becomes 7.
   void SetTextColour(uint8_t& colour);
-  void SetTextColour(uint8_t&& colour) { uint8_t c = colour; SetTextColour(c); }
+  void SetTextColour(uint8_t&& colour) {
+    uint8_t c = colour;
+    SetTextColour(c);
+  }
   void HighlightOn(WindowId w);
   void HighlightOff(WindowId w);
   // Puts `w` on top, then the current output window on top again.
@@ -55,7 +59,6 @@ class Ui {
 
  private:
   platform::Machine& machine_;
-  bool colourDisplay_;
   HelpProc itemHelp_;
 };
 
