@@ -1,7 +1,6 @@
 #include "tui/data_window.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -178,7 +177,7 @@ bool FieldDef::SameValue(const FieldDef& o) const {
     case FieldKind::Text:
       return ShownText(*this) == ShownText(o);
     case FieldKind::Real:
-      return std::bit_cast<uint64_t>(value) == std::bit_cast<uint64_t>(o.value);
+      return value == o.value || (std::isnan(value) && std::isnan(o.value));
     case FieldKind::Cardinal:
       return cardinal == o.cardinal;
   }
@@ -346,6 +345,8 @@ Key EditReal(Ui& ui, WindowId window, FieldDef& field, uint16_t fieldIndex, bool
   win.SetCurrent(window);
   const int decimals = ClampDecimals(field.decimals);
   const int n = ClampWidth(field.width) + 1;
+  // A sign needs a position of its own besides the number.
+  if (n < 2) signedReals = false;
   // A value without a text (NaN, infinity) is edited from the text of zero;
   // a value whose text does not fit is edited from its leftmost part. In both
   // cases Enter without a change keeps the value as it is.
@@ -353,7 +354,7 @@ Key EditReal(Ui& ui, WindowId window, FieldDef& field, uint16_t fieldIndex, bool
   const bool exact = valueText.has_value() && static_cast<int>(valueText->size()) <= n;
   std::string text;
   if (signedReals) {
-    const bool negative = std::signbit(field.value) && !std::isnan(field.value);
+    const bool negative = field.value < 0.0;
     std::string body = RealFieldText(std::fabs(field.value), decimals, n - 2);
     if (!RealText(field.value, decimals)) body = RealFieldText(0.0, decimals, n - 2);
     text = (negative ? "-" : " ") + body;

@@ -49,7 +49,7 @@ struct FieldDef {
     f.column = column, f.row = row, f.kind = FieldKind::Cardinal, f.width = width;
     return f;
   }
-  // Same kind and same value (reals compared bit for bit, so a NaN equals itself).
+  // Same kind and same value (a NaN counts as the same as a NaN).
   bool SameValue(const FieldDef& other) const;
 };
 

@@ -314,6 +314,8 @@ TEST(EditReal, SignedFieldsTakeAMinusAtPositionZero) {
       {-12.5, {}, "- 12.5", -12.5},
       {-12.5, {k::Home, k::Char('7')}, "  12.5", 12.5},  // any other key: positive, not stored
       {-12.5, {k::Home, k::Char('-'), k::Char('3')}, "-312.5", -312.5},
+      {-0.0, {}, "   0.0", 0.0},
+      {2.5, {k::Left, k::Left, k::Left, k::Char('-'), k::Char('1')}, "-1 2.5", 2.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
