@@ -50,41 +50,84 @@ std::optional<Key> TildeKey(int code) {
   }
 }
 
-// Keys named by a final letter, shared by CSI and SS3 forms.
+// Keys named by a final letter, shared by CSI and SS3 forms; scan code 0
+// where a letter names no key.
+constexpr std::array<Key, 128> kLetterKeys = [] {
+  std::array<Key, 128> t{};
+  t['A'] = t['a'] = keys::Up;
+  t['B'] = t['b'] = keys::Down;
+  t['C'] = t['c'] = keys::Right;
+  t['D'] = t['d'] = keys::Left;
+  t['H'] = keys::Home;
+  t['F'] = keys::End;
+  for (int i = 0; i < 4; ++i)  // P, Q, R, S: F1..F4
+    t[static_cast<size_t>('P' + i)] = Extended(static_cast<uint8_t>(platform::scan::F1 + i));
+  return t;
+}();
+
 std::optional<Key> LetterKey(uint8_t final) {
-  switch (final) {
-    case 'A':
-    case 'a':
-      return keys::Up;
-    case 'B':
-    case 'b':
-      return keys::Down;
-    case 'C':
-    case 'c':
-      return keys::Right;
-    case 'D':
-    case 'd':
-      return keys::Left;
-    case 'H':
-      return keys::Home;
-    case 'F':
-      return keys::End;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':  // F1..F4
-      return Extended(static_cast<uint8_t>(platform::scan::F1 + (final - 'P')));
-    default:
-      return std::nullopt;
-  }
+  if (final >= 128 || kLetterKeys[final].scan == 0) return std::nullopt;
+  return kLetterKeys[final];
 }
 
 }  // namespace
 
+inline void KeyDecoder::ParamByte(uint8_t b) {
+  if (paramCount_ == 0) paramCount_ = 1;
+  if (b == ';') {
+    if (paramCount_ < kMaxParams) ++paramCount_;
+    return;
+  }
+  int& v = params_[static_cast<size_t>(paramCount_ - 1)];
+  if (v < 100000) v = v * 10 + (b - '0');  // capped: huge numbers name no key
+}
+
+size_t KeyDecoder::WholeSequence(const uint8_t* p, const uint8_t* end) {
+  if (end - p < 3) return 0;
+  if (p[1] == 'O') {
+    if (p[2] < 0x40 || p[2] > 0x7E) return 0;
+    DispatchSs3(p[2]);
+    return 3;
+  }
+  if (p[1] != '[') return 0;
+  StartCsi();
+  const uint8_t* q = p + 2;
+  while (q < end && ((*q >= '0' && *q <= '9') || *q == ';')) ParamByte(*q++);
+  // Anything unusual (cut short, private markers, intermediates, the Linux
+  // console's "[[") takes the byte-by-byte path.
+  if (q == end || *q < 0x40 || *q > 0x7E || *q == '[') return 0;
+  DispatchCsi(*q);
+  return static_cast<size_t>(q - p) + 1;
+}
+
 void KeyDecoder::Feed(std::string_view bytes, Millis now) {
   // A fragment left waiting too long ends before the new bytes are read.
   Tick(now);
-  for (char c : bytes) Step(static_cast<uint8_t>(c));
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const uint8_t* end = p + bytes.size();
+  while (p < end) {
+    // Typed text, the bulk of any input, goes straight through.
+    if (state_ == State::Ground) {
+      while (p < end && *p >= 0x21 && *p < 0x7F)
+        events_.push_back(InputEvent{InputEvent::Kind::Key, Key{*p++, 0}});
+      if (p == end) break;
+      // A whole CSI or SS3 sequence at hand is read in one go.
+      if (*p == kEsc) {
+        if (size_t n = WholeSequence(p, end)) {
+          p += n;
+          continue;
+        }
+      }
+    }
+    if (state_ == State::Csi) {
+      // Parameter digits, the bulk of a sequence, without a call per byte.
+      while (p < end && ((*p >= '0' && *p <= '9') || *p == ';')) {
+        ParamByte(*p++);
+      }
+      if (p == end) break;
+    }
+    Step(*p++);
+  }
   if (state_ != State::Ground) lastByte_ = now;
 }
 
@@ -96,15 +139,6 @@ void KeyDecoder::Tick(Millis now) {
 std::optional<Millis> KeyDecoder::Deadline() const {
   if (state_ == State::Ground) return std::nullopt;
   return lastByte_ + kSequenceTimeout;
-}
-
-InputEvent KeyDecoder::Pop() {
-  InputEvent e = events_[head_++];
-  if (head_ == events_.size()) {
-    events_.clear();
-    head_ = 0;
-  }
-  return e;
 }
 
 std::optional<InputEvent> KeyDecoder::Next(Millis now) {
@@ -279,13 +313,8 @@ void KeyDecoder::StartCsi() {
 }
 
 void KeyDecoder::CsiByte(uint8_t b) {
-  if (b >= '0' && b <= '9') {
-    if (paramCount_ == 0) paramCount_ = 1;
-    int& p = params_[paramCount_ - 1];
-    if (p < 100000) p = p * 10 + (b - '0');
-  } else if (b == ';') {
-    if (paramCount_ == 0) paramCount_ = 1;
-    if (paramCount_ < kMaxParams) ++paramCount_;
+  if ((b >= '0' && b <= '9') || b == ';') {
+    ParamByte(b);
   } else if (b == ':') {
     // Sub-parameters (modifier details) carry nothing we need.
   } else if (b >= '<' && b <= '?') {

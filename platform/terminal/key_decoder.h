@@ -58,7 +58,14 @@ class KeyDecoder {
   std::optional<Millis> Deadline() const;
 
   bool HasEvent() const { return head_ < events_.size(); }
-  InputEvent Pop();
+  InputEvent Pop() {
+    InputEvent e = events_[head_++];
+    if (head_ == events_.size()) {
+      events_.clear();
+      head_ = 0;
+    }
+    return e;
+  }
   // Tick, then the next event if there is one.
   std::optional<InputEvent> Next(Millis now);
 
@@ -74,6 +81,11 @@ class KeyDecoder {
   void Ground(uint8_t b);
   void StartCsi();
   void CsiByte(uint8_t b);
+  void ParamByte(uint8_t b);
+  // Reads a complete, ordinary CSI or SS3 sequence starting at ESC `p`;
+  // returns its length, or 0 to leave it to the byte-by-byte path.
+  size_t WholeSequence(const uint8_t* p,
+                       const uint8_t* end);  // a digit or ';' of a CSI parameter list
   void Ss3Byte(uint8_t b);
   void Utf8Byte(uint8_t b);
   void DispatchCsi(uint8_t final);

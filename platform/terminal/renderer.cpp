@@ -1,5 +1,7 @@
 #include "platform/terminal/renderer.h"
 
+#include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -12,6 +14,23 @@ constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 // Autowrap off (the last cell must never scroll), colours reset, screen cleared.
 constexpr std::string_view kFullRedraw = "\x1b[?7l\x1b[0m\x1b[2J";
+
+char* WriteInt(char* w, int v) {
+  char buf[12];
+  int n = 0;
+  unsigned u = v < 0 ? 0u : static_cast<unsigned>(v);
+  do {
+    buf[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  while (n > 0) *w++ = buf[--n];
+  return w;
+}
+
+char* Put(char* w, std::string_view s) {
+  std::memcpy(w, s.data(), s.size());
+  return w + s.size();
+}
 
 void AppendInt(std::string& out, int v) {
   char buf[12];
@@ -111,7 +130,7 @@ ScreenRenderer::ScreenRenderer(ColourMode mode) : mode_(mode) {
     std::string s = Cp437ToUtf8(static_cast<uint8_t>(b));
     long cp = SingleCodePoint(s);
     // Whatever the table says, no control character may reach the terminal.
-    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) s = "?";
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) s.assign(1, '?');
     Glyph& g = glyphs_[static_cast<size_t>(b)];
     g.size = static_cast<uint8_t>(s.size());
     for (size_t i = 0; i < s.size(); ++i) g.bytes[i] = s[i];
@@ -121,77 +140,88 @@ ScreenRenderer::ScreenRenderer(ColourMode mode) : mode_(mode) {
     bool blinkMode = i >= 256;
     bool blinking = blinkMode && (attr & 0x80) != 0;
     int bg = blinkMode ? (attr >> 4) & 0x07 : (attr >> 4) & 0x0F;
-    std::string& s = sgr_[static_cast<size_t>(i)];
-    s = blinking ? "\x1b[5;" : "\x1b[25;";
+    std::string s;
+    s.reserve(64);
+    s.append(blinking ? std::string_view("\x1b[5;") : std::string_view("\x1b[25;"));
     AppendColour(s, mode_, attr & 0x0F, false);
     s += ';';
     AppendColour(s, mode_, bg, true);
     s += 'm';
+    Sequence& seq = sgr_[static_cast<size_t>(i)];
+    if (s.size() > seq.bytes.size()) throw std::logic_error("colour sequence too long");
+    std::memcpy(seq.bytes.data(), s.data(), s.size());
+    seq.size = static_cast<uint8_t>(s.size());
   }
+  scratch_.resize(kScratchSize);
 }
 
-void ScreenRenderer::MoveTo(int col, int row, std::string& out) {
-  if (col == col_ && row == row_) return;
-  out += "\x1b[";
-  AppendInt(out, row + 1);
-  out += ';';
-  AppendInt(out, col + 1);
-  out += 'H';
+char* ScreenRenderer::MoveTo(int col, int row, char* w) {
+  if (col == col_ && row == row_) return w;
+  *w++ = '\x1b';
+  *w++ = '[';
+  w = WriteInt(w, row + 1);
+  *w++ = ';';
+  w = WriteInt(w, col + 1);
+  *w++ = 'H';
   col_ = col;
   row_ = row;
+  return w;
 }
 
-void ScreenRenderer::AppendCell(const Cell& cell, std::string& out) {
+char* ScreenRenderer::WriteCell(const Cell& cell, char* w) {
   int index = cell.attr + (previousBlink_ ? 256 : 0);
   if (index != sgrState_) {
-    out += sgr_[static_cast<size_t>(index)];
+    const Sequence& sgr = sgr_[static_cast<size_t>(index)];
+    std::memcpy(w, sgr.bytes.data(), sgr.bytes.size());  // fixed-size copy: the scratch has room
+    w += sgr.size;
     sgrState_ = index;
   }
   const Glyph& g = glyphs_[cell.ch];
-  out.append(g.bytes.data(), g.size);
+  std::memcpy(w, g.bytes.data(), g.bytes.size());  // all four: fixed-size copy
+  w += g.size;
   // In the last column the cursor stays put (autowrap is off), though
   // terminals differ on that: treat it as unknown.
   if (++col_ >= kScreenCols) col_ = row_ = -1;
+  return w;
 }
 
 void ScreenRenderer::Render(const Screen& screen, bool blink, std::string& out) {
   const bool full = !valid_ || blink != previousBlink_;
-  const size_t start = out.size();
-  out += kSyncBegin;
+  char* const begin = scratch_.data();
+  char* w = Put(begin, kSyncBegin);
   if (full) {
-    out += kFullRedraw;
+    w = Put(w, kFullRedraw);
     col_ = row_ = -1;
     sgrState_ = -1;
     cursorShown_ = -1;
   }
+  char* const afterBegin = w;
   previousBlink_ = blink;
   for (int row = 0; row < kScreenRows; ++row) {
     for (int col = 0; col < kScreenCols; ++col) {
       const size_t i = static_cast<size_t>(row * kScreenCols + col);
       const Cell& cell = screen.cells[i];
       if (!full && cell == previous_.cells[i]) continue;
-      MoveTo(col, row, out);
-      AppendCell(cell, out);
+      w = MoveTo(col, row, w);
+      w = WriteCell(cell, w);
     }
   }
   const bool cursorWanted = screen.cursorVisible && screen.cursorCol >= 0 &&
                             screen.cursorCol < kScreenCols && screen.cursorRow >= 0 &&
                             screen.cursorRow < kScreenRows;
   if (cursorWanted) {
-    MoveTo(screen.cursorCol, screen.cursorRow, out);
-    if (cursorShown_ != 1) out += "\x1b[?25h";
+    w = MoveTo(screen.cursorCol, screen.cursorRow, w);
+    if (cursorShown_ != 1) w = Put(w, "\x1b[?25h");
     cursorShown_ = 1;
   } else {
-    if (cursorShown_ != 0) out += "\x1b[?25l";
+    if (cursorShown_ != 0) w = Put(w, "\x1b[?25l");
     cursorShown_ = 0;
   }
   previous_ = screen;
   valid_ = true;
-  if (out.size() == start + kSyncBegin.size()) {
-    out.resize(start);  // nothing changed: nothing to send
-    return;
-  }
-  out += kSyncEnd;
+  if (w == afterBegin && !full) return;  // nothing changed: nothing to send
+  w = Put(w, kSyncEnd);
+  out.append(begin, static_cast<size_t>(w - begin));
 }
 
 }  // namespace platform::terminal

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -73,12 +74,21 @@ class ScreenRenderer {
     uint8_t size = 0;
   };
 
-  void AppendCell(const Cell& cell, std::string& out);
-  void MoveTo(int col, int row, std::string& out);
+  struct Sequence {
+    std::array<char, 48> bytes{};
+    uint8_t size = 0;
+  };
+  // The most one frame can take: every cell with a move, colours and glyph.
+  static constexpr size_t kScratchSize = kScreenCols * kScreenRows * 64 + 256;
+
+  // Both write at `w` and return the end of what they wrote.
+  char* WriteCell(const Cell& cell, char* w);
+  char* MoveTo(int col, int row, char* w);
 
   ColourMode mode_;
   std::array<Glyph, 256> glyphs_{};
-  std::array<std::string, 512> sgr_{};  // by attribute, + 256 when bit 7 blinks
+  std::array<Sequence, 512> sgr_{};  // by attribute, + 256 when bit 7 blinks
+  std::vector<char> scratch_;        // a frame is written here, then appended
 
   Screen previous_{};
   bool previousBlink_ = false;
