@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "tests/pellanor/program_harness.h"
 
 namespace pellanor_test {
@@ -205,6 +206,19 @@ TEST(Program, EvenOrdersForcePolarityInBothDesigns) {
     });
     s.Run();
   }
+}
+
+TEST(Program, F1ShowsTheSharedNoHelpMessage) {
+  Session s;
+  s.Keys(" ")
+      .Push(platform::keys::F1)
+      .Then([&] { EXPECT_EQ(s.Span(42, 10, 31), "No help available on this item."); })
+      .Keys(" ")
+      .Then([&] {
+        EXPECT_EQ(Text(s).find("No help available"), std::string::npos);
+        EXPECT_EQ(s.Span(40, 10, 3), "═══");  // the main menu's frame again
+      });
+  s.Run();
 }
 
 TEST(Program, EscAndQuitEndTheProgramAlike) {
@@ -418,13 +432,65 @@ TEST(Program, ResponseTableBandItemsInThreeWay) {
   s.Run();
 }
 
-TEST(Program, PlotsOnAGraphicsAdapter) {
+TEST(Program, InformationPagesCycleAndEscCloses) {
+  const char* headings[] = {"General Comments", "Menu Item Selection",
+                            "Field Entry in a Data Window", "Units", "Graphs"};
   Session s;
-  s.Keys(" rm").Then([&] { EXPECT_TRUE(s.machine->InGraphicsMode()); }).Keys(" q").Then([&] {
-    EXPECT_FALSE(s.machine->InGraphicsMode());
+  s.Keys(" i");
+  for (int page = 0; page < 6; ++page) {
+    s.Then([&, page] {
+       EXPECT_NE(s.Span(9, 2, 62).find(headings[page % 5]), std::string::npos) << page;
+     }).Keys(page == 1 ? "\r" : " ");
+  }
+  s.Keys("\x1b").Then([&] {
+    EXPECT_EQ(s.Span(8, 1, 10), "          ");
     EXPECT_EQ(LowpassValue(s, 1), " L1 =    0.6366 mH ");
   });
   s.Run();
+  EXPECT_FALSE(s.ended);
+}
+
+// Graphics text of one text row, cells without text as blanks.
+std::string GraphicsRow(const Session& s, int row) {
+  const platform::Framebuffer& fb = s.machine->Graphics();
+  std::string out;
+  for (int col = 0; col < fb.TextCols(); ++col) {
+    const uint8_t ch = fb.TextAt(col, row).ch;
+    out += platform::Cp437ToUtf8(ch == 0 ? uint8_t{' '} : ch);
+  }
+  return out;
+}
+
+TEST(Program, PlotsPickedFromThePickBox) {
+  for (const char* ways : {"", "w3"}) {
+    const bool three = *ways != 0;
+    Session s;
+    s.Keys(" ")
+        .Keys(ways)
+        .Keys("r")
+        .Then([&] {
+          ASSERT_TRUE(s.machine->InGraphicsMode());
+          EXPECT_EQ(Trim(GraphicsRow(s, 2)), "╔═>PICK<═╗");
+          EXPECT_EQ(Trim(GraphicsRow(s, 3)), "║  Mag   ║");
+          EXPECT_EQ(Trim(GraphicsRow(s, 9)), three ? "║Band mag║" : "║        ║");
+          EXPECT_EQ(Trim(GraphicsRow(s, 10)), three ? "║bnd phaS║" : "║        ║");
+          EXPECT_EQ(Trim(GraphicsRow(s, 14)), "╚════════╝");
+        })
+        .Keys("xs")  // x is no PICK key; S plots the band phase in either design
+        .Then([&] {
+          std::string all;
+          for (int row = 0; row < s.machine->Graphics().TextRows(); ++row)
+            all += GraphicsRow(s, row);
+          EXPECT_NE(all.find("Bandpass Phase Response"), std::string::npos);
+          EXPECT_EQ(all.find("PICK"), std::string::npos);
+        })
+        .Keys(" q")
+        .Then([&] {
+          EXPECT_FALSE(s.machine->InGraphicsMode());
+          EXPECT_EQ(LowpassValue(s, 1).substr(0, 5), " L1 =");
+        });
+    s.Run();
+  }
 }
 
 }  // namespace
