@@ -48,34 +48,46 @@ class PtyProgram {
   }
   bool Started() const { return pid_ > 0 && master_ >= 0; }
 
-  // Reads output until the program has been quiet for a while (or a bound
-  // passes), so each key reaches a program that is waiting for it.
+  // Reads output until the program has answered (something arrived) and
+  // then been quiet for a while, so each key reaches a program that waits
+  // for it; every step is bounded.
   void Settle() {
     using Clock = std::chrono::steady_clock;
-    const auto limit = Clock::now() + std::chrono::seconds(5);
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    bool answered = false;
     while (Clock::now() < limit) {
       struct pollfd p {
         master_, POLLIN, 0
       };
-      if (::poll(&p, 1, 300) <= 0) return;
+      const int wait = answered ? 300 : 1000;
+      if (::poll(&p, 1, wait) <= 0) {
+        if (answered) return;
+        continue;
+      }
       char buf[4096];
       if (::read(master_, buf, sizeof buf) <= 0) return;
+      answered = true;
     }
   }
+  // Sends one key and waits for the program's answer to it.
   void Send(std::string_view bytes) {
-    Settle();
     ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    Settle();
   }
   // The exit status, or -1 when the program did not end in time.
   int Wait() {
-    for (int i = 0; i < 100; ++i) {
-      Settle();
+    for (int i = 0; i < 200; ++i) {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       }
-      ::usleep(50000);
+      // Keep draining the output so the program never blocks writing it.
+      struct pollfd p {
+        master_, POLLIN, 0
+      };
+      char buf[4096];
+      if (::poll(&p, 1, 50) > 0 && ::read(master_, buf, sizeof buf) < 0) ::usleep(50000);
     }
     return -1;
   }
@@ -92,6 +104,7 @@ TEST(ProgramPty, EditedBoxVolumeReachesTheSessionFile) {
   TempDir dir;
   PtyProgram program(exe, dir.Path());
   ASSERT_TRUE(program.Started());
+  program.Settle();        // the title box
   program.Send(" ");       // leave the title box
   program.Send("b");       // the Box window
   program.Send("\x1b[C");  // Right: edit VB ("  20.01", cursor on the 2)
