@@ -77,7 +77,7 @@ BENCHMARK(BM_FullFrameRandomCells);
 void BM_OneFieldChange(benchmark::State& state) {
   ScreenRenderer r(ColourMode::TrueColour);
   Screen a = ProgramLikeScreen(), b = a;
-  const char* values[2] = {"  25.000", "  31.500"};
+  const char* values[2] = {"  25.000", "1234.567"};
   for (int i = 0; i < 8; ++i) {
     a.At(50 + i, 3) = Cell{static_cast<uint8_t>(values[0][i]), 0x4F};
     b.At(50 + i, 3) = Cell{static_cast<uint8_t>(values[1][i]), 0x4F};
