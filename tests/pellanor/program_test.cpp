@@ -107,6 +107,8 @@ TEST(Program, ThreeWayDefaultsAndWindowsGrow) {
       .Then([&] { EXPECT_EQ(BandpassLine(s, 5), "       Gain error:  1.74 dB       "); })
       .Keys("bc")
       .Then([&] { EXPECT_EQ(BandpassTitle(s), "┌─────────Cascade Bandpass─────────┐"); })
+      .Keys("bro3")  // E < 1: no Ra, and the shortfall shown as an error
+      .Then([&] { EXPECT_EQ(BandpassLine(s, 5), "Ra = 0.00 Ω   Gain error: -0.31 dB"); })
       .Keys("w2")  // the band-pass window is emptied and untitled
       .Then([&] {
         EXPECT_EQ(BandpassTitle(s), "┌──────────────────────────────────┐");
