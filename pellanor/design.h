@@ -77,8 +77,9 @@ double BandpassTermination(const CrossoverSpec& spec, const ComponentValues& val
 ComponentValues DesignNetwork(const CrossoverSpec& spec);
 
 // True when the design can be built: every search settled, every value of
-// the network is a finite number and every element is positive. Some three-way All-pass alignments need a
-// wider spacing fH/fL than the data windows guarantee.
+// the network is a finite number and every element is positive. Some
+// three-way All-pass alignments need a wider spacing fH/fL than the data
+// windows guarantee.
 bool Buildable(const CrossoverSpec& spec);
 
 }  // namespace pellanor
