@@ -19,6 +19,11 @@ std::bitset<256> PickKeys(std::span<const PickLine> lines) {
 
 void RunPick(Graph& graph, std::span<const PickLine> lines, const PickBoxPlace& place,
              const std::function<void(char key)>& draw) {
+  RunPick(graph, lines, place, PickKeys(lines), draw);
+}
+
+void RunPick(Graph& graph, std::span<const PickLine> lines, const PickBoxPlace& place,
+             const std::bitset<256>& keys, const std::function<void(char key)>& draw) {
   platform::GraphicsScreen& screen = graph.Screen();
   const int h = graph.Geometry().charHeight;
   screen.SetTextColour(7);
@@ -29,7 +34,6 @@ void RunPick(Graph& graph, std::span<const PickLine> lines, const PickBoxPlace& 
   platform::SavedImage box =
       screen.SaveImage(0, (place.firstRow - 1) * h, place.imageRight, lastRow * h - 1);
   screen.Clear();
-  const std::bitset<256> keys = PickKeys(lines);
   tui::Ui& ui = graph.Ui();
   for (;;) {
     screen.PutImage(box);

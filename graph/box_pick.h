@@ -36,5 +36,9 @@ std::bitset<256> PickKeys(std::span<const PickLine> lines);
 // upper-case letter and waits for any key. Must be called in graphics mode.
 void RunPick(Graph& graph, std::span<const PickLine> lines, const PickBoxPlace& place,
              const std::function<void(char key)>& draw);
+// The same with the accepted letters given (a program whose keys also work
+// when their line is not shown); Q must be among them.
+void RunPick(Graph& graph, std::span<const PickLine> lines, const PickBoxPlace& place,
+             const std::bitset<256>& keys, const std::function<void(char key)>& draw);
 
 }  // namespace graph
