@@ -31,14 +31,6 @@ struct SignalContext {
 };
 SignalContext g_signal;
 
-constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                 SIGABRT, SIGBUS,  SIGFPE, SIGILL};
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT,
-                                   SIGBUS, SIGFPE,  SIGILL, SIGTSTP, SIGWINCH};
-constexpr size_t kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
-// The sigactions found at start, given back at the end.
-struct sigaction g_previous[kHandledCount];
-
 // Async-signal-safe: write(2) in a loop.
 void WriteRaw(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -105,6 +97,15 @@ void OnResizeSignal(int) {
   errno = savedErrno;
 }
 
+// Continued after a stop we did not see coming (SIGSTOP): draw everything
+// again, the screen may have been used meanwhile.
+void OnContinueSignal(int) {
+  int savedErrno = errno;
+  const char c = 'C';
+  if (g_signal.active) (void)!::write(g_signal.wakeFd, &c, 1);
+  errno = savedErrno;
+}
+
 Millis Now() {
   return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
@@ -159,11 +160,12 @@ TtyBackend::TtyBackend(int inFd, int outFd, const TtyOptions& options)
     int sig = kHandledSignals[i];
     sa.sa_handler = sig == SIGTSTP    ? OnSuspendSignal
                     : sig == SIGWINCH ? OnResizeSignal
+                    : sig == SIGCONT  ? OnContinueSignal
                                       : OnFatalSignal;
     sigemptyset(&sa.sa_mask);
-    // The key loop's poll and read restart on their own.
-    sa.sa_flags = sig == SIGWINCH ? SA_RESTART : 0;
-    ::sigaction(sig, &sa, &g_previous[i]);
+    // Whatever else the program waits in goes on after these two.
+    sa.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
+    ::sigaction(sig, &sa, &previous_[i]);
   }
   g_signal.active = 1;
   active_ = true;
@@ -175,7 +177,7 @@ TtyBackend::TtyBackend(int inFd, int outFd, const TtyOptions& options)
 TtyBackend::~TtyBackend() {
   Restore();
   for (size_t i = 0; i < kHandledCount; ++i)
-    ::sigaction(kHandledSignals[i], &g_previous[i], nullptr);
+    ::sigaction(kHandledSignals[i], &previous_[i], nullptr);
   ::close(wakeRead_);
   ::close(wakeWrite_);
 }

@@ -5,6 +5,8 @@
 #pragma once
 #include <termios.h>
 
+#include <csignal>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -43,6 +45,11 @@ inline constexpr const char kLeaveSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\
 
 // The notice shown while the terminal is smaller than 80 x 25.
 inline constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 25.";
+
+// The signals whose handlers a backend installs while it holds the terminal.
+inline constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,  SIGABRT,
+                                          SIGBUS, SIGFPE,  SIGILL, SIGTSTP, SIGWINCH, SIGCONT};
+inline constexpr size_t kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
 
 class TtyBackend : public Backend {
  public:
@@ -89,6 +96,7 @@ class TtyBackend : public Backend {
   termios raw_{};
   bool active_ = false;
   int wakeRead_ = -1, wakeWrite_ = -1;
+  struct sigaction previous_[kHandledCount] = {};  // the handlers found, given back at the end
 
   KeyDecoder decoder_;
   ScreenRenderer renderer_;

@@ -97,7 +97,12 @@ TEST_P(RendererModes, RandomScreensAndTheirDiffsReachTheTerminalCellForCell) {
 
 INSTANTIATE_TEST_SUITE_P(AllModes, RendererModes,
                          ::testing::Values(ColourMode::TrueColour, ColourMode::Cube256,
-                                           ColourMode::Ansi16));
+                                           ColourMode::Ansi16),
+                         [](const ::testing::TestParamInfo<ColourMode>& p) {
+                           return p.param == ColourMode::TrueColour ? "TrueColour"
+                                  : p.param == ColourMode::Cube256  ? "Cube256"
+                                                                    : "Ansi16";
+                         });
 
 // A frame of box lines, every character of the code page, and the last cell
 // of the screen written without scrolling.
