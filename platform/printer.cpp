@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,12 +11,12 @@
 namespace platform {
 namespace {
 
-int OpenForAppend(const std::string& path) {
+int OpenForAppend(const std::string& path, bool create) {
   if (path.empty()) return -1;
   // O_NONBLOCK keeps a device that is not there from stalling the program;
   // it is cleared again before writing.
-  int fd =
-      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+  const int mode = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0);
+  int fd = ::open(path.c_str(), mode, 0644);
   if (fd >= 0) {
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -25,11 +26,21 @@ int OpenForAppend(const std::string& path) {
 
 }  // namespace
 
+// Ready without leaving an empty file behind: an existing destination must
+// open for appending, a missing one must be creatable in its folder.
 bool Printer::Ready() const {
-  int fd = OpenForAppend(path_);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  if (path_.empty()) return false;
+  int fd = OpenForAppend(path_, false);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  if (errno != ENOENT) return false;
+  std::string dir = path_;
+  size_t slash = dir.find_last_of('/');
+  dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK) == 0;
 }
 
 bool Printer::WriteRow(std::span<const uint8_t> row) const {
@@ -44,7 +55,7 @@ bool Printer::WriteRow(std::span<const uint8_t> row) const {
         out += Cp437ToUtf8(b);
     }
   }
-  int fd = OpenForAppend(path_);
+  int fd = OpenForAppend(path_, true);
   if (fd < 0) return false;
   size_t done = 0;
   bool ok = true;

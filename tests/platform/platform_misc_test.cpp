@@ -124,6 +124,7 @@ TEST(Printer, AppendsRowsInTheChosenEncoding) {
   row.push_back(13);
   Printer utf8(path, PrinterEncoding::Utf8);
   ASSERT_TRUE(utf8.Ready());
+  EXPECT_FALSE(std::filesystem::exists(path));  // asking leaves no empty file behind
   ASSERT_TRUE(utf8.WriteRow(row));
   Printer raw(path, PrinterEncoding::Cp437);
   ASSERT_TRUE(raw.WriteRow(row));
