@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -42,7 +43,11 @@ bool AnythingDrawn(const VtermScreen& vt) {
 // scratch directory (it may write its session file there).
 class ProgramOnPty {
  public:
-  ProgramOnPty() {
+  // With `jobControl`, a small shell runs the program as a foreground job
+  // in a process group of its own, as an interactive shell does, so Ctrl-Z
+  // really stops it; the shell reports the stop and continues the job when
+  // told to.
+  explicit ProgramOnPty(bool jobControl = false) {
     dir_ = std::filesystem::temp_directory_path() /
            ("term-pty-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_));
     std::filesystem::create_directories(dir_);
@@ -50,6 +55,7 @@ class ProgramOnPty {
     ws.ws_col = 80;
     ws.ws_row = 25;
     if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return;
+    if (::pipe(stopped_) != 0 || ::pipe(resume_) != 0) return;
     ::tcgetattr(slave_, &before_);
     std::string path = ProgramPath();
     std::string dir = dir_.string();
@@ -59,19 +65,66 @@ class ProgramOnPty {
     envp.push_back(nullptr);
     char* argv[] = {path.data(), nullptr};
     pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(master_);
-      if (::chdir(dir.c_str()) != 0 || ::login_tty(slave_) != 0) ::_exit(126);
+    if (pid_ != 0) return;
+    ::close(master_);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    if (!jobControl) {
+      if (::login_tty(slave_) != 0) ::_exit(126);
       ::execve(path.c_str(), argv, envp.data());
       ::_exit(127);
     }
+    ::setsid();
+    ::ioctl(slave_, TIOCSCTTY, 0);
+    ::signal(SIGTTOU, SIG_IGN);  // the shell hands the terminal to and fro
+    int go[2];
+    if (::pipe(go) != 0) ::_exit(126);
+    pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      for (int fd = 0; fd < 3; ++fd) ::dup2(slave_, fd);
+      char c;
+      if (::read(go[0], &c, 1) != 1) ::_exit(126);  // until it is the foreground job
+      ::signal(SIGTTOU, SIG_DFL);
+      ::execve(path.c_str(), argv, envp.data());
+      ::_exit(127);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(slave_, job);
+    (void)!::write(go[1], "g", 1);
+    for (;;) {
+      int st = 0;
+      if (::waitpid(job, &st, WUNTRACED) < 0) ::_exit(125);
+      if (WIFSTOPPED(st)) {
+        ::tcsetpgrp(slave_, ::getpgrp());
+        char c = 'S';
+        (void)!::write(stopped_[1], &c, 1);
+        if (::read(resume_[0], &c, 1) != 1) ::_exit(125);
+        ::tcsetpgrp(slave_, job);
+        ::kill(-job, SIGCONT);
+        continue;
+      }
+      ::_exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+    }
   }
+
+  // Reads the program's output until the shell reports the job stopped.
+  bool WaitStopped() {
+    return PumpUntil([&] {
+      pollfd fd{stopped_[0], POLLIN, 0};
+      if (::poll(&fd, 1, 0) <= 0) return false;
+      char c;
+      return ::read(stopped_[0], &c, 1) == 1;
+    });
+  }
+  void Resume() { (void)!::write(resume_[1], "c", 1); }
 
   ~ProgramOnPty() {
     if (pid_ > 0 && !exited_) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
+    for (int fd : {stopped_[0], stopped_[1], resume_[0], resume_[1]})
+      if (fd >= 0) ::close(fd);
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
     std::error_code ec;
@@ -154,6 +207,7 @@ class ProgramOnPty {
   static inline int runs_ = 0;
   std::filesystem::path dir_;
   int master_ = -1, slave_ = -1;
+  int stopped_[2] = {-1, -1}, resume_[2] = {-1, -1};  // to and from the shell
   termios before_{};
   pid_t pid_ = -1;
   bool exited_ = false;
@@ -211,10 +265,34 @@ TEST_F(ProgramPty, TerminationSignalsRestoreTheTerminalFirst) {
   }
 }
 
-// Ctrl-Z gives the terminal back while stopped; on return everything is
-// drawn again. (A program in a session of its own is an orphaned job, which
-// the system does not stop: it gives the terminal back and takes it again.)
-TEST_F(ProgramPty, CtrlZGivesTheTerminalBackAndRedrawsOnReturn) {
+// Ctrl-Z gives the terminal back while the job is stopped; continued, the
+// program takes it again and draws everything.
+TEST_F(ProgramPty, CtrlZStopsWithTheTerminalGivenBackAndRedrawsOnReturn) {
+  ProgramOnPty p(true);
+  ASSERT_TRUE(p.Started());
+  ASSERT_TRUE(p.PumpUntil([&] { return AnythingDrawn(p.Screen()); }));
+  p.Type("\x1a");
+  ASSERT_TRUE(p.WaitStopped());
+  while (p.Pump(50)) {
+  }
+  EXPECT_TRUE(p.ModesAsBefore());
+  EXPECT_FALSE(p.Screen().AltScreen());
+  EXPECT_TRUE(p.Screen().CursorVisible());
+  p.Resume();
+  ASSERT_TRUE(p.PumpUntil([&] {
+    return p.Screen().AltScreen() && p.Screen().AltScreenEntries() == 2 &&
+           AnythingDrawn(p.Screen());
+  }));
+  EXPECT_FALSE(p.ModesAsBefore());  // raw again
+  ASSERT_TRUE(p.EscUntilExit());
+  ASSERT_TRUE(WIFEXITED(p.Status()));
+  EXPECT_EQ(WEXITSTATUS(p.Status()), 0);
+  EXPECT_TRUE(p.ModesAsBefore());
+}
+
+// A job the system will not stop (in a session of its own it is orphaned)
+// still gives the terminal back and takes it again with a full redraw.
+TEST_F(ProgramPty, CtrlZInAnOrphanedJobRedrawsAtOnce) {
   ProgramOnPty p;
   ASSERT_TRUE(p.Started());
   ASSERT_TRUE(p.PumpUntil([&] { return AnythingDrawn(p.Screen()); }));
