@@ -18,15 +18,16 @@
 
 namespace platform::terminal {
 
-// Ctrl-C typed in the program: it ends, with exit status 130 (as a shell
-// reports an interrupted program).
-struct InterruptRequested : std::runtime_error {
-  InterruptRequested() : std::runtime_error("interrupted") {}
-};
+// Thrown out of ReadKeyRaw when Ctrl-C is typed: the program ends, with exit
+// status 130 (as a shell reports an interrupted program). Not a
+// std::exception, so that no handler in a program meant for its own errors
+// stops it on the way to RunApp.
+struct InterruptRequested {};
 
-// The terminal went away (end of input, a read error).
-struct TerminalLost : std::runtime_error {
-  TerminalLost() : std::runtime_error("the terminal was closed") {}
+// Thrown when the terminal went away (end of input, a read error); likewise
+// not a std::exception.
+struct TerminalLost {
+  const char* what() const { return "the terminal was closed"; }
 };
 
 struct TtyOptions {
