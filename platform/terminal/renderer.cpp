@@ -134,6 +134,8 @@ ScreenRenderer::ScreenRenderer(ColourMode mode) : mode_(mode) {
     Glyph& g = glyphs_[static_cast<size_t>(b)];
     g.size = static_cast<uint8_t>(s.size());
     for (size_t i = 0; i < s.size(); ++i) g.bytes[i] = s[i];
+    // Box drawing and block elements are one cell everywhere.
+    g.unsureWidth = cp >= 0x2000 && !(cp >= 0x2500 && cp <= 0x259F);
   }
   for (int i = 0; i < 512; ++i) {
     int attr = i & 0xFF;
@@ -181,7 +183,7 @@ char* ScreenRenderer::WriteCell(const Cell& cell, char* w) {
   w += g.size;
   // In the last column the cursor stays put (autowrap is off), though
   // terminals differ on that: treat it as unknown.
-  if (++col_ >= kScreenCols) col_ = row_ = -1;
+  if (++col_ >= kScreenCols || g.unsureWidth) col_ = row_ = -1;
   return w;
 }
 

@@ -72,6 +72,9 @@ class ScreenRenderer {
   struct Glyph {
     std::array<char, 4> bytes{};
     uint8_t size = 0;
+    // Symbols (☺, ♥, ‼, ∞ ...) that some terminals or fonts draw two cells
+    // wide: the next cell is placed explicitly after one.
+    bool unsureWidth = false;
   };
 
   struct Sequence {

@@ -160,6 +160,20 @@ TEST(Renderer, NoControlByteFromTheScreenReachesTheTerminal) {
   }
 }
 
+// A symbol some terminals draw two cells wide cannot push the cells after
+// it out of place: the next cell is positioned explicitly.
+TEST(Renderer, CellAfterASymbolIsPlacedExplicitly) {
+  Screen s;
+  const uint8_t row[] = {'a', 0x01, 'b', 0xEC, 'c', 0xCD, 'd'};  // a ☺ b ∞ c ═ d
+  for (int i = 0; i < 7; ++i) s.At(10 + i, 3).ch = row[i];
+  ScreenRenderer r(ColourMode::Ansi16);
+  std::string out;
+  r.Render(s, false, out);
+  EXPECT_NE(out.find("☺\x1b[4;13H"), std::string::npos);
+  EXPECT_NE(out.find("∞\x1b[4;15H"), std::string::npos);
+  EXPECT_NE(out.find("═d"), std::string::npos);  // box drawing needs no help
+}
+
 TEST(Renderer, OneChangedCellIsAllTheSecondFrameCarries) {
   std::mt19937 rng(99);
   Screen a = RandomScreen(rng);
