@@ -2,6 +2,7 @@
 // after one field of a data window changed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -95,10 +96,10 @@ void BM_OneFieldChange(benchmark::State& state) {
     out.clear();
     r.Render(flip ? a : b, false, out);
     flip = !flip;
-    bytes = out.size();
+    bytes = std::max(bytes, out.size());
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["bytes"] = static_cast<double>(bytes);  // the largest frame
 }
 BENCHMARK(BM_OneFieldChange);
 

@@ -10,6 +10,8 @@ namespace platform::terminal {
 
 namespace {
 
+static_assert(sizeof(Cell) == 2, "rows of cells are compared bytewise");
+
 constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 // Autowrap off (the last cell must never scroll), colours reset, screen cleared.
@@ -200,6 +202,10 @@ void ScreenRenderer::Render(const Screen& screen, bool blink, std::string& out) 
   char* const afterBegin = w;
   previousBlink_ = blink;
   for (int row = 0; row < kScreenRows; ++row) {
+    const size_t rowStart = static_cast<size_t>(row * kScreenCols);
+    if (!full && std::memcmp(&screen.cells[rowStart], &previous_.cells[rowStart],
+                             kScreenCols * sizeof(Cell)) == 0)
+      continue;  // most rows of a frame are as they were
     for (int col = 0; col < kScreenCols; ++col) {
       const size_t i = static_cast<size_t>(row * kScreenCols + col);
       const Cell& cell = screen.cells[i];
