@@ -190,6 +190,39 @@ TEST(TtyBackend, GraphicsMethodDetectedFromTheTerminalsAnswers) {
   }
 }
 
+// The PICK loop reads key after key over the same graph: the image goes out
+// once, and again only when it changed.
+TEST(TtyBackend, GraphicsFrameSentOnlyWhenItChanged) {
+  PtyTerminal pty;
+  TtyBackend backend(pty.Slave(), pty.Slave(), Options(GraphicsMethod::Text));
+  Screen s;
+  Framebuffer fb;
+  fb.Resize(640, 480);
+  Frame f = TextFrame(s);
+  f.graphics = &fb;
+  // What each Present sent lies between two marks written after it.
+  auto presentAndMark = [&](int n) {
+    backend.Present(f);
+    std::string mark = "\x1b]0;mark" + std::to_string(n) + "\x07";
+    (void)!::write(pty.Slave(), mark.data(), mark.size());
+    return mark;
+  };
+  std::string m1 = presentAndMark(1);
+  std::string m2 = presentAndMark(2);
+  fb.Set(10, 10, 15);
+  std::string m3 = presentAndMark(3);
+  std::string out;
+  for (int i = 0; i < 1000 && out.find(m3) == std::string::npos; ++i) {
+    out = pty.Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  size_t a = out.find(m1), b = out.find(m2), c = out.find(m3);
+  ASSERT_NE(c, std::string::npos);
+  EXPECT_EQ(b, a + m1.size()) << "the same image went out twice";
+  EXPECT_NE(out.substr(b + m2.size(), c - b - m2.size()).find("\x1b[2J"), std::string::npos)
+      << "a changed image was not sent";
+}
+
 TEST(TtyBackend, OnlyOneAtATime) {
   PtyTerminal pty;
   TtyBackend backend(pty.Slave(), pty.Slave(), Options());
