@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/terminal/braille.h"
 #include "platform/terminal/terminal_query.h"
 
 namespace platform::terminal {
@@ -215,8 +216,9 @@ void TtyBackend::Present(const Frame& frame) {
 
 void TtyBackend::Show(const Frame& frame) {
   if (!active_) return;
-  if (TooSmall()) {
-    ShowNotice();
+  tooSmall_ = cols_ < kScreenCols || rows_ < kScreenRows;
+  if (tooSmall_) {
+    ShowNotice(kScreenCols, kScreenRows);
     return;
   }
   if (frame.graphics != nullptr) {
@@ -234,9 +236,10 @@ void TtyBackend::Show(const Frame& frame) {
   if (!out_.empty()) Write(out_);
 }
 
-void TtyBackend::ShowNotice() {
+void TtyBackend::ShowNotice(int needCols, int needRows) {
   if (shown_ == Shown::Notice) return;
-  std::string notice = kTooSmallNotice;
+  std::string notice = std::string(kTooSmallNotice) + std::to_string(needCols) + " x " +
+                       std::to_string(needRows) + ".";
   if (notice.size() > static_cast<size_t>(cols_)) notice.resize(static_cast<size_t>(cols_));
   Write("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + notice);
   shown_ = Shown::Notice;
@@ -245,6 +248,15 @@ void TtyBackend::ShowNotice() {
 void TtyBackend::ShowGraphics(const Framebuffer& fb) {
   if (!graphicsDetected_) DetectGraphics();
   TerminalGeometry geometry{cols_, rows_, cellWidthPx_, cellHeightPx_};
+  if (!GraphicsFits(fb, method_, geometry)) {
+    // The text rendering of a tall graphics screen needs more rows than the
+    // text screen does.
+    tooSmall_ = true;
+    const bool text = method_ == GraphicsMethod::Text;
+    ShowNotice(text ? TextRenderingCols(fb) : kScreenCols,
+               text ? TextRenderingRows(fb) : kScreenRows);
+    return;
+  }
   if (shown_ == Shown::Graphics && fb.width == shownGraphics_.width &&
       fb.height == shownGraphics_.height && fb.pixels == shownGraphics_.pixels &&
       geometry.cols == shownGeometry_.cols && geometry.rows == shownGeometry_.rows)

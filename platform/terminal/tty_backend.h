@@ -45,7 +45,9 @@ inline constexpr const char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b
 inline constexpr const char kLeaveSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // The notice shown while the terminal is smaller than 80 x 25.
-inline constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 25.";
+// The notice shown while the terminal is smaller than what is to be shown;
+// the size it needs follows ("80 x 25.").
+inline constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to ";
 
 // The signals whose handlers a backend installs while it holds the terminal.
 inline constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,  SIGABRT,
@@ -78,9 +80,10 @@ class TtyBackend : public Backend {
 
   void Show(const Frame& frame);
   void ShowGraphics(const Framebuffer& fb);
-  void ShowNotice();
+  void ShowNotice(int needCols, int needRows);
   void ReadSize();
-  bool TooSmall() const { return cols_ < kScreenCols || rows_ < kScreenRows; }
+  // Whether the last frame did not fit: keys are ignored until it does.
+  bool TooSmall() const { return tooSmall_; }
   // Waits for input, a signal's wake-up or the decoder's deadline, and
   // handles what came; redraws `frame` when the terminal asks for it.
   void WaitOnce(const Frame& frame);
@@ -96,6 +99,7 @@ class TtyBackend : public Backend {
   termios saved_{};
   termios raw_{};
   bool active_ = false;
+  bool tooSmall_ = false;
   int wakeRead_ = -1, wakeWrite_ = -1;
   struct sigaction previous_[kHandledCount] = {};  // the handlers found, given back at the end
 

@@ -193,7 +193,7 @@ TEST(TtyBackend, GraphicsMethodDetectedFromTheTerminalsAnswers) {
 // The PICK loop reads key after key over the same graph: the image goes out
 // once, and again only when it changed.
 TEST(TtyBackend, GraphicsFrameSentOnlyWhenItChanged) {
-  PtyTerminal pty;
+  PtyTerminal pty(80, 30);
   TtyBackend backend(pty.Slave(), pty.Slave(), Options(GraphicsMethod::Text));
   Screen s;
   Framebuffer fb;
@@ -235,6 +235,36 @@ TEST(TtyBackend, RefusesSomethingThatIsNotATerminal) {
   EXPECT_THROW(TtyBackend(fds[0], fds[1], Options()), std::runtime_error);
   ::close(fds[0]);
   ::close(fds[1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TtyBackend, GraphicsTallerThanTheTerminalShowsTheNoticeUntilEnlarged) {
+  // The text rendering of a VGA graphics screen needs 30 rows.
+  PtyTerminal pty(80, 25);
+  TtyBackend backend(pty.Slave(), pty.Slave(), Options(GraphicsMethod::Text));
+  Screen s = TextScreen("text");
+  Framebuffer fb;
+  fb.Resize(640, 480);
+  Frame f = TextFrame(s);
+  f.graphics = &fb;
+  std::thread user([&] {
+    ASSERT_TRUE(pty.WaitFor([](const VtermScreen& vt) {
+      return RowStartsWith(vt, 0, U"Please enlarge the terminal to 80 x 30.");
+    }));
+    pty.Type("x");  // ignored while the graph cannot be seen whole
+    ASSERT_TRUE(pty.WaitConsumed());
+    pty.Resize(80, 30);
+    ::kill(::getpid(), SIGWINCH);
+    ASSERT_TRUE(pty.WaitFor(
+        [](const VtermScreen& vt) { return !RowStartsWith(vt, 0, U"Please enlarge"); }));
+    pty.Type("y");
+  });
+  Key k = backend.ReadKeyRaw(f);
+  user.join();
+  EXPECT_EQ(k, keys::Char('y'));
 }
 
 }  // namespace
