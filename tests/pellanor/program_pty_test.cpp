@@ -53,26 +53,33 @@ class PtyProgram {
   }
   bool Started() const { return pid_ > 0 && master_ >= 0; }
 
-  // Feeds the program's output to the terminal until it has been quiet for
-  // a while, answering the terminal's queries on the way.
+  // Feeds the program's output to the terminal until the program has
+  // answered (something arrived) and then been quiet for a while, answering
+  // the terminal's queries on the way; every step is bounded. A key sent
+  // before the program waits for it would be discarded as typed ahead.
   void Settle() {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool answered = false;
     while (std::chrono::steady_clock::now() < limit) {
       struct pollfd p {
         master_, POLLIN, 0
       };
-      if (::poll(&p, 1, 300) <= 0) return;
+      if (::poll(&p, 1, answered ? 300 : 1000) <= 0) {
+        if (answered) return;
+        continue;
+      }
       char buf[4096];
       const ssize_t n = ::read(master_, buf, sizeof buf);
       if (n <= 0) return;
+      answered = true;
       vterm_input_write(vt_, buf, static_cast<size_t>(n));
       char reply[256];
       const size_t r = vterm_output_read(vt_, reply, sizeof reply);
       if (r > 0 && ::write(master_, reply, r) < 0) return;
     }
   }
+  // Sends one key and waits for the program's answer to it.
   void Send(std::string_view bytes) {
-    Settle();
     ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     Settle();
   }
@@ -96,15 +103,20 @@ class PtyProgram {
     }
     return out;
   }
+  // The exit status, or -1 when the program did not end in time.
   int Wait() {
-    for (int i = 0; i < 100; ++i) {
-      Settle();
+    for (int i = 0; i < 200; ++i) {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       }
-      ::usleep(50000);
+      // Keep draining the output so the program never blocks writing it.
+      struct pollfd p {
+        master_, POLLIN, 0
+      };
+      char buf[4096];
+      if (::poll(&p, 1, 50) > 0 && ::read(master_, buf, sizeof buf) < 0) ::usleep(50000);
     }
     return -1;
   }
@@ -122,6 +134,7 @@ TEST(ProgramPty, OrderChangeRecomputesValuesAndQuitEnds) {
   if (!fs::exists(exe)) GTEST_SKIP() << "build the pellanor target first: " << exe;
   PtyProgram program(exe);
   ASSERT_TRUE(program.Started());
+  program.Settle();   // the title box
   program.Send(" ");  // leave the title box
   EXPECT_EQ(program.Row(0).substr(0, 29), "PELLANOR DESIGN  v. 3.1, 1990");
   EXPECT_NE(program.Row(17).find(" L1 =    0.6366 mH "), std::string::npos) << program.Row(17);
@@ -138,6 +151,7 @@ TEST(ProgramPty, MonochromeAdapterShowsTheResponseTable) {
   if (!fs::exists(exe)) GTEST_SKIP() << "build the pellanor target first: " << exe;
   PtyProgram program(exe, "--adapter=mda");
   ASSERT_TRUE(program.Started());
+  program.Settle();  // the title box
   program.Send(" ");
   program.Send("r");
   program.Send("i");
