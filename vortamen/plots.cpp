@@ -7,6 +7,7 @@
 #include "tui/box_plot_select.h"
 #include "tui/box_watts.h"
 #include "vortamen/layout.h"
+#include "vortamen/misc_calc.h"
 
 namespace vortamen {
 
@@ -89,7 +90,12 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
     const int slot = list[static_cast<size_t>(i)];
     if (static_cast<size_t>(slot) >= slots.size()) continue;
     data.list.push_back(slot);
-    data.systems.push_back(slots[static_cast<size_t>(slot)]);
+    // A slot that was never on display may hold an fB and fP that disagree
+    // (the defaults do); the copy follows the box window's tuning rule, so
+    // the curves show the tuning its windows would show.
+    SystemSlot copy = slots[static_cast<size_t>(slot)];
+    ApplyTuningRule(copy);
+    data.systems.push_back(copy);
   }
   for (size_t i = 0; i < data.systems.size(); ++i) {
     const SystemSlot& s = data.systems[i];

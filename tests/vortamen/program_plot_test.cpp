@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/vortamen/harness.h"
+#include "vortamen/misc_calc.h"
 #include "vortamen/plots.h"
 
 namespace vortamen_test {
@@ -287,6 +288,24 @@ TEST(PlotData, SeveralSystemsUseSmallestPowerAndLargestResistance) {
   slots[1].BoxType = 1;
   EXPECT_EQ(vortamen::EvaluatePlot(3, slots, core::DefaultAir()).common,
             vortamen::CommonType::Mixed);
+}
+
+TEST(PlotData, SystemsPlotWithTheTuningTheirWindowsShow) {
+  // The defaults store fB 40.0 beside fP 25.74; on display a PR box shows
+  // fB = k·fP = 39.99, and a plot of a slot never displayed must agree.
+  std::array<vortamen::SystemSlot, 4> slots{};
+  slots.fill(vortamen::DefaultSystem());
+  vortamen::SystemSlot shown = vortamen::DefaultSystem();
+  vortamen::ApplyTuningRule(shown);
+  ASSERT_GT(std::fabs(shown.fB - slots[1].fB), 0.004);
+  const auto expected = vortamen::EvaluateSystem(shown, core::DefaultAir());
+  const auto data = vortamen::EvaluatePlot(2, slots, core::DefaultAir());
+  ASSERT_EQ(data.curves.size(), 1u);
+  EXPECT_DOUBLE_EQ(data.systems[0].fB, shown.fB);
+  for (size_t k = 0; k < vortamen::kGridPoints; ++k) {
+    EXPECT_DOUBLE_EQ(data.curves[0].boxMag[k], expected.boxMag[k]) << k;
+    EXPECT_DOUBLE_EQ(data.curves[0].ventOrPRPerVolt[k], expected.ventOrPRPerVolt[k]) << k;
+  }
 }
 
 TEST(PlotData, SplCurveSitsTwentyLogVAboveThePerVoltLevel) {
