@@ -1,0 +1,105 @@
+// Long pseudo-random key sequences through the whole program: whatever the
+// order of keys, the design stays within its limits, the remembered designs
+// share what they should, the main menu's legal items follow the design and
+// no unconvertible number ever reaches the screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "tests/pellanor/program_harness.h"
+
+namespace pellanor_test {
+namespace {
+
+using pellanor::CrossoverSpec;
+
+constexpr std::string_view kLetters = "wtoxlprkbiq23abc1234rtdcmpwilabshegd0123456789 ";
+
+platform::Key PickKey(uint32_t r) {
+  const uint32_t kind = r % 16;
+  if (kind == 0) return platform::keys::Enter;
+  if (kind == 1) return (r >> 8) % 3 == 0 ? platform::keys::Esc : platform::keys::Enter;
+  if (kind == 2) return platform::keys::Right;
+  if (kind == 3) return platform::keys::Left;
+  if (kind == 4) return (r >> 8) % 2 ? platform::keys::Up : platform::keys::Down;
+  if (kind == 5) return (r >> 8) % 3 ? platform::keys::Home : platform::keys::F1;
+  char c = kLetters[(r >> 8) % kLetters.size()];
+  // Quit rarely, so that a sequence gets somewhere.
+  if (c == 'q' && (r >> 16) % 4 != 0) c = 'x';
+  return platform::keys::Char(c);
+}
+
+bool Legal(const Session& s, int col, int row, std::string_view text) {
+  return s.Span(col, row, static_cast<int>(text.size())) == text;
+}
+
+void CheckInvariants(const Session& s, int step) {
+  const CrossoverSpec& c = s.Current();
+  const CrossoverSpec& two = s.program->Saved2();
+  const CrossoverSpec& three = s.program->Saved3();
+  ASSERT_LE(c.Order, 3) << step;
+  ASSERT_TRUE(c.fX > 20 && c.fX < 20000) << step << " fX " << c.fX;
+  ASSERT_TRUE(c.fL > 20 && c.fL < c.fH && c.fH < 20000) << step;
+  ASSERT_TRUE(c.Rw > 0 && c.Rt > 0 && c.Rm > 0) << step;
+  ASSERT_TRUE(c.Peak >= 0 && c.Peak <= 3.0103) << step;
+  // Even orders force the polarity; Compromise is two-way and even only.
+  if (c.Order == 1 || c.Order == 3) {
+    ASSERT_EQ(c.Polarity, c.Order == 1 ? pellanor::kReverse : pellanor::kObserve) << step;
+  }
+  if (c.FilterType == pellanor::kCompromise) {
+    ASSERT_FALSE(c.ThreeWay()) << step;
+    ASSERT_TRUE(c.Order == 1 || c.Order == 3) << step;
+  }
+  // Both remembered designs agree on what they share.
+  ASSERT_EQ(two.Order, three.Order) << step;
+  ASSERT_EQ(two.Polarity, three.Polarity) << step;
+  ASSERT_EQ(two.Rw, three.Rw) << step;
+  ASSERT_EQ(two.Rt, three.Rt) << step;
+  ASSERT_NE(three.FilterType, pellanor::kCompromise) << step;
+
+  if (s.machine->InGraphicsMode()) return;
+  const std::string text = testing_support::ScreenText(s.Screen());
+  for (const char* bad : {"nan", "inf", "NaN"})
+    ASSERT_EQ(text.find(bad), std::string::npos) << step;
+  // The main screen in full view: its menu items follow the design.
+  if (s.Line(0).rfind("PELLANOR DESIGN", 0) != 0 ||
+      s.Line(2).find("CROSSOVER DATA") == std::string::npos)
+    return;
+  const bool compromise2 = !c.ThreeWay() && c.FilterType == pellanor::kCompromise;
+  EXPECT_EQ(Legal(s, 1, 3, "Ways"), !compromise2) << step;
+  EXPECT_EQ(Legal(s, 57, 3, "Polarity"), c.Order == 0 || c.Order == 2) << step;
+  EXPECT_EQ(Legal(s, 25, 8, "peaK"), compromise2) << step;
+  EXPECT_EQ(Legal(s, 58, 8, "Bptype"), c.ThreeWay()) << step;
+}
+
+TEST(ProgramFuzz, KeysInAnyOrderKeepTheDesignSound) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 4;
+  };
+  int keysRead = 0;
+  for (int run = 0; run < 24; ++run) {
+    constexpr platform::AdapterKind kAdapters[] = {
+        platform::AdapterKind::VGA, platform::AdapterKind::MDA, platform::AdapterKind::CGA,
+        platform::AdapterKind::Hercules};
+    Session s(kAdapters[run % 4]);
+    s.Keys(" ");
+    for (int step = 0; step < 400; ++step) {
+      s.Push(PickKey(next()));
+      s.Then([&s, step] { CheckInvariants(s, step); });
+    }
+    // Quit may come before the keys run out; what is left is not read.
+    try {
+      s.program->Run();
+    } catch (const platform::KeysExhausted&) {
+    }
+    keysRead += (2 * 400 - static_cast<int>(s.backend.steps.size())) / 2;
+  }
+  EXPECT_GT(keysRead, 3000) << "the sequences end too early to show anything";
+}
+
+}  // namespace
+}  // namespace pellanor_test
