@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -71,7 +72,7 @@ std::vector<BoxSession::Record> BoxSession::Load(std::span<const uint8_t> defaul
     if (errno == ENOENT) {
       std::vector<uint8_t> bytes;
       for (const Record& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
-      WriteAtomically(bytes, false);
+      WriteAtomically(path_, bytes, false, 0644);
     } else {
       damaged_ = true;  // exists but cannot be opened: keep it at the end
     }
@@ -109,6 +110,19 @@ bool BoxSession::Save(const std::vector<Record>& records) {
     Fail("cannot save", errno);
     return false;
   }
+  // A session file that is a link is replaced where it points, so the link
+  // and the file it names both stay; the new file keeps the old one's mode.
+  std::string target = path_;
+  struct stat link {};
+  if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* resolved = ::realpath(path_.c_str(), nullptr);
+    if (resolved == nullptr) {
+      Fail("cannot save", errno);
+      return false;
+    }
+    target = resolved;
+    std::free(resolved);
+  }
   std::vector<uint8_t> bytes;
   for (size_t i = 0; i < kSlotCount; ++i) {
     Record r(recordSize_, 0);
@@ -117,17 +131,18 @@ bool BoxSession::Save(const std::vector<Record>& records) {
     }
     bytes.insert(bytes.end(), r.begin(), r.end());
   }
-  return WriteAtomically(bytes, damaged_);
+  return WriteAtomically(target, bytes, damaged_, st.st_mode & 07777);
 }
 
-bool BoxSession::WriteAtomically(const std::vector<uint8_t>& bytes, bool keepBackup) {
-  std::string tmp = path_ + ".XXXXXX";
+bool BoxSession::WriteAtomically(const std::string& target, const std::vector<uint8_t>& bytes,
+                                 bool keepBackup, unsigned mode) {
+  std::string tmp = target + ".XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) {
     Fail("cannot write", errno);
     return false;
   }
-  ::fchmod(fd, 0644);
+  ::fchmod(fd, static_cast<mode_t>(mode));
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   int err = errno;
   if (::close(fd) != 0 && ok) {
@@ -139,12 +154,12 @@ bool BoxSession::WriteAtomically(const std::vector<uint8_t>& bytes, bool keepBac
     // link keeps the name in place until the rename below replaces it.
     std::string bak = BackupPath();
     ::unlink(bak.c_str());
-    if (::link(path_.c_str(), bak.c_str()) != 0 && ::rename(path_.c_str(), bak.c_str()) != 0) {
+    if (::link(target.c_str(), bak.c_str()) != 0 && ::rename(target.c_str(), bak.c_str()) != 0) {
       ok = false;
       err = errno;
     }
   }
-  if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) {
+  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
     ok = false;
     err = errno;
   }
@@ -153,7 +168,7 @@ bool BoxSession::WriteAtomically(const std::vector<uint8_t>& bytes, bool keepBac
     Fail("cannot write", err);
     return false;
   }
-  int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -9,7 +9,8 @@
 //   before the end writes over it, the original is kept as "<name>.bak".
 // - The end replaces the file atomically (written beside it, flushed,
 //   renamed), and only when the file still exists: deleting it during a run
-//   means nothing is written.
+//   means nothing is written. The new file keeps the old one's permissions,
+//   and a session file that is a symbolic link is replaced where it points.
 // - Every failure is kept as one line of text for the program to report after
 //   the screen is restored.
 #pragma once
@@ -48,7 +49,11 @@ class BoxSession {
   const std::string& Error() const { return error_; }
 
  private:
-  bool WriteAtomically(const std::vector<uint8_t>& bytes, bool keepBackup);
+  // Writes `bytes` beside `target` with the permission bits `mode`, then
+  // renames it into place (keeping the old file as the backup first when
+  // `keepBackup`).
+  bool WriteAtomically(const std::string& target, const std::vector<uint8_t>& bytes,
+                       bool keepBackup, unsigned mode);
   void Fail(const std::string& what, int err);
 
   std::string path_;

@@ -84,6 +84,37 @@ TEST_F(BoxSessionTest, WholeFileRoundTripsWithoutBackup) {
   EXPECT_EQ(FilesInDir(), 1u);
 }
 
+TEST_F(BoxSessionTest, ReplacingKeepsThePermissionsAndTheLink) {
+  // A private session file stays private.
+  WriteFile(path_, Bytes(20, 1));
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  {
+    tui::BoxSession s(path_, kSize);
+    ASSERT_TRUE(s.Save(s.Load(defaults_)));
+  }
+  EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // A session file that is a link to a file elsewhere: the file it names
+  // receives the records, and the link stays a link.
+  const fs::path elsewhere = dir_ / "kept" / "real.ses";
+  fs::create_directories(elsewhere.parent_path());
+  WriteFile(elsewhere, Bytes(20, 1));
+  const std::string linkPath = (dir_ / "linked.ses").string();
+  fs::create_symlink(elsewhere, linkPath);
+  tui::BoxSession s(linkPath, kSize);
+  auto recs = s.Load(defaults_);
+  recs[3] = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
+  ASSERT_TRUE(s.Save(recs));
+  EXPECT_TRUE(fs::is_symlink(linkPath));
+  const auto bytes = ReadFile(elsewhere);
+  ASSERT_EQ(bytes.size(), 20u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 15, bytes.end()), recs[3]);
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(elsewhere.parent_path()), fs::directory_iterator()),
+      1);  // no temporary file left beside it
+}
+
 TEST_F(BoxSessionTest, DamagedFilesLoadWholeRecordsAndAreKeptAsBackup) {
   struct Case {
     size_t length;
