@@ -351,12 +351,15 @@ Key EditReal(Ui& ui, WindowId window, FieldDef& field, uint16_t fieldIndex, bool
   // a value whose text does not fit is edited from its leftmost part. In both
   // cases Enter without a change keeps the value as it is.
   auto valueText = RealText(field.value, decimals);
-  const bool exact = valueText.has_value() && static_cast<int>(valueText->size()) <= n;
+  // A signed field gives the number one position less: the sign has its own.
+  const auto numberText = signedReals ? RealText(std::fabs(field.value), decimals) : valueText;
+  const int numberRoom = signedReals ? n - 1 : n;
+  const bool exact = numberText.has_value() && static_cast<int>(numberText->size()) <= numberRoom;
   std::string text;
   if (signedReals) {
     const bool negative = field.value < 0.0;
     std::string body = RealFieldText(std::fabs(field.value), decimals, n - 2);
-    if (!RealText(field.value, decimals)) body = RealFieldText(0.0, decimals, n - 2);
+    if (!valueText) body = RealFieldText(0.0, decimals, n - 2);
     text = (negative ? "-" : " ") + body;
   } else {
     text = RealFieldText(valueText ? field.value : 0.0, decimals, n - 1);

@@ -316,6 +316,10 @@ TEST(EditReal, SignedFieldsTakeAMinusAtPositionZero) {
       {-12.5, {k::Home, k::Char('-'), k::Char('3')}, "-312.5", -312.5},
       {-0.0, {}, "   0.0", 0.0},
       {2.5, {k::Left, k::Left, k::Left, k::Char('-'), k::Char('1')}, "-1 2.5", 2.5},
+      // Too long for the room beside the sign: shown cut, kept unless edited.
+      {1234.5, {}, " 1234.", 1234.5},
+      {-1234.5, {}, "-1234.", -1234.5},
+      {1234.5, {k::Char('5')}, " 5234.", 5234.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
