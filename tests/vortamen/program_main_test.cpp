@@ -65,7 +65,8 @@ TEST(ProgramMain, DisabledItemsAreBlankAndIgnoreTheirLetters) {
   EXPECT_EQ(run.Span(23, 9, 4), "V/pr");
 
   Session closed(dir.Path());
-  closed.Type("tcv");  // V/pr with a closed box: ignored
+  closed.Type("tcv");                                           // V/pr with a closed box: ignored
+  closed.Push(platform::keys::Home).Push(platform::keys::End);  // no effect in the main menu
   EXPECT_FALSE(closed.Go());
   EXPECT_EQ(closed.Program().MainMenu().current, 1);  // still on Type
   EXPECT_EQ(closed.Span(23, 9, 4), "    ");
