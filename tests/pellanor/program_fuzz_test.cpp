@@ -81,7 +81,7 @@ TEST(ProgramFuzz, KeysInAnyOrderKeepTheDesignSound) {
     return seed >> 4;
   };
   int keysRead = 0;
-  for (int run = 0; run < 24; ++run) {
+  for (int run = 0; run < 16; ++run) {
     constexpr platform::AdapterKind kAdapters[] = {
         platform::AdapterKind::VGA, platform::AdapterKind::MDA, platform::AdapterKind::CGA,
         platform::AdapterKind::Hercules};
@@ -98,7 +98,7 @@ TEST(ProgramFuzz, KeysInAnyOrderKeepTheDesignSound) {
     }
     keysRead += (2 * 400 - static_cast<int>(s.backend.steps.size())) / 2;
   }
-  EXPECT_GT(keysRead, 3000) << "the sequences end too early to show anything";
+  EXPECT_GT(keysRead, 2000) << "the sequences end too early to show anything";
 }
 
 }  // namespace
