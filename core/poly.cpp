@@ -1,15 +1,14 @@
 #include "core/poly.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "platform/fatal.h"
 
 namespace core {
 
 ComplexValue PolyAtJw(std::span<const double> coefficients, unsigned n, double x) {
   if (n > kMaxPolyDegree) {
-    std::fputs("Degree must be <= 10.  Program terminating.\n", stderr);
-    std::fflush(stderr);
-    std::exit(1);
+    // Thrown rather than exiting here, so the terminal is given back before
+    // the message is written.
+    throw platform::FatalError("Degree must be <= 10.  Program terminating.");
   }
   const auto a = [&](unsigned i) { return i < coefficients.size() ? coefficients[i] : 0.0; };
   double r = a(0);

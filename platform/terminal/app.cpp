@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/fatal.h"
 #include "platform/terminal/run_app.h"
 #include "platform/terminal/tty_backend.h"
 
@@ -48,6 +49,9 @@ int RunAppOn(int argc, char** argv, const ProgramInfo& info, const ProgramBody& 
     return body(machine, options);
   } catch (const InterruptRequested&) {
     return 130;
+  } catch (const FatalError& e) {
+    err << e.Message() << "\n";
+    return 1;
   } catch (const TerminalLost& e) {
     err << info.name << ": " << e.what() << "\n";
     return 129;

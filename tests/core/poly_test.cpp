@@ -7,6 +7,8 @@
 #include <complex>
 #include <vector>
 
+#include "platform/fatal.h"
+
 namespace core {
 namespace {
 
@@ -53,10 +55,15 @@ TEST(PolyAtJw, ReadsOnlyTheCoefficientsItHas) {
   EXPECT_DOUBLE_EQ(got.im, -8.0);
 }
 
-TEST(PolyAtJwDeathTest, DegreeAboveTenEndsTheProgram) {
+TEST(PolyAtJw, DegreeAboveTenEndsTheProgram) {
   const std::array<double, 12> a{};
-  EXPECT_EXIT(PolyAtJw(a, 11, 1.0), testing::ExitedWithCode(1),
-              "^Degree must be <= 10\\.  Program terminating\\.\n$");
+  EXPECT_NO_THROW(PolyAtJw(a, 10, 1.0));
+  try {
+    PolyAtJw(a, 11, 1.0);
+    ADD_FAILURE() << "degree 11 was accepted";
+  } catch (const platform::FatalError& e) {
+    EXPECT_EQ(e.Message(), "Degree must be <= 10.  Program terminating.");
+  }
 }
 
 }  // namespace

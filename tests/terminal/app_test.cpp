@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "platform/fatal.h"
 #include "platform/terminal/run_app.h"
 #include "platform/terminal/tty_backend.h"
 #include "pty_terminal.h"
@@ -104,6 +105,11 @@ TEST(RunApp, TerminalRestoredWhenTheBodyThrowsOrCtrlCIsTyped) {
   } cases[] = {
       {"throws", [](Machine&, const Options&) -> int { throw std::runtime_error("the sky fell"); },
        1, "prog: the sky fell\n"},
+      {"fatal",
+       [](Machine&, const Options&) -> int {
+         throw platform::FatalError("Degree must be <= 10.  Program terminating.");
+       },
+       1, "Degree must be <= 10.  Program terminating.\n"},
       {"ctrl-c",
        [](Machine& m, const Options&) {
          m.ReadKeyRaw();
