@@ -8,17 +8,17 @@
 
 namespace {
 
-pellanor::CrossoverSpec FourthOrderThreeWay(uint8_t bpType) {
-  pellanor::CrossoverSpec s = pellanor::kThreeWayDefaults;
+pellanor::CrossoverSetup FourthOrderThreeWay(uint8_t bpType) {
+  pellanor::CrossoverSetup s = pellanor::kThreeWayDefaults;
   s.Order = 3;
   s.BpType = bpType;
   return s;
 }
 
 void BM_ComponentValuesThreeWayFourthOrder(benchmark::State& state) {
-  const pellanor::CrossoverSpec spec = FourthOrderThreeWay(static_cast<uint8_t>(state.range(0)));
+  const pellanor::CrossoverSetup setup = FourthOrderThreeWay(static_cast<uint8_t>(state.range(0)));
   for (auto _ : state) {
-    pellanor::ComponentValues v = pellanor::DesignNetwork(spec);
+    pellanor::ComponentValues v = pellanor::DesignNetwork(setup);
     benchmark::DoNotOptimize(v);
   }
 }
@@ -28,10 +28,10 @@ BENCHMARK(BM_ComponentValuesThreeWayFourthOrder)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_Response65Points(benchmark::State& state) {
-  const pellanor::CrossoverSpec spec = FourthOrderThreeWay(pellanor::kCscDR);
-  const pellanor::ComponentValues values = pellanor::DesignNetwork(spec);
+  const pellanor::CrossoverSetup setup = FourthOrderThreeWay(pellanor::kCscDR);
+  const pellanor::ComponentValues values = pellanor::DesignNetwork(setup);
   for (auto _ : state) {
-    pellanor::ResponseSet r = pellanor::ComputeResponses(spec, values, 10.0);
+    pellanor::ResponseSet r = pellanor::ComputeResponses(setup, values, 10.0);
     benchmark::DoNotOptimize(r);
   }
 }

@@ -29,12 +29,12 @@ void BM_PlotFourSystemsOneGraph(benchmark::State& state) {
   const core::AirConditions air = core::DefaultAir();
   for (auto _ : state) {
     const auto data = vortamen::EvaluatePlot(15, slots, air);
-    auto spec = vortamen::BuildGraph(g, data, 'M', 20.0, "80.0");
+    auto plan = vortamen::BuildGraph(g, data, 'M', 20.0, "80.0");
     graph::CurveList list{};
-    for (size_t i = 0; i < graph::kMaxCurves; ++i) list[i] = &spec->curves[i];
+    for (size_t i = 0; i < graph::kMaxCurves; ++i) list[i] = &plan->curves[i];
     g.Screen().Clear();
-    g.DrawAxes(spec->title, spec->unit, spec->scale, spec->curveCount, spec->labels);
-    g.PlotCurves(spec->curveCount, list);
+    g.DrawAxes(plan->title, plan->unit, plan->scale, plan->curveCount, plan->labels);
+    g.PlotCurves(plan->curveCount, list);
     benchmark::DoNotOptimize(machine.Graphics().pixels.data());
   }
 }

@@ -16,7 +16,7 @@ tui::FieldDef Field(uint16_t column, uint16_t row, uint16_t decimals, uint16_t w
 }
 
 // Frequencies: field 1 is fX (two-way) or fL, field 2 fH.
-std::vector<tui::FieldDef> FrequencyFields(const CrossoverSpec& s) {
+std::vector<tui::FieldDef> FrequencyFields(const CrossoverSetup& s) {
   if (!s.ThreeWay()) {
     std::vector<tui::FieldDef> f{Field(5, 1, 1, 6)};
     f[0].value = s.fX;
@@ -29,7 +29,7 @@ std::vector<tui::FieldDef> FrequencyFields(const CrossoverSpec& s) {
 }
 
 // Loads: Rw, Rt (two-way) or Rw, Rm, Rt.
-std::vector<tui::FieldDef> LoadFields(const CrossoverSpec& s) {
+std::vector<tui::FieldDef> LoadFields(const CrossoverSetup& s) {
   std::vector<tui::FieldDef> f;
   f.push_back(Field(5, 1, 2, 4));
   f.back().value = s.Rw;
@@ -52,45 +52,45 @@ bool ValidLoad(double r) {
 
 }  // namespace
 
-void Program::ShowCrossoverPoints(const CrossoverSpec& spec) {
+void Program::ShowCrossoverPoints(const CrossoverSetup& setup) {
   auto& win = ui_.Win();
-  win.Move(xoWin_, 25, 4, 41, spec.ThreeWay() ? 7 : 6);
+  win.Move(xoWin_, 25, 4, 41, setup.ThreeWay() ? 7 : 6);
   win.SetCurrent(xoWin_);
   win.Clear();
-  const auto fields = FrequencyFields(spec);
+  const auto fields = FrequencyFields(setup);
   static constexpr std::array<std::string_view, 2> kTwo{"fX = ", ""};
   static constexpr std::array<std::string_view, 2> kThree{"fL = ", "fH = "};
   for (size_t i = 0; i < fields.size(); ++i) {
     win.GotoXY(1, fields[i].row);
-    win.Write(spec.ThreeWay() ? kThree[i] : kTwo[i]);
+    win.Write(setup.ThreeWay() ? kThree[i] : kTwo[i]);
     tui::WriteReal(ui_, fields[i].value, fields[i].decimals, fields[i].width);
     win.Write(" Hz");
   }
 }
 
-void Program::ShowLoads(const CrossoverSpec& spec) {
+void Program::ShowLoads(const CrossoverSetup& setup) {
   auto& win = ui_.Win();
-  win.Move(loadsWin_, 42, 4, 55, spec.ThreeWay() ? 8 : 7);
+  win.Move(loadsWin_, 42, 4, 55, setup.ThreeWay() ? 8 : 7);
   win.SetCurrent(loadsWin_);
   win.Clear();
-  const auto fields = LoadFields(spec);
+  const auto fields = LoadFields(setup);
   static constexpr std::array<std::string_view, 2> kTwo{"Rw = ", "Rt = "};
   static constexpr std::array<std::string_view, 3> kThree{"Rw = ", "Rm = ", "Rt = "};
   for (size_t i = 0; i < fields.size(); ++i) {
     win.GotoXY(1, fields[i].row);
-    win.Write(spec.ThreeWay() ? kThree[i] : kTwo[i]);
+    win.Write(setup.ThreeWay() ? kThree[i] : kTwo[i]);
     tui::WriteReal(ui_, fields[i].value, fields[i].decimals, fields[i].width);
     win.Write(" Ω");
   }
 }
 
-void Program::EditCrossoverPoints(CrossoverSpec& spec) {
+void Program::EditCrossoverPoints(CrossoverSetup& setup) {
   for (;;) {
-    auto fields = FrequencyFields(spec);
+    auto fields = FrequencyFields(setup);
     if (!tui::RunDataWindow(ui_, xoWin_, fields, false, false)) return;
-    CrossoverSpec next = spec;
+    CrossoverSetup next = setup;
     bool valid;
-    if (spec.ThreeWay()) {
+    if (setup.ThreeWay()) {
       next.fL = fields[0].value;
       next.fH = fields[1].value;
       valid = next.fL > 20 && next.fL < next.fH && next.fH < 20000;
@@ -102,35 +102,35 @@ void Program::EditCrossoverPoints(CrossoverSpec& spec) {
       valid = ValidFrequency(next.fX);
     }
     if (valid) {
-      spec = next;
+      setup = next;
       return;
     }
   }
 }
 
-void Program::EditLoads(CrossoverSpec& spec) {
+void Program::EditLoads(CrossoverSetup& setup) {
   for (;;) {
-    auto fields = LoadFields(spec);
+    auto fields = LoadFields(setup);
     if (!tui::RunDataWindow(ui_, loadsWin_, fields, false, false)) return;
     bool valid = true;
     for (const auto& f : fields) valid = valid && ValidLoad(f.value);
     if (valid) {
-      spec.Rw = fields[0].value;
-      if (spec.ThreeWay()) spec.Rm = fields[1].value;
-      spec.Rt = fields.back().value;
+      setup.Rw = fields[0].value;
+      if (setup.ThreeWay()) setup.Rm = fields[1].value;
+      setup.Rt = fields.back().value;
       return;
     }
   }
 }
 
-void Program::EditPeak(CrossoverSpec& spec) {
+void Program::EditPeak(CrossoverSetup& setup) {
   for (;;) {
     std::array<tui::FieldDef, 1> fields{Field(0, 1, 4, 5)};
-    fields[0].value = spec.Peak;
+    fields[0].value = setup.Peak;
     if (!tui::RunDataWindow(ui_, peakWin_, fields, false, false)) return;
     const double p = fields[0].value;
     if (p >= 0 && p <= 3.0103) {
-      spec.Peak = p;
+      setup.Peak = p;
       return;
     }
   }

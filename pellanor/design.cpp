@@ -251,16 +251,16 @@ double Power(double base, double exponent) {
   return std::pow(base, exponent);
 }
 
-AllPoleCoefficients ComputeCoefficients(const CrossoverSpec& spec) {
-  const int n = spec.N();
-  if (!spec.ThreeWay()) return TwoWayTable(n, spec.FilterType, spec.Peak);
-  const double k = spec.fH / spec.fL;
-  if (spec.FilterType == kButterworth) {
+AllPoleCoefficients ComputeCoefficients(const CrossoverSetup& setup) {
+  const int n = setup.N();
+  if (!setup.ThreeWay()) return TwoWayTable(n, setup.FilterType, setup.Peak);
+  const double k = setup.fH / setup.fL;
+  if (setup.FilterType == kButterworth) {
     AllPoleCoefficients c = TwoWayTable(n, kButterworth, 0);
     c.g = std::sqrt(1 - Power(1 / k, 2 * n));
     return c;
   }
-  if (spec.FilterType == kAllPass) return ThreeWayAllPass(n, k, spec.Polarity == kReverse);
+  if (setup.FilterType == kAllPass) return ThreeWayAllPass(n, k, setup.Polarity == kReverse);
   return {};
 }
 
@@ -282,11 +282,11 @@ std::array<double, 4> NormalisedLowpass(int n, double a1, double a2, double a3) 
   }
 }
 
-void DesignLowpass(const CrossoverSpec& spec, const AllPoleCoefficients& c,
+void DesignLowpass(const CrossoverSetup& setup, const AllPoleCoefficients& c,
                    ComponentValues& values) {
-  const int n = spec.N();
-  const double fc = spec.ThreeWay() ? spec.fL : spec.fX;
-  const double w = kTwoPi * fc, R = spec.Rw;
+  const int n = setup.N();
+  const double fc = setup.ThreeWay() ? setup.fL : setup.fX;
+  const double w = kTwoPi * fc, R = setup.Rw;
   const auto e = NormalisedLowpass(n, c.a1, c.a2, c.a3);
   for (int i = 0; i < 4; ++i) {
     const bool shunt = i % 2 == 1;
@@ -295,11 +295,11 @@ void DesignLowpass(const CrossoverSpec& spec, const AllPoleCoefficients& c,
   values.v[ComponentValues::kLpLoad] = R;
 }
 
-void DesignHighpass(const CrossoverSpec& spec, const AllPoleCoefficients& c,
+void DesignHighpass(const CrossoverSetup& setup, const AllPoleCoefficients& c,
                     ComponentValues& values) {
-  const int n = spec.N();
-  const double fc = spec.ThreeWay() ? spec.fH : spec.fX;
-  const double w = kTwoPi * fc, R = spec.Rt;
+  const int n = setup.N();
+  const double fc = setup.ThreeWay() ? setup.fH : setup.fX;
+  const double w = kTwoPi * fc, R = setup.Rt;
   const auto e = NormalisedLowpass(n, c.a1, c.a2, c.a3);
   for (int i = 0; i < 4; ++i) {
     const bool shunt = i % 2 == 1;
@@ -310,20 +310,20 @@ void DesignHighpass(const CrossoverSpec& spec, const AllPoleCoefficients& c,
   values.v[ComponentValues::kHpLoad] = R;
 }
 
-void DesignBandpass(const CrossoverSpec& spec, const AllPoleCoefficients& c,
+void DesignBandpass(const CrossoverSetup& setup, const AllPoleCoefficients& c,
                     ComponentValues& values) {
   for (int i = ComponentValues::kBpL1; i <= ComponentValues::kBpLoad; ++i) values.v[i] = 0;
-  if (!spec.ThreeWay()) return;
-  const int n = spec.N();
-  const double k = spec.fH / spec.fL;
+  if (!setup.ThreeWay()) return;
+  const int n = setup.N();
+  const double k = setup.fH / setup.fL;
   const double q = std::sqrt(k);
-  const double w0 = kTwoPi * std::sqrt(spec.fL * spec.fH);
+  const double w0 = kTwoPi * std::sqrt(setup.fL * setup.fH);
   const std::vector<double> P = ProductPolynomial(n, c, k, q);
   const double gq = std::fabs(c.g) * Power(q, n);
 
   std::array<double, 4> L{}, C{};
   double E = 0;
-  if (!spec.Cascade() || n == 1) {
+  if (!setup.Cascade() || n == 1) {
     // Q(y) with y = x + 1/x, then the low-pass prototype of bandwidth b.
     double r[5] = {1, 0, 0, 0, 0};
     switch (n) {
@@ -365,20 +365,20 @@ void DesignBandpass(const CrossoverSpec& spec, const AllPoleCoefficients& c,
     }
     E = core::ComplexAbs(at.H) * std::hypot(pre, pim) / gq;
   }
-  const double Ra = E > 1 ? (E - 1) * spec.Rm : 0.0;
-  const double R = spec.UsesRa() ? spec.Rm + Ra : spec.Rm;
+  const double Ra = E > 1 ? (E - 1) * setup.Rm : 0.0;
+  const double R = setup.UsesRa() ? setup.Rm + Ra : setup.Rm;
   for (int i = 0; i < n; ++i) {
     values.v[ComponentValues::kBpL1 + 2 * i] = L[i] * R / w0;
     values.v[ComponentValues::kBpC1 + 2 * i] = C[i] / (R * w0);
   }
   values.v[ComponentValues::kBpRa] = Ra;
   values.v[ComponentValues::kBpGainDb] = 20 * std::log10(E);
-  values.v[ComponentValues::kBpLoad] = spec.Rm;
+  values.v[ComponentValues::kBpLoad] = setup.Rm;
 }
 
-Ladder LowpassLadder(const CrossoverSpec& spec, const ComponentValues& values) {
+Ladder LowpassLadder(const CrossoverSetup& setup, const ComponentValues& values) {
   Ladder ladder;
-  for (int i = 0; i < spec.N(); ++i) {
+  for (int i = 0; i < setup.N(); ++i) {
     const double x = values.v[ComponentValues::kLpL1 + i];
     const bool shunt = i % 2 == 1;
     ladder.push_back({shunt, shunt ? Branch::Form::Capacitor : Branch::Form::Inductor,
@@ -387,9 +387,9 @@ Ladder LowpassLadder(const CrossoverSpec& spec, const ComponentValues& values) {
   return ladder;
 }
 
-Ladder HighpassLadder(const CrossoverSpec& spec, const ComponentValues& values) {
+Ladder HighpassLadder(const CrossoverSetup& setup, const ComponentValues& values) {
   Ladder ladder;
-  for (int i = 0; i < spec.N(); ++i) {
+  for (int i = 0; i < setup.N(); ++i) {
     const double x = values.v[ComponentValues::kHpC1 + i];
     const bool shunt = i % 2 == 1;
     ladder.push_back({shunt, shunt ? Branch::Form::Inductor : Branch::Form::Capacitor,
@@ -398,46 +398,46 @@ Ladder HighpassLadder(const CrossoverSpec& spec, const ComponentValues& values) 
   return ladder;
 }
 
-Ladder BandpassLadder(const CrossoverSpec& spec, const ComponentValues& values) {
-  if (!spec.ThreeWay()) return {};
+Ladder BandpassLadder(const CrossoverSetup& setup, const ComponentValues& values) {
+  if (!setup.ThreeWay()) return {};
   std::array<double, 4> L{}, C{};
   for (int i = 0; i < 4; ++i) L[i] = values.BpL(i + 1), C[i] = values.BpC(i + 1);
-  return MakeBandpassLadder(spec.N(), spec.Cascade(), L, C);
+  return MakeBandpassLadder(setup.N(), setup.Cascade(), L, C);
 }
 
-double BandpassTermination(const CrossoverSpec& spec, const ComponentValues& values) {
-  return spec.UsesRa() ? spec.Rm + values.v[ComponentValues::kBpRa] : spec.Rm;
+double BandpassTermination(const CrossoverSetup& setup, const ComponentValues& values) {
+  return setup.UsesRa() ? setup.Rm + values.v[ComponentValues::kBpRa] : setup.Rm;
 }
 
-ComponentValues DesignNetwork(const CrossoverSpec& spec) {
+ComponentValues DesignNetwork(const CrossoverSetup& setup) {
   ComponentValues values;
-  const AllPoleCoefficients c = ComputeCoefficients(spec);
-  DesignLowpass(spec, c, values);
-  DesignBandpass(spec, c, values);
-  DesignHighpass(spec, c, values);
+  const AllPoleCoefficients c = ComputeCoefficients(setup);
+  DesignLowpass(setup, c, values);
+  DesignBandpass(setup, c, values);
+  DesignHighpass(setup, c, values);
   return values;
 }
 
-bool Buildable(const CrossoverSpec& spec) {
-  const AllPoleCoefficients c = ComputeCoefficients(spec);
+bool Buildable(const CrossoverSetup& setup) {
+  const AllPoleCoefficients c = ComputeCoefficients(setup);
   if (!c.converged) return false;
   for (double x : {c.a1, c.a2, c.a3, c.g}) {
     if (!std::isfinite(x)) return false;
   }
   ComponentValues values;
-  DesignLowpass(spec, c, values);
-  DesignBandpass(spec, c, values);
-  DesignHighpass(spec, c, values);
+  DesignLowpass(setup, c, values);
+  DesignBandpass(setup, c, values);
+  DesignHighpass(setup, c, values);
   for (double x : values.v) {
     if (!std::isfinite(x)) return false;
   }
   // Every element the order uses must be a real, positive part; some narrow
   // third-order Reverse alignments ask for negative ones.
-  const int n = spec.N();
+  const int n = setup.N();
   for (int i = 0; i < n; ++i) {
     if (!(values.v[ComponentValues::kLpL1 + i] > 0) || !(values.v[ComponentValues::kHpC1 + i] > 0))
       return false;
-    if (spec.ThreeWay() && (!(values.BpL(i + 1) > 0) || !(values.BpC(i + 1) > 0))) return false;
+    if (setup.ThreeWay() && (!(values.BpL(i + 1) > 0) || !(values.BpC(i + 1) > 0))) return false;
   }
   return true;
 }

@@ -5,7 +5,7 @@
 #pragma once
 #include <array>
 
-#include "pellanor/crossover_spec.h"
+#include "pellanor/crossover_setup.h"
 #include "pellanor/ladder.h"
 
 namespace pellanor {
@@ -51,35 +51,35 @@ struct ComponentValues {
 // below 11 (a negative one gives the reciprocal), the library power otherwise.
 double Power(double base, double exponent);
 
-AllPoleCoefficients ComputeCoefficients(const CrossoverSpec& spec);
+AllPoleCoefficients ComputeCoefficients(const CrossoverSetup& setup);
 
 // The normalised low-pass ladder (1 ohm, 1 rad/s) for order n from the
 // coefficients: series l1, shunt c1, series l2, shunt c2 from the source.
 std::array<double, 4> NormalisedLowpass(int n, double a1, double a2, double a3);
 
 // Each fills its own part of `values`.
-void DesignLowpass(const CrossoverSpec& spec, const AllPoleCoefficients& c,
+void DesignLowpass(const CrossoverSetup& setup, const AllPoleCoefficients& c,
                    ComponentValues& values);
-void DesignHighpass(const CrossoverSpec& spec, const AllPoleCoefficients& c,
+void DesignHighpass(const CrossoverSetup& setup, const AllPoleCoefficients& c,
                     ComponentValues& values);
-void DesignBandpass(const CrossoverSpec& spec, const AllPoleCoefficients& c,
+void DesignBandpass(const CrossoverSetup& setup, const AllPoleCoefficients& c,
                     ComponentValues& values);
 
 // The three ladders as built from `values`, source to load. The band-pass
 // ladder is empty in a two-way design.
-Ladder LowpassLadder(const CrossoverSpec& spec, const ComponentValues& values);
-Ladder HighpassLadder(const CrossoverSpec& spec, const ComponentValues& values);
-Ladder BandpassLadder(const CrossoverSpec& spec, const ComponentValues& values);
+Ladder LowpassLadder(const CrossoverSetup& setup, const ComponentValues& values);
+Ladder HighpassLadder(const CrossoverSetup& setup, const ComponentValues& values);
+Ladder BandpassLadder(const CrossoverSetup& setup, const ComponentValues& values);
 // The resistance that terminates the band-pass ladder: Rm + Ra or Rm.
-double BandpassTermination(const CrossoverSpec& spec, const ComponentValues& values);
+double BandpassTermination(const CrossoverSetup& setup, const ComponentValues& values);
 
 // The whole network, without writing anything to the screen.
-ComponentValues DesignNetwork(const CrossoverSpec& spec);
+ComponentValues DesignNetwork(const CrossoverSetup& setup);
 
 // True when the design can be built: every search settled, every value of
 // the network is a finite number and every element is positive. Some
 // three-way All-pass alignments need a wider spacing fH/fL than the data
 // windows guarantee.
-bool Buildable(const CrossoverSpec& spec);
+bool Buildable(const CrossoverSetup& setup);
 
 }  // namespace pellanor

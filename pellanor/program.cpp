@@ -285,7 +285,7 @@ void Program::ChooseOrder() {
 }
 
 void Program::SynchroniseSaved() {
-  auto share = [](CrossoverSpec& to, const CrossoverSpec& from) {
+  auto share = [](CrossoverSetup& to, const CrossoverSetup& from) {
     to.Order = from.Order;
     to.Polarity = from.Polarity;
     to.Rw = from.Rw;

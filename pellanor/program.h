@@ -4,7 +4,7 @@
 // of the program's state lives in one Program object.
 #pragma once
 #include "graph/graph.h"
-#include "pellanor/crossover_spec.h"
+#include "pellanor/crossover_setup.h"
 #include "pellanor/design.h"
 #include "platform/machine.h"
 #include "tui/menu.h"
@@ -40,9 +40,9 @@ class Program {
   int Run();
 
   // For tests: the design on screen and the remembered ones.
-  const CrossoverSpec& Current() const { return current_; }
-  const CrossoverSpec& Saved2() const { return saved2_; }
-  const CrossoverSpec& Saved3() const { return saved3_; }
+  const CrossoverSetup& Current() const { return current_; }
+  const CrossoverSetup& Saved2() const { return saved2_; }
+  const CrossoverSetup& Saved3() const { return saved3_; }
   const ComponentValues& Values() const { return values_; }
 
  private:
@@ -55,24 +55,24 @@ class Program {
   void ForcePolarity(uint8_t polarity);
 
   // Data windows.
-  void ShowCrossoverPoints(const CrossoverSpec& spec);
-  void ShowLoads(const CrossoverSpec& spec);
-  void EditCrossoverPoints(CrossoverSpec& spec);
-  void EditLoads(CrossoverSpec& spec);
-  void EditPeak(CrossoverSpec& spec);
+  void ShowCrossoverPoints(const CrossoverSetup& setup);
+  void ShowLoads(const CrossoverSetup& setup);
+  void EditCrossoverPoints(CrossoverSetup& setup);
+  void EditLoads(CrossoverSetup& setup);
+  void EditPeak(CrossoverSetup& setup);
 
   // Values windows and schematics.
-  ComponentValues ComputeComponentValues(const CrossoverSpec& spec);
+  ComponentValues ComputeComponentValues(const CrossoverSetup& setup);
   void ShowLowpassValues(int order, const ComponentValues& values);
   void ShowBandpassValues(int order, uint8_t bpType, const ComponentValues& values);
   void ShowHighpassValues(int order, const ComponentValues& values);
   void ShowUnbuildable();
-  void DrawSchematics(const CrossoverSpec& spec);
+  void DrawSchematics(const CrossoverSetup& setup);
 
   // Responses.
-  void ShowResponses(const CrossoverSpec& spec, const ComponentValues& values);
-  void PlotResponses(const CrossoverSpec& spec, const ComponentValues& values);
-  void ShowResponseTable(const CrossoverSpec& spec, const ComponentValues& values);
+  void ShowResponses(const CrossoverSetup& setup, const ComponentValues& values);
+  void PlotResponses(const CrossoverSetup& setup, const ComponentValues& values);
+  void ShowResponseTable(const CrossoverSetup& setup, const ComponentValues& values);
 
   void ShowInfoPages();
 
@@ -80,9 +80,9 @@ class Program {
   tui::Ui ui_;
   graph::Graph graph_;
 
-  CrossoverSpec current_ = kTwoWayDefaults;
-  CrossoverSpec saved2_ = kTwoWayDefaults;
-  CrossoverSpec saved3_ = kThreeWayDefaults;
+  CrossoverSetup current_ = kTwoWayDefaults;
+  CrossoverSetup saved2_ = kTwoWayDefaults;
+  CrossoverSetup saved3_ = kThreeWayDefaults;
   int mainChoice_ = 0;
   ComponentValues values_{};
   bool buildable_ = true;

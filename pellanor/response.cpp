@@ -30,24 +30,24 @@ double Degrees(ComplexValue h) {
 
 }  // namespace
 
-ResponseSet ComputeResponses(const CrossoverSpec& spec, const ComponentValues& values,
+ResponseSet ComputeResponses(const CrossoverSetup& setup, const ComponentValues& values,
                              double lowerFrequency, int count) {
   ResponseSet set;
   set.frequency = FrequencyGrid(lowerFrequency, count);
-  const Ladder lp = LowpassLadder(spec, values);
-  const Ladder hp = HighpassLadder(spec, values);
-  const Ladder bp = BandpassLadder(spec, values);
-  const bool three = spec.ThreeWay();
-  const bool reverse = spec.Polarity == kReverse;
-  const double rBand = BandpassTermination(spec, values);
+  const Ladder lp = LowpassLadder(setup, values);
+  const Ladder hp = HighpassLadder(setup, values);
+  const Ladder bp = BandpassLadder(setup, values);
+  const bool three = setup.ThreeWay();
+  const bool reverse = setup.Polarity == kReverse;
+  const double rBand = BandpassTermination(setup, values);
   for (double f : set.frequency) {
     const double s = kTwoPi * f;
-    const LadderResponse low = AnalyseLadder(lp, spec.Rw, s);
-    LadderResponse high = AnalyseLadder(hp, spec.Rt, s);
+    const LadderResponse low = AnalyseLadder(lp, setup.Rw, s);
+    LadderResponse high = AnalyseLadder(hp, setup.Rt, s);
     LadderResponse band{core::kComplexZero, core::kComplexZero};
     if (three) {
       band = AnalyseLadder(bp, rBand, s);
-      band.H = ComplexScale(spec.Rm / rBand, band.H);
+      band.H = ComplexScale(setup.Rm / rBand, band.H);
     }
     if (reverse) {
       ComplexValue& h = three ? band.H : high.H;

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "pellanor/crossover_spec.h"
+#include "pellanor/crossover_setup.h"
 #include "pellanor/design.h"
 
 namespace pellanor {
@@ -38,7 +38,7 @@ struct ResponseSet {
 // times (20000 / lower)^(1 / (count - 1)).
 std::vector<double> FrequencyGrid(double lowerFrequency, int count);
 
-ResponseSet ComputeResponses(const CrossoverSpec& spec, const ComponentValues& values,
+ResponseSet ComputeResponses(const CrossoverSetup& setup, const ComponentValues& values,
                              double lowerFrequency, int count = kResponsePoints);
 
 }  // namespace pellanor

@@ -97,25 +97,25 @@ std::vector<graph::PickLine> PickLines(bool threeWay) {
 
 }  // namespace
 
-void Program::ShowResponses(const CrossoverSpec& spec, const ComponentValues& values) {
+void Program::ShowResponses(const CrossoverSetup& setup, const ComponentValues& values) {
   if (!buildable_) {
     tui::ShowHelp(ui_, tui::HelpLines{"No responses: this design cannot be built."}, 20, 1, 9);
     return;
   }
   if (machine_.Adapter().HasGraphics() && graph_.Geometry().graphics) {
-    PlotResponses(spec, values);
+    PlotResponses(setup, values);
   } else {
-    ShowResponseTable(spec, values);
+    ShowResponseTable(setup, values);
   }
 }
 
-void Program::PlotResponses(const CrossoverSpec& spec, const ComponentValues& values) {
+void Program::PlotResponses(const CrossoverSetup& setup, const ComponentValues& values) {
   auto& win = ui_.Win();
   const platform::WindowId saved = win.Current();
   const platform::WindowId notice = ui_.OpenWindow(kCalculating);
   win.Write("Calculating");
   machine_.Present();
-  const ResponseSet set = ComputeResponses(spec, values, 10.0);
+  const ResponseSet set = ComputeResponses(setup, values, 10.0);
   std::vector<graph::CurvePixels> curves(kQuantityCount);
   for (int q = 0; q < kQuantityCount; ++q) {
     const int scale = ScaleOf(q);
@@ -127,7 +127,7 @@ void Program::PlotResponses(const CrossoverSpec& spec, const ComponentValues& va
 
   graph_.SetFrequencyRange(2);
   if (!graph_.EnterGraphics()) return;
-  const std::vector<graph::PickLine> lines = PickLines(spec.ThreeWay());
+  const std::vector<graph::PickLine> lines = PickLines(setup.ThreeWay());
   graph::RunPick(graph_, lines, graph::PickBoxPlace{3, 1, 79}, [&](char key) {
     for (const PlotItem& p : kPlotItems) {
       if (p.key != key) continue;
@@ -139,7 +139,7 @@ void Program::PlotResponses(const CrossoverSpec& spec, const ComponentValues& va
   graph_.LeaveGraphics();
 }
 
-void Program::ShowResponseTable(const CrossoverSpec& spec, const ComponentValues& values) {
+void Program::ShowResponseTable(const CrossoverSetup& setup, const ComponentValues& values) {
   auto& win = ui_.Win();
   const platform::WindowId saved = win.Current();
   // The frequencies and the ten quantities, kept as 32-bit reals.
@@ -151,7 +151,7 @@ void Program::ShowResponseTable(const CrossoverSpec& spec, const ComponentValues
     const platform::WindowId calc = ui_.OpenWindow(kCalculating);
     win.Write("Calculating");
     machine_.Present();
-    const ResponseSet set = ComputeResponses(spec, values, 20.0);
+    const ResponseSet set = ComputeResponses(setup, values, 20.0);
     for (size_t i = 0; i < set.value.size(); ++i) {
       std::array<float, kQuantityCount + 1> row{};
       row[0] = static_cast<float>(set.frequency[i]);

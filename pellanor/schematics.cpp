@@ -63,12 +63,12 @@ constexpr std::array<std::array<Drawing, 4>, 4> kBandpass{{
 
 }  // namespace
 
-void Program::DrawSchematics(const CrossoverSpec& spec) {
+void Program::DrawSchematics(const CrossoverSetup& setup) {
   auto& win = ui_.Win();
-  const size_t n = spec.Order & 3u;
+  const size_t n = setup.Order & 3u;
   // The inverted driver: the tweeter of a two-way design, the midrange of a
   // three-way design.
-  const bool reverse = spec.Polarity == kReverse;
+  const bool reverse = setup.Polarity == kReverse;
   const std::string_view invertedTop = reverse ? "-" : "+";
   const std::string_view invertedBottom = reverse ? "+" : "-";
 
@@ -81,8 +81,8 @@ void Program::DrawSchematics(const CrossoverSpec& spec) {
 
   win.SetCurrent(bpArea_);
   win.Clear();
-  if (spec.ThreeWay()) {
-    const Drawing& d = kBandpass[n][spec.BpType & 3u];
+  if (setup.ThreeWay()) {
+    const Drawing& d = kBandpass[n][setup.BpType & 3u];
     win.Write(d[0]);
     win.Write(invertedTop);
     win.WriteLn();
@@ -95,7 +95,7 @@ void Program::DrawSchematics(const CrossoverSpec& spec) {
 
   win.SetCurrent(hpArea_);
   win.Clear();
-  const bool hpReversed = reverse && !spec.ThreeWay();
+  const bool hpReversed = reverse && !setup.ThreeWay();
   const Drawing& d = kHighpass[n];
   win.Write(d[0]);
   win.Write(hpReversed ? "-" : "+");

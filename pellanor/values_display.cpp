@@ -106,29 +106,29 @@ void Program::ShowUnbuildable() {
   win.WriteAt(1, 4, "  widen the spacing of fL and fH.");
 }
 
-ComponentValues Program::ComputeComponentValues(const CrossoverSpec& spec) {
+ComponentValues Program::ComputeComponentValues(const CrossoverSetup& setup) {
   auto& win = ui_.Win();
-  const AllPoleCoefficients c = ComputeCoefficients(spec);
+  const AllPoleCoefficients c = ComputeCoefficients(setup);
   ComponentValues values;
-  DesignLowpass(spec, c, values);
-  buildable_ = Buildable(spec);
-  if (spec.ThreeWay()) {
-    win.SetTitle(bpValues_, spec.Cascade() ? "Cascade Bandpass" : "Transformation Bandpass",
+  DesignLowpass(setup, c, values);
+  buildable_ = Buildable(setup);
+  if (setup.ThreeWay()) {
+    win.SetTitle(bpValues_, setup.Cascade() ? "Cascade Bandpass" : "Transformation Bandpass",
                  platform::TitlePlace::UpperCentre);
-    DesignBandpass(spec, c, values);
+    DesignBandpass(setup, c, values);
   } else {
     win.SetCurrent(bpValues_);
     win.SetTitle(bpValues_, "", platform::TitlePlace::UpperCentre);
     win.Clear();
   }
-  DesignHighpass(spec, c, values);
+  DesignHighpass(setup, c, values);
   if (!buildable_) {
     ShowUnbuildable();
     return values;
   }
-  ShowLowpassValues(spec.Order, values);
-  if (spec.ThreeWay()) ShowBandpassValues(spec.Order, spec.BpType, values);
-  ShowHighpassValues(spec.Order, values);
+  ShowLowpassValues(setup.Order, values);
+  if (setup.ThreeWay()) ShowBandpassValues(setup.Order, setup.BpType, values);
+  ShowHighpassValues(setup.Order, values);
   return values;
 }
 

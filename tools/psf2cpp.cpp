@@ -139,17 +139,17 @@ int main(int argc, char** argv) {
   };
   std::vector<Input> inputs;
   for (int a = 2; a < argc; ++a) {
-    std::string spec = argv[a];
-    size_t p1 = spec.find(':'), p2 = spec.find(':', p1 + 1), p3 = spec.find(':', p2 + 1);
+    std::string fontArg = argv[a];
+    size_t p1 = fontArg.find(':'), p2 = fontArg.find(':', p1 + 1), p3 = fontArg.find(':', p2 + 1);
     if (p1 == std::string::npos || p2 == std::string::npos || p3 == std::string::npos) {
-      std::fprintf(stderr, "psf2cpp: bad argument %s\n", spec.c_str());
+      std::fprintf(stderr, "psf2cpp: bad argument %s\n", fontArg.c_str());
       return 2;
     }
     Input in;
-    in.name = spec.substr(0, p1);
-    in.height = std::atoi(spec.substr(p1 + 1, p2 - p1 - 1).c_str());
-    in.mode = spec.substr(p2 + 1, p3 - p2 - 1);
-    in.path = spec.substr(p3 + 1);
+    in.name = fontArg.substr(0, p1);
+    in.height = std::atoi(fontArg.substr(p1 + 1, p2 - p1 - 1).c_str());
+    in.mode = fontArg.substr(p2 + 1, p3 - p2 - 1);
+    in.path = fontArg.substr(p3 + 1);
     std::vector<uint8_t> data;
     std::string error;
     if (!ReadGzip(in.path, data) || !ParsePsf(data, in.font, error)) {

@@ -121,42 +121,42 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
   return data;
 }
 
-std::optional<GraphSpec> BuildGraph(const graph::Graph& g, const PlotData& data, char key, double V,
+std::optional<GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key, double V,
                                     const std::string& watts) {
   const size_t n = data.systems.size();
   if (n == 0) return std::nullopt;
   const bool single = n == 1;
-  GraphSpec spec;
+  GraphPlan plan;
   for (size_t i = 0; i < n && i < graph::kMaxCurves; ++i) {
-    spec.labels[i] = kSystemLabels[static_cast<size_t>(data.list[i]) & 3];
+    plan.labels[i] = kSystemLabels[static_cast<size_t>(data.list[i]) & 3];
   }
-  spec.curveCount = static_cast<int>(std::min<size_t>(n, graph::kMaxCurves));
+  plan.curveCount = static_cast<int>(std::min<size_t>(n, graph::kMaxCurves));
   const std::string drive = watts + " W";
   const double splOffset = 20.0 * std::log10(V);
 
   // One curve per system from a member of its SystemCurves.
   auto perSystem = [&](int scale, GridArray SystemCurves::*member, double factor = 1.0,
                        double offset = 0.0) {
-    for (size_t i = 0; i < static_cast<size_t>(spec.curveCount); ++i) {
-      spec.curves[i] = Rows(g, scale, data.curves[i].*member, factor, offset);
+    for (size_t i = 0; i < static_cast<size_t>(plan.curveCount); ++i) {
+      plan.curves[i] = Rows(g, scale, data.curves[i].*member, factor, offset);
     }
   };
   // A single system's second curve: a reference line with its label.
   auto reference = [&](const graph::CurvePixels& line, std::string_view label) {
     if (!single) return;
-    spec.curves[1] = line;
-    spec.labels[1] = label;
-    spec.curveCount = 2;
+    plan.curves[1] = line;
+    plan.labels[1] = label;
+    plan.curveCount = 2;
   };
   // A single equalized system shows box, equalizer and both.
   auto equalized = [&](int scale, GridArray SystemCurves::*box, GridArray SystemCurves::*eq,
                        GridArray SystemCurves::*both) {
     if (single && EqOrderOf(data.systems[0]) != 0) {
-      spec.curves[0] = Rows(g, scale, data.curves[0].*box);
-      spec.curves[1] = Rows(g, scale, data.curves[0].*eq);
-      spec.curves[2] = Rows(g, scale, data.curves[0].*both);
-      spec.labels = {"Box ", "Eq  ", "Both", ""};
-      spec.curveCount = 3;
+      plan.curves[0] = Rows(g, scale, data.curves[0].*box);
+      plan.curves[1] = Rows(g, scale, data.curves[0].*eq);
+      plan.curves[2] = Rows(g, scale, data.curves[0].*both);
+      plan.labels = {"Box ", "Eq  ", "Both", ""};
+      plan.curveCount = 3;
     } else if (single) {
       perSystem(scale, box);
     } else {
@@ -168,64 +168,64 @@ std::optional<GraphSpec> BuildGraph(const graph::Graph& g, const PlotData& data,
   switch (key) {
     case 'M':
       text = "MAGNITUDE RESPONSE";
-      spec.unit = "dB  ";
-      spec.scale = graph::kScaleLevel;
-      equalized(spec.scale, &SystemCurves::boxMag, &SystemCurves::eqMag, &SystemCurves::systemMag);
+      plan.unit = "dB  ";
+      plan.scale = graph::kScaleLevel;
+      equalized(plan.scale, &SystemCurves::boxMag, &SystemCurves::eqMag, &SystemCurves::systemMag);
       break;
     case 'P':
       text = "PHASE RESPONSE";
-      spec.unit = "deg ";
-      spec.scale = graph::kScalePhase;
-      equalized(spec.scale, &SystemCurves::boxPhase, &SystemCurves::eqPhase,
+      plan.unit = "deg ";
+      plan.scale = graph::kScalePhase;
+      equalized(plan.scale, &SystemCurves::boxPhase, &SystemCurves::eqPhase,
                 &SystemCurves::systemPhase);
       break;
     case 'A':
       text = "VC IMPEDANCE MAGNITUDE";
-      spec.unit = "ohms";
-      spec.scale = graph::kScaleImpedance;
-      perSystem(spec.scale, &SystemCurves::impedanceMag);
-      reference(Level(g, spec.scale, data.systems[0].driver.RE), "RE  ");
+      plan.unit = "ohms";
+      plan.scale = graph::kScaleImpedance;
+      perSystem(plan.scale, &SystemCurves::impedanceMag);
+      reference(Level(g, plan.scale, data.systems[0].driver.RE), "RE  ");
       break;
     case 'H':
       text = "VC IMPEDANCE PHASE";
-      spec.unit = "deg ";
-      spec.scale = graph::kScalePhase;
-      perSystem(spec.scale, &SystemCurves::impedancePhase);
+      plan.unit = "deg ";
+      plan.scale = graph::kScalePhase;
+      perSystem(plan.scale, &SystemCurves::impedancePhase);
       break;
     case 'S':
       text = "SPL @ 1m and " + drive;
-      spec.unit = "dB  ";
-      spec.scale = graph::kScaleSpl;
-      perSystem(spec.scale, &SystemCurves::splPerVolt, 1.0, splOffset);
-      reference(Level(g, spec.scale, data.sns), "Sns ");
+      plan.unit = "dB  ";
+      plan.scale = graph::kScaleSpl;
+      perSystem(plan.scale, &SystemCurves::splPerVolt, 1.0, splOffset);
+      reference(Level(g, plan.scale, data.sns), "Sns ");
       break;
     case 'D':
       text = "DRIVER EXCURSION @ " + drive;
-      spec.unit = "mm  ";
-      spec.scale = graph::kScaleExcursion;
-      perSystem(spec.scale, &SystemCurves::excursionPerVolt, V);
-      reference(Level(g, spec.scale, data.systems[0].driver.xmax), "xmax");
+      plan.unit = "mm  ";
+      plan.scale = graph::kScaleExcursion;
+      perSystem(plan.scale, &SystemCurves::excursionPerVolt, V);
+      reference(Level(g, plan.scale, data.systems[0].driver.xmax), "xmax");
       break;
     case 'R':
     case 'V':
       if (data.common == CommonType::Vented) {
         text = "VENT AIR SPEED @ " + drive;
-        spec.unit = "%c  ";
+        plan.unit = "%c  ";
       } else if (data.common == CommonType::PassiveRadiator) {
         text = "PR EXCURSION @ " + drive;
-        spec.unit = "mm  ";
+        plan.unit = "mm  ";
       } else {
         return std::nullopt;
       }
-      spec.scale = graph::kScaleExcursion;
-      perSystem(spec.scale, &SystemCurves::ventOrPRPerVolt, V);
+      plan.scale = graph::kScaleExcursion;
+      perSystem(plan.scale, &SystemCurves::ventOrPRPerVolt, V);
       break;
     default:
       return std::nullopt;
   }
-  spec.title =
+  plan.title =
       (single ? std::string(kTitlePrefixes[static_cast<size_t>(data.list[0]) & 3]) : "") + text;
-  return spec;
+  return plan;
 }
 
 void PlotSystems(tui::Ui& ui, graph::Graph& g, const PlotWindows& windows, uint8_t plotSet,
@@ -246,12 +246,12 @@ void PlotSystems(tui::Ui& ui, graph::Graph& g, const PlotWindows& windows, uint8
   if (!g.EnterGraphics()) return;
   const std::vector<graph::PickLine> lines = PickLines(data.common);
   graph::RunPick(g, lines, graph::PickBoxPlace{}, [&](char key) {
-    std::optional<GraphSpec> spec = BuildGraph(g, data, key, V, power.text);
-    if (!spec) return;
+    std::optional<GraphPlan> plan = BuildGraph(g, data, key, V, power.text);
+    if (!plan) return;
     graph::CurveList list{};
-    for (size_t i = 0; i < graph::kMaxCurves; ++i) list[i] = &spec->curves[i];
-    g.DrawAxes(spec->title, spec->unit, spec->scale, spec->curveCount, spec->labels);
-    g.PlotCurves(spec->curveCount, list);
+    for (size_t i = 0; i < graph::kMaxCurves; ++i) list[i] = &plan->curves[i];
+    g.DrawAxes(plan->title, plan->unit, plan->scale, plan->curveCount, plan->labels);
+    g.PlotCurves(plan->curveCount, list);
     g.SavePlot(std::string_view(&key, 1));
   });
   g.LeaveGraphics();

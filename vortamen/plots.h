@@ -44,7 +44,7 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
                       const std::function<void(bool show)>& notice = nullptr);
 
 // One graph as DrawAxes and PlotCurves take it.
-struct GraphSpec {
+struct GraphPlan {
   std::string title;
   std::string_view unit;
   int scale = 0;
@@ -55,7 +55,7 @@ struct GraphSpec {
 
 // The graph of a PICK key (upper case) at drive voltage V with the power
 // text `watts`; nothing for a key without a graph.
-std::optional<GraphSpec> BuildGraph(const graph::Graph& g, const PlotData& data, char key, double V,
+std::optional<GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key, double V,
                                     const std::string& watts);
 
 struct PlotWindows {

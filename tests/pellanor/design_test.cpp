@@ -27,12 +27,12 @@ struct Check {
 
 struct Case {
   const char* name;
-  CrossoverSpec spec;
+  CrossoverSetup setup;
   std::vector<Check> checks;
 };
 
-CrossoverSpec TwoWay(uint8_t type, int n, double peak = 1.50515) {
-  CrossoverSpec s = kTwoWayDefaults;
+CrossoverSetup TwoWay(uint8_t type, int n, double peak = 1.50515) {
+  CrossoverSetup s = kTwoWayDefaults;
   s.FilterType = type;
   s.Order = static_cast<uint8_t>(n - 1);
   s.Peak = peak;
@@ -40,9 +40,9 @@ CrossoverSpec TwoWay(uint8_t type, int n, double peak = 1.50515) {
   return s;
 }
 
-CrossoverSpec ThreeWay(uint8_t type, int n, uint8_t bp, double fL = 200, double fH = 2000,
-                       uint8_t polarity = kObserve) {
-  CrossoverSpec s = kThreeWayDefaults;
+CrossoverSetup ThreeWay(uint8_t type, int n, uint8_t bp, double fL = 200, double fH = 2000,
+                        uint8_t polarity = kObserve) {
+  CrossoverSetup s = kThreeWayDefaults;
   s.FilterType = type;
   s.Order = static_cast<uint8_t>(n - 1);
   s.BpType = bp;
@@ -200,9 +200,9 @@ std::string Fixed(double value, const std::string& like) {
 
 TEST(ComponentValues, EveryListedValueAtDisplayedPrecision) {
   for (const Case& c : Cases()) {
-    const AllPoleCoefficients coeff = ComputeCoefficients(c.spec);
-    const CV values = DesignNetwork(c.spec);
-    EXPECT_TRUE(Buildable(c.spec)) << c.name;
+    const AllPoleCoefficients coeff = ComputeCoefficients(c.setup);
+    const CV values = DesignNetwork(c.setup);
+    EXPECT_TRUE(Buildable(c.setup)) << c.name;
     for (const Check& check : c.checks) {
       if (std::string(check.text) == "-") continue;  // not listed
       EXPECT_EQ(Fixed(Displayed(check.what, values, coeff), check.text), check.text)
@@ -214,7 +214,7 @@ TEST(ComponentValues, EveryListedValueAtDisplayedPrecision) {
 // The band-pass closed forms for n = 2 agree with the general synthesis.
 TEST(ComponentValues, SecondOrderClosedForms) {
   for (uint8_t bp : {kTrns, kCscd}) {
-    const CrossoverSpec s = ThreeWay(kAllPass, 2, bp, 300, 3600);
+    const CrossoverSetup s = ThreeWay(kAllPass, 2, bp, 300, 3600);
     const AllPoleCoefficients a = ComputeCoefficients(s);
     const double k = 12, q = std::sqrt(k);
     const double c3 = a.a1 * (q + 1 / q), c2 = a.a1 * a.a1 + k + 1 / k;
@@ -237,7 +237,7 @@ TEST(ComponentValues, SecondOrderClosedForms) {
 }
 
 TEST(ComponentValues, TwoWayLeavesBandpassEmptyAndStoresLoads) {
-  CrossoverSpec s = TwoWay(kButterworth, 3);
+  CrossoverSetup s = TwoWay(kButterworth, 3);
   s.Rw = 6, s.Rt = 4;
   const CV v = DesignNetwork(s);
   for (int i = CV::kBpL1; i <= CV::kBpLoad; ++i) EXPECT_EQ(v.v[i], 0.0) << i;
@@ -273,7 +273,7 @@ TEST(ComponentValues, UnbuildableAllPassSpacings) {
       {4, kObserve, 1000, 1010, false},
   };
   for (const Row& r : rows) {
-    const CrossoverSpec s = ThreeWay(kAllPass, r.n, kTrnsR, r.fL, r.fH, r.polarity);
+    const CrossoverSetup s = ThreeWay(kAllPass, r.n, kTrnsR, r.fL, r.fH, r.polarity);
     EXPECT_EQ(Buildable(s), r.buildable) << r.n << " " << r.fL << "-" << r.fH;
   }
   // Butterworth and two-way designs are buildable wherever the windows allow.
@@ -284,7 +284,7 @@ TEST(ComponentValues, UnbuildableAllPassSpacings) {
   for (int n : {3, 4}) {
     for (uint8_t polarity : {kObserve, kReverse}) {
       for (double fH = 20.5; fH < 20000; fH *= 1.37) {
-        const CrossoverSpec s = ThreeWay(kAllPass, n, kCscDR, 20.1, fH, polarity);
+        const CrossoverSetup s = ThreeWay(kAllPass, n, kCscDR, 20.1, fH, polarity);
         if (!Buildable(s)) continue;
         const ResponseSet r = ComputeResponses(s, DesignNetwork(s), 10);
         for (const auto& q : r.value)

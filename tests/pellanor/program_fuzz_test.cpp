@@ -13,7 +13,7 @@
 namespace pellanor_test {
 namespace {
 
-using pellanor::CrossoverSpec;
+using pellanor::CrossoverSetup;
 
 constexpr std::string_view kLetters = "wtoxlprkbiq23abc1234rtdcmpwilabshegd0123456789 ";
 
@@ -36,9 +36,9 @@ bool Legal(const Session& s, int col, int row, std::string_view text) {
 }
 
 void CheckInvariants(const Session& s, int step) {
-  const CrossoverSpec& c = s.Current();
-  const CrossoverSpec& two = s.program->Saved2();
-  const CrossoverSpec& three = s.program->Saved3();
+  const CrossoverSetup& c = s.Current();
+  const CrossoverSetup& two = s.program->Saved2();
+  const CrossoverSetup& three = s.program->Saved3();
   ASSERT_LE(c.Order, 3) << step;
   ASSERT_TRUE(c.fX > 20 && c.fX < 20000) << step << " fX " << c.fX;
   ASSERT_TRUE(c.fL > 20 && c.fL < c.fH && c.fH < 20000) << step;

@@ -92,7 +92,7 @@ struct Session {
   std::string Span(int col, int row, int len) const {
     return testing_support::ScreenSpan(Screen(), col, row, len);
   }
-  const pellanor::CrossoverSpec& Current() const { return program->Current(); }
+  const pellanor::CrossoverSetup& Current() const { return program->Current(); }
 };
 
 }  // namespace pellanor_test

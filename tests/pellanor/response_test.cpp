@@ -8,15 +8,15 @@
 namespace pellanor {
 namespace {
 
-CrossoverSpec Spec(uint8_t ways, int n, uint8_t polarity, uint8_t bp = kTrnsR) {
-  CrossoverSpec s = ways == kThreeWay ? kThreeWayDefaults : kTwoWayDefaults;
+CrossoverSetup MakeSetup(uint8_t ways, int n, uint8_t polarity, uint8_t bp = kTrnsR) {
+  CrossoverSetup s = ways == kThreeWay ? kThreeWayDefaults : kTwoWayDefaults;
   s.Order = static_cast<uint8_t>(n - 1);
   s.Polarity = polarity;
   s.BpType = bp;
   return s;
 }
 
-ResponseSet Responses(const CrossoverSpec& s, double lower) {
+ResponseSet Responses(const CrossoverSetup& s, double lower) {
   return ComputeResponses(s, DesignNetwork(s), lower);
 }
 
@@ -34,7 +34,7 @@ TEST(Responses, TableGridPoints) {
 }
 
 TEST(Responses, DefaultTwoWaySumsFlatIntoEightOhms) {
-  const CrossoverSpec s = kTwoWayDefaults;
+  const CrossoverSetup s = kTwoWayDefaults;
   for (double lower : {10.0, 20.0}) {
     const ResponseSet r = Responses(s, lower);
     ASSERT_EQ(r.value.size(), 65u);
@@ -56,8 +56,8 @@ TEST(Responses, DefaultTwoWaySumsFlatIntoEightOhms) {
 }
 
 TEST(Responses, ThirdOrderTwoWayPolarities) {
-  const ResponseSet rev = Responses(Spec(kTwoWay, 3, kReverse), 20);
-  const ResponseSet obs = Responses(Spec(kTwoWay, 3, kObserve), 20);
+  const ResponseSet rev = Responses(MakeSetup(kTwoWay, 3, kReverse), 20);
+  const ResponseSet obs = Responses(MakeSetup(kTwoWay, 3, kObserve), 20);
   for (const auto& q : rev.value) {
     EXPECT_NEAR(q[kCombinedMag], 0.0, 1e-9);
     EXPECT_NEAR(q[kInputImpedance], 8.0, 1e-9);
@@ -72,7 +72,7 @@ TEST(Responses, ThirdOrderTwoWayPolarities) {
 }
 
 TEST(Responses, ThreeWaySecondOrderTrnsR) {
-  const ResponseSet r = Responses(Spec(kThreeWay, 2, kReverse), 20);
+  const ResponseSet r = Responses(MakeSetup(kThreeWay, 2, kReverse), 20);
   for (const auto& q : r.value) EXPECT_NEAR(q[kCombinedMag], 0.0, 1e-9);
   const auto& mid = r.value[32];
   EXPECT_NEAR(std::fabs(mid[kCombinedPhase]), 180.0, 1e-6);
@@ -97,7 +97,7 @@ TEST(Responses, ThreeWayAllPassSumsFlatWhenTrimmed) {
       {1, kReverse, kTrnsR, false},
   };
   for (const Row& row : rows) {
-    const ResponseSet r = Responses(Spec(kThreeWay, row.n, row.polarity, row.bp), 10);
+    const ResponseSet r = Responses(MakeSetup(kThreeWay, row.n, row.polarity, row.bp), 10);
     double worst = 0;
     for (const auto& q : r.value) worst = std::fmax(worst, std::fabs(q[kCombinedMag]));
     if (row.flat) {

@@ -319,17 +319,17 @@ TEST(PlotData, SplCurveSitsTwentyLogVAboveThePerVoltLevel) {
   const auto data = vortamen::EvaluatePlot(1, slots, core::DefaultAir());
   const double V = std::sqrt(50.0 * 6.0);
   EXPECT_NEAR(20.0 * std::log10(V), 24.77, 0.005);
-  auto spec = vortamen::BuildGraph(g, data, 'S', V, "50.0");
-  ASSERT_TRUE(spec.has_value());
-  EXPECT_EQ(spec->title, "System A: SPL @ 1m and 50.0 W");
-  EXPECT_EQ(spec->curveCount, 2);
+  auto plan = vortamen::BuildGraph(g, data, 'S', V, "50.0");
+  ASSERT_TRUE(plan.has_value());
+  EXPECT_EQ(plan->title, "System A: SPL @ 1m and 50.0 W");
+  EXPECT_EQ(plan->curveCount, 2);
   for (size_t k = 0; k < vortamen::kGridPoints; k += 8) {
     const int expected = g.ValueToPixelY(4, data.curves[0].splPerVolt[k] + 24.7712);
-    EXPECT_NEAR(spec->curves[0][k], expected, 1) << k;
+    EXPECT_NEAR(plan->curves[0][k], expected, 1) << k;
   }
   // The Sns line is flat at the system's own sensitivity.
-  EXPECT_EQ(spec->curves[1][0], spec->curves[1][64]);
-  EXPECT_EQ(spec->curves[1][0], g.ValueToPixelY(4, data.sns));
+  EXPECT_EQ(plan->curves[1][0], plan->curves[1][64]);
+  EXPECT_EQ(plan->curves[1][0], g.ValueToPixelY(4, data.sns));
   EXPECT_NEAR(data.sns, 88.53, 0.01);
   // R and V have no graph for a closed box.
   slots[0].BoxType = 2;

@@ -12,7 +12,7 @@ enum : uint8_t { kObserve = 0, kReverse = 1 };
 // without the level-trim resistor Ra.
 enum : uint8_t { kTrnsR = 0, kTrns = 1, kCscDR = 2, kCscd = 3 };
 
-struct CrossoverSpec {
+struct CrossoverSetup {
   uint8_t Order = 0;  // 0..3 for filter orders 1..4
   uint8_t Polarity = kObserve;
   double Rw = 8.0;  // woofer load, ohms
@@ -35,10 +35,10 @@ struct CrossoverSpec {
   bool Cascade() const { return BpType == kCscDR || BpType == kCscd; }
 };
 
-inline constexpr CrossoverSpec kTwoWayDefaults{};
+inline constexpr CrossoverSetup kTwoWayDefaults{};
 
-inline constexpr CrossoverSpec kThreeWayDefaults = [] {
-  CrossoverSpec s{};
+inline constexpr CrossoverSetup kThreeWayDefaults = [] {
+  CrossoverSetup s{};
   s.Ways = kThreeWay;
   return s;
 }();
