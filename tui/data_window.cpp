@@ -157,6 +157,23 @@ Key ReadAt(Ui& ui, const FieldDef& f, int pos) {
   return ui.ReadKeyRaw();
 }
 
+// The next key a number field acts on: Enter, Esc or an ordinary character.
+// Movement keys move the cursor on the way, F1 shows the field's help and
+// other extended keys are ignored.
+Key NextNumberKey(Ui& ui, WindowId window, const FieldDef& field, uint16_t fieldIndex,
+                  Cursor& cur) {
+  for (;;) {
+    Key k = ReadAt(ui, field, cur.pos);
+    if (IsEnter(k) || IsEsc(k)) return k;
+    if (cur.Move(k)) continue;
+    if (k.Ordinary()) return k;
+    if (k.scan == scan::F1) {
+      ui.CallItemHelp(fieldIndex);
+      ui.Win().SetCurrent(window);
+    }
+  }
+}
+
 Key RunEditor(Ui& ui, WindowId window, FieldDef& f, uint16_t index, bool signedReals) {
   switch (f.kind) {
     case FieldKind::Text:
@@ -304,16 +321,8 @@ Key EditCardinal(Ui& ui, WindowId window, FieldDef& field, uint16_t fieldIndex) 
   win.CursorOn();
   Key k;
   for (;;) {
-    k = ReadAt(ui, field, cur.pos);
+    k = NextNumberKey(ui, window, field, fieldIndex, cur);
     if (IsEnter(k) || IsEsc(k)) break;
-    if (cur.Move(k)) continue;
-    if (!k.Ordinary()) {
-      if (k.scan == scan::F1) {
-        ui.CallItemHelp(fieldIndex);
-        win.SetCurrent(window);
-      }
-      continue;
-    }
     const size_t p = static_cast<size_t>(cur.pos);
     if (IsDigit(k.ch)) {
       text[p] = static_cast<char>(k.ch);
@@ -384,16 +393,8 @@ Key EditReal(Ui& ui, WindowId window, FieldDef& field, uint16_t fieldIndex, bool
   win.CursorOn();
   Key k;
   for (;;) {
-    k = ReadAt(ui, field, cur.pos);
+    k = NextNumberKey(ui, window, field, fieldIndex, cur);
     if (IsEnter(k) || IsEsc(k)) break;
-    if (cur.Move(k)) continue;
-    if (!k.Ordinary()) {
-      if (k.scan == scan::F1) {
-        ui.CallItemHelp(fieldIndex);
-        win.SetCurrent(window);
-      }
-      continue;
-    }
     const size_t p = static_cast<size_t>(cur.pos);
     if (signedReals && p == 0) {
       // The sign position takes a minus; any other key makes it positive.
