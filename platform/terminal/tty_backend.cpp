@@ -364,6 +364,9 @@ void TtyBackend::WaitOnce(const Frame& frame) {
     }
   }
   decoder_.Tick(Now());
+  // Keys typed while nothing could be seen are dropped as they arrive, so a
+  // resize handled later cannot make them count (Ctrl-C and Ctrl-Z stay).
+  if (tooSmall_) decoder_.DiscardKeys();
 }
 
 void TtyBackend::Suspend() {

@@ -67,11 +67,20 @@ bool PtyTerminal::WaitPending(size_t n) {
 }
 
 bool PtyTerminal::WaitConsumed() {
-  auto until = std::chrono::steady_clock::now() + kPatience;
+  // Typed bytes reach the slave's input queue a little later than the write
+  // to the master: an empty queue counts only once the bytes were seen there,
+  // or after they have had ample time to arrive.
+  const auto start = std::chrono::steady_clock::now();
+  const auto until = start + kPatience;
+  const auto arrived = start + std::chrono::milliseconds(200);
+  bool seen = false;
   while (std::chrono::steady_clock::now() < until) {
     int pending = 0;
     ::ioctl(slave_, FIONREAD, &pending);
-    if (pending == 0) return true;
+    if (pending > 0)
+      seen = true;
+    else if (seen || std::chrono::steady_clock::now() >= arrived)
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
