@@ -44,7 +44,6 @@ inline constexpr const char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b
 // CAN first: it ends any sequence a cut-short write left open.
 inline constexpr const char kLeaveSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
-// The notice shown while the terminal is smaller than 80 x 25.
 // The notice shown while the terminal is smaller than what is to be shown;
 // the size it needs follows ("80 x 25.").
 inline constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to ";

@@ -102,6 +102,7 @@ TEST(RunApp, TerminalRestoredWhenTheBodyThrowsOrCtrlCIsTyped) {
     std::function<int(Machine&, const Options&)> body;
     int status;
     std::string err;
+    bool typeCtrlC = false;
   } cases[] = {
       {"throws", [](Machine&, const Options&) -> int { throw std::runtime_error("the sky fell"); },
        1, "prog: the sky fell\n"},
@@ -115,14 +116,17 @@ TEST(RunApp, TerminalRestoredWhenTheBodyThrowsOrCtrlCIsTyped) {
          m.ReadKeyRaw();
          return 0;
        },
-       130, ""},
+       130, "", true},
   };
   for (const Case& c : cases) {
     PtyTerminal pty;
     termios before{};
     tcgetattr(pty.Slave(), &before);
+    // Ctrl-C once the program has taken the terminal. Only where the program
+    // waits for it: typed into the restored terminal it would be an interrupt
+    // there, which flushes output not yet read.
     std::thread user([&] {
-      // Ctrl-C once the program has taken the terminal.
+      if (!c.typeCtrlC) return;
       pty.WaitFor([](const VtermScreen& vt) { return vt.AltScreenEntries() >= 1; });
       pty.Type("\x03");
     });
