@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -114,7 +115,8 @@ TEST(Options, ParsesEveryOptionAndRefusesUnknownOnes) {
 }
 
 TEST(Printer, AppendsRowsInTheChosenEncoding) {
-  const auto dir = std::filesystem::temp_directory_path() / "suite_printer_test";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("suite_printer_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto path = (dir / "out.prn").string();
   std::filesystem::remove(path);
