@@ -1,10 +1,11 @@
-// Pseudo-random key sequences through whole runs of vortamen, on every kind
-// of display and from default, random and damaged session files. Before
-// every key: no unconvertible number on the screen (text or graphics), every
-// window inside the screen, no window left open behind the main menu. At
-// the end of a run: the program ends on Esc or Quit from the main menu, the
-// file written is a whole session file that reloads to the same systems, and
-// a damaged original is kept beside it.
+// Pseudo-random key sequences (with short purposeful ones mixed in) through
+// whole runs of vortamen, on every kind of display and from default, random
+// and damaged session files. Before every key: no unconvertible number on the
+// screen (text or graphics), every window inside the screen; at the main
+// menu, no window left open and the screen following the displayed system.
+// At the end of a run: the program ends on Esc or Quit from the main menu,
+// the file written is a whole session file that reloads to the same systems,
+// and a damaged original is kept beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,36 @@ platform::Key RandomKey(Random& rng) {
   }
 }
 
+// Short purposeful sequences from the main menu, so that random runs also
+// reach the states a few keys deep: a box type chosen, a value entered, a
+// system plotted. '>' is Right, '\x1f' Down, '\r' Enter, '#' one to five
+// random digits.
+// clang-format off
+constexpr std::string_view kMacros[] = {
+    "tv", "tp", "tc", "v>#\r", "b>#\r\r", "b>\x1f>#\r\r", "r>#\r\r", "h#", "e>#\r\r",
+    "l>#\r\r", "d\x1f>#\r\r", "sb", "sa", "mc", "poa\r", "pa\r", "poa#\rm", "pa\rv",
+    "tvpoa\r#\rv", "tppoa\r#\rr",
+};
+// clang-format on
+
+void PushMacro(Session& s, Random& rng) {
+  const std::string_view m = kMacros[rng.Below(std::size(kMacros))];
+  for (char c : m) {
+    if (c == '>') {
+      s.Push(keys::Right);
+    } else if (c == '\x1f') {
+      s.Push(keys::Down);
+    } else if (c == '\r') {
+      s.Push(keys::Enter);
+    } else if (c == '#') {
+      const int digits = 1 + static_cast<int>(rng.Below(5));
+      for (int i = 0; i < digits; ++i) s.Push(keys::Char(static_cast<char>('0' + rng.Below(10))));
+    } else {
+      s.Push(keys::Char(c));
+    }
+  }
+}
+
 // A number printed without a conversion check: "nan", "-nan", "inf" as a
 // word of its own in a row of characters (help texts do say "information",
 // "resonance" and "inf-baffle").
@@ -121,13 +152,12 @@ class FuzzRun {
                     << testing_support::ScreenText(s_.Screen());
       return false;
     }
-    // The end comes from the main menu only: the closing Esc or Quit, or a
-    // random Enter on its highlighted Quit item.
+    // The end comes from the main menu only: the closing Esc or Quit, or
+    // Quit chosen there by an earlier key.
     const size_t last = s_.Keys().KeysRead() - 1;
     if (last != quitAt_) {
-      EXPECT_TRUE(lastRandomAtMainMenu_ == last && lastRandomKey_ == keys::Enter &&
-                  s_.Program().MainMenu().current == vortamen::layout::kQuit)
-          << "the program ended on key " << last << ", not at the main menu";
+      EXPECT_TRUE(lastReadAtMainMenu_ && s_.Program().MainMenu().current == vortamen::layout::kQuit)
+          << "the program ended on key " << last << ", not by Quit at the main menu";
     }
     EXPECT_EQ(s_.Status(), 0);
     return true;
@@ -213,16 +243,19 @@ class FuzzRun {
   void BeforeKey(size_t keysRead) {
     if (keysRead == 0) return;  // the title box
     Check(keysRead);
-    if (s_.Keys().Pending() > 0) return;
     const bool mainMenu = AtMainMenu();
+    lastReadAtMainMenu_ = mainMenu;
+    if (s_.Keys().Pending() > 0) return;
     if (static_cast<int>(keysRead) <= randomKeys_) {
+      if (mainMenu && rng_.Below(3) == 0) {
+        PushMacro(s_, rng_);
+        return;
+      }
       platform::Key k = RandomKey(rng_);
       // The run goes on until its closing keys: Esc and Quit at the main
       // menu become another of its letters.
       if (mainMenu && (k == keys::Esc || k == keys::Char('q')))
         k = keys::Char("dtlbhevsmpcir"[rng_.Below(13)]);
-      if (mainMenu) lastRandomAtMainMenu_ = keysRead;
-      lastRandomKey_ = k;
       s_.Push(k);
       return;
     }
@@ -235,9 +268,11 @@ class FuzzRun {
       s_.Push(keys::Char('q'));  // leaves the PICK box (or a graph, then the box)
     } else if (escFrom_ == current) {
       // Esc left the window where it was: a prompt that insists on a value
-      // it accepts (the equalizer order, the drive power). Zero is one.
+      // it accepts (the equalizer order, the drive power). Zeros make a
+      // field with a decimal point zero; a field too narrow for its point
+      // takes a 1 in its last place (its rating is then far above 1 W).
       s_.Push(keys::Home);
-      for (int i = 0; i < 7; ++i) s_.Type("0");
+      s_.Type(++insisted_ % 2 ? "0000000" : "000001");
       s_.Push(keys::Enter);
       escFrom_ = platform::kNoWindow;
       return;
@@ -256,9 +291,9 @@ class FuzzRun {
   int highestId_ = 0;
   int mainMenuWindows_ = -1;
   int closingKeys_ = 0;
+  int insisted_ = 0;
   size_t quitAt_ = 0;
-  size_t lastRandomAtMainMenu_ = 0;
-  platform::Key lastRandomKey_{};
+  bool lastReadAtMainMenu_ = false;
   platform::WindowId escFrom_ = platform::kNoWindow;
 };
 
