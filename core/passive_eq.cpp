@@ -3,7 +3,7 @@
 namespace core {
 
 uint8_t EffectivePassiveType(uint8_t stored) {
-  return stored > kPassiveBoth ? kPassiveBoth : stored;
+  return stored > kPassiveBoth ? uint8_t{kPassiveBoth} : stored;
 }
 
 SeriesElements PrepareSeries(const PassiveEqData& eq) {
