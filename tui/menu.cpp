@@ -103,6 +103,15 @@ void MarkCurrent(Ui& ui, Menu& menu, int item) {
   win.SetCurrent(saved);
 }
 
+void ClearMark(Ui& ui, Menu& menu) {
+  if (!menu.markChoice) return;
+  auto& win = ui.Win();
+  const WindowId saved = win.Current();
+  win.SetCurrent(menu.window);
+  if (GotoMark(ui, menu, menu.current)) win.WriteChar(' ');
+  win.SetCurrent(saved);
+}
+
 void EnableItem(Ui& ui, Menu& menu, int i) {
   if (i < 0 || i >= 24) return;
   menu.enabled |= 1u << i;

@@ -66,6 +66,10 @@ Menu CreateMenu(Ui& ui, std::span<const MenuItem> items, int initialCurrent, con
 void DrawMenu(Ui& ui, Menu& menu, int item);
 // Makes `item` current and, with markChoice, moves the mark to it.
 void MarkCurrent(Ui& ui, Menu& menu, int item);
+// Removes the mark from the screen (a choice the menu cannot show); the
+// current item stays, and the next MarkCurrent or run of the menu puts the
+// mark back.
+void ClearMark(Ui& ui, Menu& menu);
 void EnableItem(Ui& ui, Menu& menu, int i);
 void DisableItem(Ui& ui, Menu& menu, int i);
 void SetMenuTitle(Ui& ui, Menu& menu, std::string_view title, platform::TitlePlace placement);

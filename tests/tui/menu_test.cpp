@@ -197,6 +197,22 @@ TEST(Menu, MarkMovesOnlyWithAChoice) {
   rig.Finish();
 }
 
+TEST(Menu, ClearedMarkStaysOffUntilTheNextMark) {
+  Rig rig;
+  tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 2, Def(0x1F, "abgde", true));
+  const tui::WindowId other = rig.ui->OpenWindow({.x1 = 40, .y1 = 0, .x2 = 60, .y2 = 5});
+  tui::ClearMark(*rig.ui, m);
+  EXPECT_EQ(MarkedItem(rig.Now()), -1);
+  EXPECT_EQ(m.current, 2);
+  EXPECT_EQ(rig.ui->Win().Current(), other);
+  tui::DisableItem(*rig.ui, m, 4);  // a redraw marks the current item again
+  EXPECT_EQ(MarkedItem(rig.Now()), 2);
+  tui::ClearMark(*rig.ui, m);
+  tui::MarkCurrent(*rig.ui, m, 0);
+  EXPECT_EQ(MarkedItem(rig.Now()), 0);
+  EXPECT_EQ(Span(rig.Now(), 11, 8, 1), " ");
+}
+
 TEST(Menu, DisabledItemsAreBlankAndComeBackWhenEnabled) {
   Rig rig;
   constexpr std::array<MenuItem, 2> items{{{"QAS ∞", 2, 1}, {"VB m²", 2, 2}}};
