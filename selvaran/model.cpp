@@ -1,0 +1,189 @@
+#include "selvaran/model.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace selvaran {
+
+namespace {
+
+using core::ComplexAdd;
+using core::ComplexDiv;
+using core::ComplexMul;
+using core::ComplexRecip;
+using core::ComplexScale;
+using core::ComplexSub;
+using core::ComplexValue;
+using core::kComplexOne;
+using core::kComplexZero;
+using core::MakeComplex;
+
+constexpr double kPi = std::numbers::pi;
+
+// ρc², written c·ρ·c.
+double RhoC2(const core::AirConditions& air) {
+  return air.SoundSpeed * air.AirDensity * air.SoundSpeed;
+}
+
+}  // namespace
+
+void RecomputeElements(SystemSlot& s, const core::AirConditions& air) {
+  const double rhoc2 = RhoC2(air);
+  const double wS = 2.0 * kPi * s.driver.fS;
+  s.CAB = (s.VB / 1000.0) / rhoc2;
+  s.GAL = s.QLS < kLossless ? wS * s.CAB / s.QLS : 0.0;
+  s.RAB = s.QAS < kLossless ? 1.0 / (wS * s.CAB * s.QAS) : 0.0;
+  s.RAP = s.QPS < kLossless ? 1.0 / (wS * s.CAB * s.QPS) : 0.0;
+  if (RearOf(s) == RearKind::Vented) {
+    const double wB = 2.0 * kPi * s.fB;
+    s.MAP = 1.0 / (wB * wB * s.CAB);
+    s.CAP = (s.VP / 1000.0) / rhoc2;
+  } else {
+    s.CAP = (s.VP / 1000.0) / rhoc2;
+    const double wP = 2.0 * kPi * s.fP;
+    s.MAP = 1.0 / (wP * wP * s.CAP);
+  }
+  s.CAF = s.VBF / rhoc2;
+  s.RAF = s.QAF >= kLossless ? 0.0 : 1.0 / (wS * s.CAF * s.QAF);
+}
+
+PreparedSystem PrepareSystem(const SystemSlot& slot, const core::AirConditions& air) {
+  PreparedSystem p;
+  p.slot = slot;
+  const SystemSlot& s = p.slot;
+  p.rear = RearOf(s);
+  p.front = FrontOf(s);
+  p.connection = ConnectionOf(s);
+  p.rho = air.AirDensity;
+  p.c = air.SoundSpeed;
+  const double rhoc2 = RhoC2(air);
+
+  const double RE = s.driver.RE, Bl = s.Bl;
+  p.Sd = s.driver.SD / 10000.0;
+  p.k1 = p.Sd / Bl;
+  p.k2 = Bl / p.Sd;
+  p.k3 = 1.0 / (Bl * p.Sd);
+  p.k4 = RE * p.Sd / Bl;
+  p.k5 = RE / (Bl * p.Sd);
+  p.k6 = s.MMS * RE / (Bl * p.Sd);
+  p.k7 = p.rho / (2.0 * kPi * p.k6);
+
+  p.series = core::PrepareSeries(s.passive);
+
+  switch (p.front) {
+    case FrontKind::Pr: {
+      const double wS = 2.0 * kPi * s.driver.fS;
+      p.CAPF = s.VPF / rhoc2;
+      const double wPF = 2.0 * kPi * s.fPF;
+      p.MAPF = 1.0 / (wPF * wPF * p.CAPF);
+      p.RAPF = s.QPF < kLossless ? 1.0 / (wS * p.CAPF * s.QPF) : 0.0;
+      break;
+    }
+    case FrontKind::pVent:
+    case FrontKind::Mvent:
+      p.SVF = (kPi / 4.0) * (s.VDF * s.VDF);
+      p.Z0 = p.rho * p.c / p.SVF;
+      p.T = s.VLF / p.c;
+      // The mass of the vent with its end corrections 0.7315·VDF, the value
+      // 1/(ωH²·CAF) takes at the chamber's Helmholtz resonance ωH, written
+      // without ωH so that a front chamber of no volume leaves it defined.
+      p.MAF = p.rho * (s.VLF + 0.7315 * s.VDF) / p.SVF;
+      break;
+    case FrontKind::None:
+      break;
+  }
+
+  p.eq = core::NormaliseEq(s.eq, s.driver.fS);
+  p.eqPoly = core::EqPolynomial(p.eq);
+  return p;
+}
+
+NetworkResult SolveNetwork(const PreparedSystem& p, double w) {
+  const SystemSlot& s = p.slot;
+
+  // Front chamber: compliance with its lining resistance, then the two-port
+  // of its outlet (BF/AF is the impedance the chamber and outlet present).
+  const ComplexValue YF =
+      s.CAF > 0.0 ? ComplexRecip(MakeComplex(s.RAF, -1.0 / (w * s.CAF))) : kComplexZero;
+  ComplexValue AF = kComplexOne;
+  ComplexValue BF = kComplexZero;
+  switch (p.front) {
+    case FrontKind::pVent: {
+      const double theta = w * p.T;
+      BF = MakeComplex(0.0, p.Z0 * std::sin(theta));
+      AF = ComplexAdd(MakeComplex(std::cos(theta), 0.0), ComplexMul(YF, BF));
+      break;
+    }
+    case FrontKind::Mvent:
+      BF = MakeComplex(0.0, w * p.MAF);
+      AF = ComplexAdd(kComplexOne, ComplexMul(YF, BF));
+      break;
+    case FrontKind::Pr:
+      BF = MakeComplex(p.RAPF, w * p.MAPF - 1.0 / (w * p.CAPF));
+      AF = ComplexAdd(kComplexOne, ComplexMul(YF, BF));
+      break;
+    case FrontKind::None:
+      break;
+  }
+
+  const ComplexValue ZE = core::SeriesImpedance(p.series, w);
+
+  // Rear chamber, its outlet and the leakage.
+  const ComplexValue ZB = MakeComplex(s.RAB, -1.0 / (w * s.CAB));
+  ComplexValue ZP = kComplexOne;  // stands in for the missing outlet of a closed chamber
+  ComplexValue YP = MakeComplex(s.GAL, 0.0);
+  if (p.rear == RearKind::Vented) {
+    ZP = MakeComplex(s.RAP, w * s.MAP);
+    YP = ComplexAdd(YP, ComplexRecip(ZP));
+  } else if (p.rear == RearKind::Pr) {
+    ZP = MakeComplex(s.RAP, w * s.MAP - 1.0 / (w * s.CAP));
+    YP = ComplexAdd(YP, ComplexRecip(ZP));
+  }
+
+  // The acoustic load is Btot/Atot. In Parallel it is the rear chamber
+  // ZB/(1 + q) with its outlet and leakage, q = ZB·YP, in series with the
+  // front BF/AF; Atot and Btot are that ratio multiplied out by AF·(1 + q),
+  // which keeps the load finite where the rear chamber and the front
+  // chamber resonate at one frequency, and at a lossless closed chamber.
+  const bool parallel = p.connection == ConnectionKind::Parallel;
+  ComplexValue Atot, Btot, q, onePlusQ;
+  if (!parallel) {
+    Atot =
+        ComplexAdd(ComplexMul(AF, ComplexAdd(kComplexOne, ComplexMul(ZB, YP))), ComplexMul(BF, YP));
+    Btot = ComplexAdd(ComplexMul(AF, ZB), BF);
+  } else {
+    q = ComplexMul(ZB, YP);
+    onePlusQ = ComplexAdd(kComplexOne, q);
+    Atot = ComplexMul(AF, onePlusQ);
+    Btot = ComplexAdd(ComplexMul(ZB, AF), ComplexMul(BF, onePlusQ));
+  }
+
+  // Driver.
+  const ComplexValue ZM = MakeComplex(s.RMS, w * s.MMS - 1.0 / (w * s.CMS));
+  const ComplexValue N1 =
+      ComplexAdd(ComplexScale(p.k4, Btot),
+                 ComplexMul(ComplexAdd(MakeComplex(p.k2, 0.0), ComplexScale(p.k5, ZM)), Atot));
+  const ComplexValue N2 =
+      ComplexAdd(ComplexScale(p.k1, Btot), ComplexMul(ComplexScale(p.k3, ZM), Atot));
+
+  NetworkResult r;
+  const ComplexValue X = ComplexRecip(ComplexAdd(N1, ComplexMul(ZE, N2)));
+  r.Zin = ComplexAdd(ComplexDiv(N1, N2), ZE);
+  r.Ud = ComplexMul(Atot, X);
+  if (!parallel) {
+    // The whole output leaves through the front outlet.
+    r.Uout = X;
+    r.Urear = ComplexScale(-1.0, ComplexDiv(ComplexMul(Btot, r.Uout), ZP));
+    r.Ufront = r.Uout;
+  } else {
+    // The front outlet carries Ud/AF = (1 + q)·X; the rear outlet and the
+    // leakage carry q·Ud/(1 + q) = q·AF·X in opposite phase; the rear
+    // outlet alone the rear chamber's pressure ZB·AF·X over ZP.
+    r.Ufront = ComplexMul(onePlusQ, X);
+    r.Uout = ComplexMul(ComplexSub(onePlusQ, ComplexMul(q, AF)), X);
+    r.Urear = ComplexScale(-1.0, ComplexDiv(ComplexMul(ComplexMul(ZB, AF), X), ZP));
+  }
+  return r;
+}
+
+}  // namespace selvaran
