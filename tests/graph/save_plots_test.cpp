@@ -10,6 +10,7 @@
 #include "graph/graph.h"
 #include "platform/headless.h"
 #include "platform/png.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -28,16 +29,7 @@ bool ReadRgb(const std::string& path, int& width, int& height, std::vector<uint8
   return true;
 }
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() /
-           ("graph-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using testing_support::TempDir;
 
 void ExpectSameImage(const platform::Framebuffer& fb, const std::string& file) {
   int w = 0, h = 0;
@@ -62,7 +54,7 @@ TEST(SavePlots, EachGraphBecomesANumberedPngOfTheScreen) {
     platform::MachineConfig config;
     config.adapter = kind;
     config.program = "vortamen";
-    config.savePlotsDir = (dir.path / "plots").string();  // made when missing
+    config.savePlotsDir = (dir.Path() / "plots").string();  // made when missing
     platform::Machine machine(backend, config);
     tui::Ui ui(machine);
     graph::Graph g(ui);
@@ -92,8 +84,8 @@ TEST(SavePlots, EachGraphBecomesANumberedPngOfTheScreen) {
 
 TEST(SavePlots, WithoutAFolderOrWithAnUnwritableOneNothingIsSaved) {
   TempDir dir;
-  fs::create_directories(dir.path);
-  const fs::path blocker = dir.path / "file";
+  fs::create_directories(dir.Path());
+  const fs::path blocker = dir.Path() / "file";
   { std::ofstream(blocker) << "x"; }
   for (const std::string& folder : {std::string(), (blocker / "sub").string()}) {
     platform::ScriptedBackend backend;

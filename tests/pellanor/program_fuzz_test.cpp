@@ -37,8 +37,8 @@ bool Legal(const Session& s, int col, int row, std::string_view text) {
 
 void CheckInvariants(const Session& s, int step) {
   const CrossoverSetup& c = s.Current();
-  const CrossoverSetup& two = s.program->Saved2();
-  const CrossoverSetup& three = s.program->Saved3();
+  const CrossoverSetup& two = s.Program().Saved2();
+  const CrossoverSetup& three = s.Program().Saved3();
   ASSERT_LE(c.Order, 3) << step;
   ASSERT_TRUE(c.fX > 20 && c.fX < 20000) << step << " fX " << c.fX;
   ASSERT_TRUE(c.fL > 20 && c.fL < c.fH && c.fH < 20000) << step;
@@ -59,7 +59,7 @@ void CheckInvariants(const Session& s, int step) {
   ASSERT_EQ(two.Rt, three.Rt) << step;
   ASSERT_NE(three.FilterType, pellanor::kCompromise) << step;
 
-  if (s.machine->InGraphicsMode()) return;
+  if (s.Machine().InGraphicsMode()) return;
   const std::string text = testing_support::ScreenText(s.Screen());
   for (const char* bad : {"nan", "inf", "NaN"})
     ASSERT_EQ(text.find(bad), std::string::npos) << step;
@@ -86,17 +86,14 @@ TEST(ProgramFuzz, KeysInAnyOrderKeepTheDesignSound) {
         platform::AdapterKind::VGA, platform::AdapterKind::MDA, platform::AdapterKind::CGA,
         platform::AdapterKind::Hercules};
     Session s(kAdapters[run % 4]);
-    s.Keys(" ");
+    s.Type(" ");
     for (int step = 0; step < 400; ++step) {
       s.Push(PickKey(next()));
       s.Then([&s, step] { CheckInvariants(s, step); });
     }
     // Quit may come before the keys run out; what is left is not read.
-    try {
-      s.program->Run();
-    } catch (const platform::KeysExhausted&) {
-    }
-    keysRead += (2 * 400 - static_cast<int>(s.backend.steps.size())) / 2;
+    s.Go();
+    keysRead += static_cast<int>(s.Keys().KeysRead()) - 1;
   }
   EXPECT_GT(keysRead, 2000) << "the sequences end too early to show anything";
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tests/support/pty_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace pellanor_test {
 namespace {
@@ -13,11 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ProgramPath;
 using testing_support::PtyProgram;
+using testing_support::TempDir;
 
 TEST(ProgramPty, OrderChangeRecomputesValuesAndQuitEnds) {
   const fs::path exe = ProgramPath("pellanor");
-  if (!fs::exists(exe)) GTEST_SKIP() << "build the pellanor target first: " << exe;
-  PtyProgram program(exe, fs::temp_directory_path(), {"--graphics=text"});
+  TempDir dir;
+  PtyProgram program(exe, dir.Path(), {.args = {"--graphics=text"}});
   ASSERT_TRUE(program.Started());
   program.Settle();   // the title box
   program.Send(" ");  // leave the title box
@@ -33,8 +35,8 @@ TEST(ProgramPty, OrderChangeRecomputesValuesAndQuitEnds) {
 
 TEST(ProgramPty, MonochromeAdapterShowsTheResponseTable) {
   const fs::path exe = ProgramPath("pellanor");
-  if (!fs::exists(exe)) GTEST_SKIP() << "build the pellanor target first: " << exe;
-  PtyProgram program(exe, fs::temp_directory_path(), {"--adapter=mda"});
+  TempDir dir;
+  PtyProgram program(exe, dir.Path(), {.args = {"--adapter=mda"}});
   ASSERT_TRUE(program.Started());
   program.Settle();  // the title box
   program.Send(" ");

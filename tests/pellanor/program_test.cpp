@@ -70,7 +70,7 @@ TEST(Program, StartScreen) {
      EXPECT_EQ(Trim(s.Span(11, 9, 58)), "         A Program to Compute Component Values for");
      EXPECT_EQ(Trim(s.Span(11, 11, 58)), "           Standard All-Pole Crossover Networks");
    })
-      .Keys(" ")
+      .Type(" ")
       .Then([&] {
         EXPECT_SCREEN_GOLDEN(s.Screen(), "pellanor_start");
         EXPECT_EQ(s.Line(0).substr(0, 29), "PELLANOR DESIGN  v. 3.1, 1990");
@@ -85,12 +85,12 @@ TEST(Program, StartScreen) {
         EXPECT_EQ(s.Span(43, 6, 12), "Rt =  8.00 Ω");
       });
   s.Run();
-  EXPECT_FALSE(s.ended);
+  EXPECT_FALSE(s.Ended());
 }
 
 TEST(Program, ThreeWayDefaultsAndWindowsGrow) {
   Session s;
-  s.Keys(" w3")
+  s.Type(" w3")
       .Then([&] {
         EXPECT_EQ(s.Current().Ways, pellanor::kThreeWay);
         EXPECT_EQ(BptypeItem(s), "Bptype");
@@ -103,13 +103,13 @@ TEST(Program, ThreeWayDefaultsAndWindowsGrow) {
         EXPECT_EQ(BandpassLine(s, 1), "L1 =  0.7074 mH   C1 =  89.5247 µF");
         EXPECT_EQ(BandpassLine(s, 5), "Ra = 1.78 Ω     Gain cut:  1.74 dB");
       })
-      .Keys("bt")  // a type without Ra shows the gain error
+      .Type("bt")  // a type without Ra shows the gain error
       .Then([&] { EXPECT_EQ(BandpassLine(s, 5), "       Gain error:  1.74 dB       "); })
-      .Keys("bc")
+      .Type("bc")
       .Then([&] { EXPECT_EQ(BandpassTitle(s), "┌─────────Cascade Bandpass─────────┐"); })
-      .Keys("bro3")  // E < 1: no Ra, and the shortfall shown as an error
+      .Type("bro3")  // E < 1: no Ra, and the shortfall shown as an error
       .Then([&] { EXPECT_EQ(BandpassLine(s, 5), "Ra = 0.00 Ω   Gain error: -0.31 dB"); })
-      .Keys("w2")  // the band-pass window is emptied and untitled
+      .Type("w2")  // the band-pass window is emptied and untitled
       .Then([&] {
         EXPECT_EQ(BandpassTitle(s), "┌──────────────────────────────────┐");
         EXPECT_EQ(Trim(BandpassLine(s, 1)), "");
@@ -122,14 +122,14 @@ TEST(Program, ThreeWayDefaultsAndWindowsGrow) {
 TEST(Program, RememberedDesignsShareOrderPolarityAndLoadsOnly) {
   Session s;
   // Two-way: fX 1000 Hz. Three-way: third order, Reverse, Rw 4 ohms.
-  s.Keys(" x1000\r")
+  s.Type(" x1000\r")
       .Then([&] { ASSERT_EQ(s.Current().fX, 1000.0); })
-      .Keys("w3o3pr")
-      .Keys("l")
+      .Type("w3o3pr")
+      .Type("l")
       .Push(Right)
-      .Keys("4\r\r")
+      .Type("4\r\r")
       .Then([&] { ASSERT_EQ(s.Current().Rw, 4.0); })
-      .Keys("w2")
+      .Type("w2")
       .Then([&] {
         EXPECT_EQ(s.Current().Ways, pellanor::kTwoWay);
         EXPECT_EQ(s.Current().Order, 2);
@@ -139,11 +139,11 @@ TEST(Program, RememberedDesignsShareOrderPolarityAndLoadsOnly) {
         EXPECT_EQ(s.Span(26, 5, 15), "fX =  1000.0 Hz");
         EXPECT_EQ(PolarityMarks(s), " Observe|»Reverse");
       })
-      .Keys("w3")  // the three-way frequencies are its own
+      .Type("w3")  // the three-way frequencies are its own
       .Then([&] {
         EXPECT_EQ(s.Current().fL, 200.0);
         EXPECT_EQ(s.Current().fH, 2000.0);
-        EXPECT_EQ(s.program->Saved2().fX, 1000.0);
+        EXPECT_EQ(s.Program().Saved2().fX, 1000.0);
       });
   s.Run();
 }
@@ -151,9 +151,9 @@ TEST(Program, RememberedDesignsShareOrderPolarityAndLoadsOnly) {
 TEST(Program, CompromiseForcesEvenOrderAndLocksWaysAndPolarity) {
   for (const char* order : {"o1", "o3"}) {
     Session s;
-    s.Keys(" ")
-        .Keys(order)
-        .Keys("tc")
+    s.Type(" ")
+        .Type(order)
+        .Type("tc")
         .Then([&] {
           EXPECT_EQ(s.Current().FilterType, pellanor::kCompromise);
           EXPECT_EQ(s.Current().Order, 1) << order;
@@ -166,7 +166,7 @@ TEST(Program, CompromiseForcesEvenOrderAndLocksWaysAndPolarity) {
           EXPECT_EQ(s.Span(37, 8, 3), " dB");
           EXPECT_EQ(LowpassValue(s, 1), " L1 =    1.0707 mH ");
         })
-        .Keys("ta")  // the peak window goes, Ways returns, the order stays
+        .Type("ta")  // the peak window goes, Ways returns, the order stays
         .Then([&] {
           EXPECT_EQ(Ways(s), "Ways");
           EXPECT_EQ(PeakItem(s), "    ");
@@ -182,7 +182,7 @@ TEST(Program, CompromiseForcesEvenOrderAndLocksWaysAndPolarity) {
 // The default peak 1.50515 dB is shown to four decimals as 1.5052.
 TEST(Program, PeakWindowShowsTheDefaultRounded) {
   Session s;
-  s.Keys(" tc").Then([&] { EXPECT_EQ(s.Span(31, 8, 9), "1.5052 dB"); });
+  s.Type(" tc").Then([&] { EXPECT_EQ(s.Span(31, 8, 9), "1.5052 dB"); });
   s.Run();
 }
 
@@ -199,7 +199,7 @@ TEST(Program, EvenOrdersForcePolarityInBothDesigns) {
   };
   for (const Row& r : rows) {
     Session s;
-    s.Keys(" ").Keys(r.keys).Then([&] {
+    s.Type(" ").Type(r.keys).Then([&] {
       EXPECT_EQ(s.Current().Polarity, r.polarity) << r.keys;
       EXPECT_EQ(PolarityItem(s), r.polarityLegal ? "Polarity" : "        ") << r.keys;
       EXPECT_EQ(PolarityMarks(s),
@@ -212,10 +212,10 @@ TEST(Program, EvenOrdersForcePolarityInBothDesigns) {
 
 TEST(Program, F1ShowsTheSharedNoHelpMessage) {
   Session s;
-  s.Keys(" ")
+  s.Type(" ")
       .Push(platform::keys::F1)
       .Then([&] { EXPECT_EQ(s.Span(42, 10, 31), "No help available on this item."); })
-      .Keys(" ")
+      .Type(" ")
       .Then([&] {
         EXPECT_EQ(Text(s).find("No help available"), std::string::npos);
         EXPECT_EQ(s.Span(40, 10, 3), "═══");  // the main menu's frame again
@@ -226,9 +226,9 @@ TEST(Program, F1ShowsTheSharedNoHelpMessage) {
 TEST(Program, EscAndQuitEndTheProgramAlike) {
   for (const char* keys : {" \x1b", " q"}) {
     Session s;
-    s.Keys(keys);
+    s.Type(keys);
     s.Run();
-    EXPECT_TRUE(s.ended) << keys;
+    EXPECT_TRUE(s.Ended()) << keys;
     for (int row = 0; row < 25; ++row) EXPECT_EQ(Trim(s.Line(row)), "") << keys << row;
   }
 }
@@ -248,9 +248,9 @@ TEST(Program, CrossoverPointLimits) {
   };
   for (const Row& r : rows) {
     Session s;
-    s.Keys(" x");
+    s.Type(" x");
     if (r.left) s.Push(Left);
-    s.Keys(r.typed).Keys("\r");
+    s.Type(r.typed).Type("\r");
     if (r.accepted != 0) {
       s.Then([&] { EXPECT_EQ(s.Current().fX, r.accepted) << r.name; });
     } else {
@@ -259,7 +259,7 @@ TEST(Program, CrossoverPointLimits) {
          EXPECT_EQ(s.Current().fX, 2000.0) << r.name;
          EXPECT_EQ(s.Span(26, 5, 15), "fX =  2000.0 Hz") << r.name;
        })
-          .Keys("\x1b")
+          .Type("\x1b")
           .Then([&] {
             EXPECT_EQ(s.Current().fX, 2000.0) << r.name;
             EXPECT_EQ(LowpassValue(s, 1), " L1 =    0.6366 mH ");
@@ -271,24 +271,24 @@ TEST(Program, CrossoverPointLimits) {
 
 TEST(Program, ThreeWayPointsAreJudgedTogether) {
   Session s;
-  s.Keys(" w3x")
+  s.Type(" w3x")
       .Push(Right)
       .Push(Left)
-      .Keys("2000\r\r")  // fL = fH = 2000 Hz
+      .Type("2000\r\r")  // fL = fH = 2000 Hz
       .Then([&] {
         EXPECT_EQ(s.Current().fL, 200.0);
         EXPECT_EQ(s.Span(26, 5, 15), "fL =   200.0 Hz");
         EXPECT_EQ(s.Span(26, 6, 15), "fH =  2000.0 Hz");
       })
-      .Keys("\r")  // Enter without a change
+      .Type("\r")  // Enter without a change
       .Then([&] {
         EXPECT_EQ(s.Current().fL, 200.0);
         EXPECT_EQ(s.Current().fH, 2000.0);
       })
-      .Keys("x")
+      .Type("x")
       .Push(Right)
       .Push(Left)
-      .Keys("1000\r\r")  // valid for a first-order design
+      .Type("1000\r\r")  // valid for a first-order design
       .Then([&] { EXPECT_EQ(s.Current().fL, 1000.0); });
   s.Run();
 }
@@ -297,43 +297,43 @@ TEST(Program, ThreeWayPointsAreJudgedTogether) {
 // like a value out of range; other types take it.
 TEST(Program, UnbuildableAllPassPointsRefused) {
   Session s;
-  const auto fL1000 = [&] { s.Keys("x").Push(Right).Push(Left).Keys("1000\r\r"); };
-  s.Keys(" w3o2");
+  const auto fL1000 = [&] { s.Type("x").Push(Right).Push(Left).Type("1000\r\r"); };
+  s.Type(" w3o2");
   fL1000();
   s.Then([&] {
      EXPECT_EQ(s.Current().fL, 200.0) << "k = 2 has no second-order All-pass alignment";
      EXPECT_EQ(s.Span(26, 5, 15), "fL =   200.0 Hz");
-   }).Keys("\x1btb");
+   }).Type("\x1btb");
   fL1000();
   s.Then([&] {
      EXPECT_EQ(s.Current().fL, 1000.0) << "Butterworth is fine at k = 2";
      EXPECT_EQ(BandpassLine(s, 1).substr(0, 4), "L1 =");
    })
-      .Keys("ta")  // back to All-pass at k = 2: a notice instead of values
+      .Type("ta")  // back to All-pass at k = 2: a notice instead of values
       .Then([&] {
         EXPECT_EQ(Trim(LowpassValue(s, 1)), "");
         EXPECT_EQ(Trim(BandpassLine(s, 2)), "  This alignment cannot be built");
         EXPECT_EQ(Trim(HighpassValue(s, 1)), "");
       })
-      .Keys("r")
+      .Type("r")
       .Then([&] {
         EXPECT_NE(Text(s).find("this design cannot be built"), std::string::npos);
-        EXPECT_FALSE(s.machine->InGraphicsMode());
+        EXPECT_FALSE(s.Machine().InGraphicsMode());
       });
   s.Run();
 }
 
 TEST(Program, LoadLimits) {
   Session s;
-  s.Keys(" l")
+  s.Type(" l")
       .Push(Right)
-      .Keys("000\r\r")  // Rw 0.00
+      .Type("000\r\r")  // Rw 0.00
       .Then([&] {
         EXPECT_EQ(s.Current().Rw, 8.0);
         EXPECT_EQ(s.Span(43, 5, 12), "Rw =  8.00 Ω");
       })
       .Push(Right)
-      .Keys("001\r\r")  // Rw 0.01
+      .Type("001\r\r")  // Rw 0.01
       .Then([&] {
         EXPECT_EQ(s.Current().Rw, 0.01);
         EXPECT_EQ(s.Span(43, 5, 12), "Rw =  0.01 Ω");
@@ -349,7 +349,7 @@ TEST(Program, PeakLimits) {
   };
   for (const Row& r : {Row{"00000", 0.0}, Row{"30103", 3.0103}, Row{"30104", -1}}) {
     Session s;
-    s.Keys(" o2tck").Keys(r.typed).Keys("\r").Then(
+    s.Type(" o2tck").Type(r.typed).Type("\r").Then(
         [&] { EXPECT_EQ(s.Current().Peak, r.accepted < 0 ? 1.50515 : r.accepted) << r.typed; });
     s.Run();
   }
@@ -379,7 +379,7 @@ TEST(Program, Schematics) {
   };
   for (const Row& r : rows) {
     Session s;
-    s.Keys(" ").Keys(r.keys).Then(
+    s.Type(" ").Type(r.keys).Then(
         [&] { EXPECT_EQ(Schematic(s, r.col, r.len), r.drawing) << r.keys; });
     s.Run();
   }
@@ -387,7 +387,7 @@ TEST(Program, Schematics) {
 
 TEST(Program, ResponseTableWithoutGraphics) {
   Session s(platform::AdapterKind::MDA);
-  s.Keys(" rm")
+  s.Type(" rm")
       .Then([&] {
         EXPECT_EQ(Trim(s.Line(0)), "                         Combined Magnitude Response");
         EXPECT_EQ(Trim(s.Line(1)),
@@ -403,30 +403,30 @@ TEST(Program, ResponseTableWithoutGraphics) {
           for (int entry = 0; entry < (row < 24 ? 3 : 2); ++entry)
             EXPECT_NEAR(TableValue(s, entry, row), 0.0, 1e-4) << row << " " << entry;
       })
-      .Keys(" i")  // any key back to the menu; 8 ohms throughout
+      .Type(" i")  // any key back to the menu; 8 ohms throughout
       .Then([&] {
         EXPECT_EQ(Trim(s.Line(0)), "                               Input Impedance");
         EXPECT_EQ(s.Span(0, 1, 20), "     Hz        Ω    ");
         EXPECT_EQ(Trim(s.Line(13)),
                   "     59       8.0000            632       8.0000           6796       8.0000");
       })
-      .Keys(" h")
+      .Type(" h")
       .Then([&] {
         EXPECT_EQ(Trim(s.Line(0)), "                            HP Mgnitude Response");
         EXPECT_EQ(s.Span(0, 3, 20), "     20     -40.0004");
       })
-      .Keys(" \x1b")  // Esc leaves the Response menu for the main menu
+      .Type(" \x1b")  // Esc leaves the Response menu for the main menu
       .Then([&] { EXPECT_EQ(s.Span(66, 4, 13), std::string(13, ' ')); })
-      .Keys("q");
+      .Type("q");
   s.Run();
-  EXPECT_TRUE(s.ended);
+  EXPECT_TRUE(s.Ended());
 }
 
 TEST(Program, ResponseTableBandItemsInThreeWay) {
   Session s(platform::AdapterKind::MDA);
-  s.Keys(" rb")  // disabled in two-way: the menu stays
+  s.Type(" rb")  // disabled in two-way: the menu stays
       .Then([&] { EXPECT_EQ(s.Span(66, 11, 13), "│           │"); })
-      .Keys("\x1bw3rb")
+      .Type("\x1bw3rb")
       .Then([&] {
         EXPECT_EQ(Trim(s.Line(0)), "                            BP Magnitude Response");
         EXPECT_EQ(s.Span(0, 13, 20), "     59     -11.9046");
@@ -438,23 +438,23 @@ TEST(Program, InformationPagesCycleAndEscCloses) {
   const char* headings[] = {"General Comments", "Menu Item Selection",
                             "Field Entry in a Data Window", "Units", "Graphs"};
   Session s;
-  s.Keys(" i");
+  s.Type(" i");
   for (int page = 0; page < 6; ++page) {
     s.Then([&, page] {
        EXPECT_NE(s.Span(9, 2, 62).find(headings[page % 5]), std::string::npos) << page;
-     }).Keys(page == 1 ? "\r" : " ");
+     }).Type(page == 1 ? "\r" : " ");
   }
-  s.Keys("\x1b").Then([&] {
+  s.Type("\x1b").Then([&] {
     EXPECT_EQ(s.Span(8, 1, 10), "          ");
     EXPECT_EQ(LowpassValue(s, 1), " L1 =    0.6366 mH ");
   });
   s.Run();
-  EXPECT_FALSE(s.ended);
+  EXPECT_FALSE(s.Ended());
 }
 
 // Graphics text of one text row, cells without text as blanks.
 std::string GraphicsRow(const Session& s, int row) {
-  const platform::Framebuffer& fb = s.machine->Graphics();
+  const platform::Framebuffer& fb = s.Machine().Graphics();
   std::string out;
   for (int col = 0; col < fb.TextCols(); ++col) {
     const uint8_t ch = fb.TextAt(col, row).ch;
@@ -467,28 +467,28 @@ TEST(Program, PlotsPickedFromThePickBox) {
   for (const char* ways : {"", "w3"}) {
     const bool three = *ways != 0;
     Session s;
-    s.Keys(" ")
-        .Keys(ways)
-        .Keys("r")
+    s.Type(" ")
+        .Type(ways)
+        .Type("r")
         .Then([&] {
-          ASSERT_TRUE(s.machine->InGraphicsMode());
+          ASSERT_TRUE(s.Machine().InGraphicsMode());
           EXPECT_EQ(Trim(GraphicsRow(s, 2)), "╔═>PICK<═╗");
           EXPECT_EQ(Trim(GraphicsRow(s, 3)), "║  Mag   ║");
           EXPECT_EQ(Trim(GraphicsRow(s, 9)), three ? "║Band mag║" : "║        ║");
           EXPECT_EQ(Trim(GraphicsRow(s, 10)), three ? "║bnd phaS║" : "║        ║");
           EXPECT_EQ(Trim(GraphicsRow(s, 14)), "╚════════╝");
         })
-        .Keys("xs")  // x is no PICK key; S plots the band phase in either design
+        .Type("xs")  // x is no PICK key; S plots the band phase in either design
         .Then([&] {
           std::string all;
-          for (int row = 0; row < s.machine->Graphics().TextRows(); ++row)
+          for (int row = 0; row < s.Machine().Graphics().TextRows(); ++row)
             all += GraphicsRow(s, row);
           EXPECT_NE(all.find("Bandpass Phase Response"), std::string::npos);
           EXPECT_EQ(all.find("PICK"), std::string::npos);
         })
-        .Keys(" q")
+        .Type(" q")
         .Then([&] {
-          EXPECT_FALSE(s.machine->InGraphicsMode());
+          EXPECT_FALSE(s.Machine().InGraphicsMode());
           EXPECT_EQ(LowpassValue(s, 1).substr(0, 5), " L1 =");
         });
     s.Run();

@@ -1,15 +1,28 @@
-// A real executable of the suite in a pseudo-terminal whose far side is
-// libvterm: tests send keys as a user types them and read the screen back.
+// A real executable of the suite in an 80 x 25 pseudo-terminal whose far side
+// is libvterm: a test types keys as a user does and reads the screen back.
+//
+//   PtyProgram p(ProgramPath("vortamen"), dir.Path(), {.args = {"--graphics=text"}});
+//   ASSERT_TRUE(p.Started());  // false (and the test failed) when not built
+//   p.Settle();                // the first screen
+//   p.Send("b");               // one key, then wait for the program's answer
+//   EXPECT_EQ(p.Row(0).substr(0, 8), "VORTAMEN");
+//   p.Send("q");
+//   EXPECT_EQ(p.Wait(), 0);
+//
+// With `jobControl` a small shell runs the program as a foreground job in a
+// process group of its own, as an interactive shell does, so Ctrl-Z really
+// stops it (WaitStopped, Resume).
 #pragma once
 #include <sys/types.h>
+#include <termios.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
+#include "tests/support/vterm_screen.h"
 
 namespace testing_support {
 
@@ -17,11 +30,18 @@ namespace testing_support {
 // test's build folder ("vortamen" → <build>/vortamen/vortamen).
 std::filesystem::path ProgramPath(std::string_view program);
 
+struct PtyOptions {
+  std::vector<std::string> args;  // after the program name
+  std::string term = "xterm";     // TERM; NO_COLOR and COLORTERM are removed
+  bool jobControl = false;
+};
+
 class PtyProgram {
  public:
-  // Starts `exe` with `args` in `dir`, in an 80 x 25 terminal with TERM=xterm.
+  // Starts `exe` in `dir`. A missing or not executable `exe` fails the test
+  // and leaves the program not started.
   PtyProgram(const std::filesystem::path& exe, const std::filesystem::path& dir,
-             const std::vector<std::string>& args);
+             PtyOptions options = {});
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
@@ -29,25 +49,52 @@ class PtyProgram {
   bool Started() const { return pid_ > 0 && master_ >= 0; }
 
   // Feeds the program's output to the terminal until the program has
-  // answered (something arrived) and then been quiet for a while, answering
-  // the terminal's queries on the way; every step is bounded. A key sent
-  // before the program waits for it would be discarded as typed ahead.
+  // answered (something arrived) and then been quiet for a while; every step
+  // is bounded. A key sent before the program waits for it would be
+  // discarded as typed ahead.
   void Settle();
   // Sends one key's bytes and waits for the program's answer; a failed
   // write fails the test.
   void Send(std::string_view bytes);
+  // Sends bytes without waiting.
+  void Type(std::string_view bytes);
+  void Signal(int sig);
+
+  // Reads the program's output until `done` holds (ten seconds at most).
+  bool PumpUntil(const std::function<bool()>& done);
+  // Reads what comes within `ms` milliseconds; true when anything did.
+  bool Pump(int ms);
+  // Esc until the program ends (a first screen may want a key before the one
+  // that takes Esc as the end).
+  bool EscUntilExit();
+  // With job control: reads the output until the shell reports the job
+  // stopped; Resume continues it in the foreground.
+  bool WaitStopped();
+  void Resume();
+
   // One screen row as UTF-8.
-  std::string Row(int row) const;
-  // The exit status (128 + signal when killed), or -1 when the program did
-  // not end in time.
+  std::string Row(int row) const { return vt_.RowUtf8(row); }
+  const VtermScreen& Screen() const { return vt_; }
+  // Whether the terminal's modes are those it had before the program ran.
+  bool ModesAsBefore() const;
+
+  bool Exited() const { return exited_; }
+  // The raw wait status once exited.
+  int Status() const { return status_; }
+  // Waits for the end: the exit status (128 + signal when killed), or -1
+  // when the program did not end in time.
   int Wait();
 
  private:
-  VTerm* vt_;
-  VTermScreen* screen_ = nullptr;
+  void Reap();
+
+  VtermScreen vt_;
+  int master_ = -1, slave_ = -1;
+  int stopped_[2] = {-1, -1}, resume_[2] = {-1, -1};  // to and from the shell
+  termios before_{};
   pid_t pid_ = -1;
-  int master_ = -1;
   bool exited_ = false;
+  int status_ = 0;
 };
 
 }  // namespace testing_support

@@ -16,7 +16,7 @@ using platform::ProgramInfo;
 using platform::terminal::AppStreams;
 using platform::terminal::RunAppOn;
 using termtest::PtyTerminal;
-using termtest::VtermScreen;
+using testing_support::VtermScreen;
 
 const ProgramInfo kInfo{"prog", "Does things.", "", ""};
 

@@ -10,9 +10,11 @@
 #include <string_view>
 #include <thread>
 
-#include "vterm_screen.h"
+#include "tests/support/vterm_screen.h"
 
 namespace termtest {
+
+using testing_support::VtermScreen;
 
 class PtyTerminal {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "vterm_screen.h"
+#include "tests/support/vterm_screen.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using platform::terminal::ColourMode;
 using platform::terminal::kVgaPalette;
 using platform::terminal::Rgb;
 using platform::terminal::ScreenRenderer;
-using termtest::VtermScreen;
+using testing_support::VtermScreen;
 
 char32_t Glyph(uint8_t ch) {
   return ch == 0 ? U' ' : platform::Cp437ToUnicode(ch);

@@ -20,7 +20,7 @@ using platform::terminal::ColourMode;
 using platform::terminal::TtyBackend;
 using platform::terminal::TtyOptions;
 using termtest::PtyTerminal;
-using termtest::VtermScreen;
+using testing_support::VtermScreen;
 namespace keys = platform::keys;
 
 const platform::AdapterInfo& Vga() {

@@ -46,13 +46,13 @@ TEST(AirWindow, Entering760And20SetsTheAirAndRedrawsTheDriverValues) {
   core::AirConditions air = core::DefaultAir();
   tui::ShowAir(*rig.ui, w, air);
   int redraws = 0;
-  rig.keys.Press(k::Right).Type("20").Press(k::Enter).Then([&](const Screen& s) {
+  rig.keys.Push(k::Right).Type("20").Push(k::Enter).Then([&](const Screen& s) {
     EXPECT_EQ(Row(s, 1), "T =  20.0 °C ");
     EXPECT_EQ(redraws, 0);
   });
-  rig.keys.Press(k::Right).Type("76").Press(k::Enter).Then(
+  rig.keys.Push(k::Right).Type("76").Push(k::Enter).Then(
       [&](const Screen& s) { EXPECT_EQ(Row(s, 2), "P = 760 mm Hg"); });
-  rig.keys.Press(k::Enter);
+  rig.keys.Push(k::Enter);
   EXPECT_TRUE(tui::EditAir(*rig.ui, w, air, [&] {
     ++redraws;
     // The air is already updated when the driver values are recomputed.
@@ -79,7 +79,7 @@ TEST(AirWindow, NoChangeOrEscRecomputesNothing) {
     core::AirConditions air = core::DefaultAir();
     air.P = 0.7504;  // not a whole millimetre: a store would change it
     const core::AirConditions before = air;
-    for (Key key : keys) rig.keys.Press(key);
+    for (Key key : keys) rig.keys.Push(key);
     int redraws = 0;
     EXPECT_FALSE(tui::EditAir(*rig.ui, w, air, [&] { ++redraws; }));
     rig.Finish();
@@ -96,7 +96,7 @@ TEST(AirWindow, ZeroPressureIsAcceptedAndLeavesNoDensity) {
   Rig rig;
   const tui::WindowId w = OpenAirWindow(rig);
   core::AirConditions air = core::DefaultAir();
-  rig.keys.Press(k::Down).Press(k::Right).Type("000").Press(k::Enter).Press(k::Enter);
+  rig.keys.Push(k::Down).Push(k::Right).Type("000").Push(k::Enter).Push(k::Enter);
   EXPECT_TRUE(tui::EditAir(*rig.ui, w, air, nullptr));
   rig.Finish();
   EXPECT_EQ(air.P, 0.0);

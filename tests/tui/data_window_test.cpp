@@ -150,18 +150,18 @@ TEST(DataWindow, EscAfterEditingTwoFieldsRestoresBoth) {
     EXPECT_EQ(Shown(s, f[0]), "  40.0");
     EXPECT_EQ(Shown(s, f[2]), " 0.399");
   });
-  rig.keys.Press(k::Right).Then([&](const Screen& s) { EXPECT_EQ(CursorIn(s, f[0]), 2); });
-  rig.keys.Type("52").Press(k::Enter).Then([&](const Screen& s) {
+  rig.keys.Push(k::Right).Then([&](const Screen& s) { EXPECT_EQ(CursorIn(s, f[0]), 2); });
+  rig.keys.Type("52").Push(k::Enter).Then([&](const Screen& s) {
     EXPECT_EQ(Shown(s, f[0]), "  52.0");
     EXPECT_FALSE(IsHighlighted(s, f[0]));
     EXPECT_TRUE(IsHighlighted(s, f[1]));
     EXPECT_EQ(f[0].value, 52.0);
   });
-  rig.keys.Press(k::Right).Type("3").Press(k::Enter).Then([&](const Screen& s) {
+  rig.keys.Push(k::Right).Type("3").Push(k::Enter).Then([&](const Screen& s) {
     EXPECT_EQ(Shown(s, f[1]), "  38.3");
     EXPECT_TRUE(IsHighlighted(s, f[2]));
   });
-  rig.keys.Press(k::Esc);
+  rig.keys.Push(k::Esc);
   EXPECT_FALSE(tui::RunDataWindow(*rig.ui, w, f, false, false));
   rig.Finish();
   EXPECT_EQ(f[0].value, 40.0);
@@ -190,7 +190,7 @@ TEST(DataWindow, EnterReportsWhetherAnythingChanged) {
     Rig rig;
     const tui::WindowId w = OpenFieldWindow(rig);
     std::vector<FieldDef> f = ThreeFields();
-    for (Key key : c.keys) rig.keys.Press(key);
+    for (Key key : c.keys) rig.keys.Push(key);
     EXPECT_EQ(tui::RunDataWindow(*rig.ui, w, f, false, false), c.changed);
     rig.Finish();
     EXPECT_EQ(f[0].value, c.value0);
@@ -211,13 +211,13 @@ TEST(DataWindow, UpDownHomeEndAndRightMoveBetweenFieldsWithWrap) {
     };
   };
   rig.keys.Then(highlightIs(0));
-  rig.keys.Press(k::Up).Then(highlightIs(2));
-  rig.keys.Press(k::Down).Then(highlightIs(0));
-  rig.keys.Press(k::End).Then(highlightIs(2));
-  rig.keys.Press(k::Home).Then(highlightIs(0));
-  rig.keys.Press(k::Up).Press(k::Right).Type("1").Press(k::Enter).Then(highlightIs(0));
-  rig.keys.Press(k::Left).Press(k::Char('x')).Press(k::Space).Then(highlightIs(0));
-  rig.keys.Press(k::Enter);
+  rig.keys.Push(k::Up).Then(highlightIs(2));
+  rig.keys.Push(k::Down).Then(highlightIs(0));
+  rig.keys.Push(k::End).Then(highlightIs(2));
+  rig.keys.Push(k::Home).Then(highlightIs(0));
+  rig.keys.Push(k::Up).Push(k::Right).Type("1").Push(k::Enter).Then(highlightIs(0));
+  rig.keys.Push(k::Left).Push(k::Char('x')).Push(k::Space).Then(highlightIs(0));
+  rig.keys.Push(k::Enter);
   EXPECT_TRUE(tui::RunDataWindow(*rig.ui, w, f, false, false));
   rig.Finish();
   EXPECT_DOUBLE_EQ(f[2].value, 1.399);
@@ -238,7 +238,7 @@ TEST(DataWindow, OneFieldWindowEditsAtOnceAndItsEditorClosesIt) {
       EXPECT_EQ(Shown(s, f[0]), "850");
       EXPECT_EQ(CursorIn(s, f[0]), 1);
     });
-    rig.keys.Press(enter ? k::Enter : k::Esc);
+    rig.keys.Push(enter ? k::Enter : k::Esc);
     EXPECT_EQ(tui::RunDataWindow(*rig.ui, w, f, false, false), enter);
     rig.Finish();  // no key read after the editor's own Enter or Esc
     EXPECT_EQ(f[0].cardinal, enter ? 850 : 750);
@@ -288,12 +288,12 @@ TEST(EditReal, OvertypingWithFixedPointAndNoLeadingZeros) {
     Rig rig;
     const tui::WindowId w = OpenFieldWindow(rig);
     std::vector<FieldDef> f{RealField(6, 2, c.decimals, c.width, c.value)};
-    for (Key key : c.keys) rig.keys.Press(key);
+    for (Key key : c.keys) rig.keys.Push(key);
     rig.keys.Then([&](const Screen& s) {
       EXPECT_EQ(Shown(s, f[0]), c.shown);
       EXPECT_EQ(CursorIn(s, f[0]), c.cursor);
     });
-    rig.keys.Press(k::Enter);
+    rig.keys.Push(k::Enter);
     tui::RunDataWindow(*rig.ui, w, f, false, false);
     rig.Finish();
     if (std::isnan(c.stored))
@@ -326,9 +326,9 @@ TEST(EditReal, SignedFieldsTakeAMinusAtPositionZero) {
     Rig rig;
     const tui::WindowId w = OpenFieldWindow(rig);
     std::vector<FieldDef> f{RealField(6, 2, 1, 5, c.value)};
-    for (Key key : c.keys) rig.keys.Press(key);
+    for (Key key : c.keys) rig.keys.Push(key);
     rig.keys.Then([&](const Screen& s) { EXPECT_EQ(Shown(s, f[0]), c.shown); });
-    rig.keys.Press(k::Enter);
+    rig.keys.Push(k::Enter);
     tui::RunDataWindow(*rig.ui, w, f, false, true);
     rig.Finish();
     EXPECT_EQ(f[0].value, c.stored);
@@ -361,12 +361,12 @@ TEST(EditCardinal, DigitsOverwriteAndSpacesOnlyLead) {
     Rig rig;
     const tui::WindowId w = OpenFieldWindow(rig);
     std::vector<FieldDef> f{CardinalField(4, 2, c.width, c.value)};
-    for (Key key : c.keys) rig.keys.Press(key);
+    for (Key key : c.keys) rig.keys.Push(key);
     rig.keys.Then([&](const Screen& s) {
       EXPECT_EQ(Shown(s, f[0]), c.shown);
       EXPECT_EQ(CursorIn(s, f[0]), c.cursor);
     });
-    rig.keys.Press(k::Enter);
+    rig.keys.Push(k::Enter);
     tui::RunDataWindow(*rig.ui, w, f, false, false);
     rig.Finish();
     EXPECT_EQ(f[0].cardinal, c.stored);
@@ -395,9 +395,9 @@ TEST(EditText, OvertypesExtendsWrapsAndEscRestores) {
     Rig rig;
     const tui::WindowId w = OpenFieldWindow(rig);
     std::vector<FieldDef> f{TextField(4, 1, 12, "Default")};
-    for (Key key : c.keys) rig.keys.Press(key);
+    for (Key key : c.keys) rig.keys.Push(key);
     rig.keys.Then([&](const Screen& s) { EXPECT_EQ(Shown(s, f[0]), c.shown); });
-    rig.keys.Press(c.end);
+    rig.keys.Push(c.end);
     tui::RunDataWindow(*rig.ui, w, f, false, false);
     rig.Finish();
     EXPECT_EQ(f[0].text, c.stored);
@@ -412,8 +412,8 @@ TEST(DataWindow, F1WithoutTopicsShowsTheMessageThenTheFieldAsBefore) {
   const tui::WindowId w = OpenFieldWindow(rig);
   std::vector<FieldDef> f = ThreeFields();
   Screen before;
-  rig.keys.Press(k::Down).Then([&](const Screen& s) { before = s; });
-  rig.keys.Press(k::F1).Then([](const Screen& s) {
+  rig.keys.Push(k::Down).Then([&](const Screen& s) { before = s; });
+  rig.keys.Push(k::F1).Then([](const Screen& s) {
     // Frame (40,9)-(74,11): 35 columns, one line.
     EXPECT_EQ(Span(s, 40, 9, 1), "┌");
     EXPECT_EQ(Span(s, 74, 9, 1), "┐");
@@ -424,10 +424,10 @@ TEST(DataWindow, F1WithoutTopicsShowsTheMessageThenTheFieldAsBefore) {
     EXPECT_EQ(Span(s, 41, 11, 33), "────────any key continues────────");
     EXPECT_EQ(Attr(s, 42, 10), platform::MakeAttr(14, 2));
   });
-  rig.keys.Press(k::Char('q')).Then([&](const Screen& s) { EXPECT_EQ(s, before); });
-  rig.keys.Press(k::Right).Press(k::F1).Then(
+  rig.keys.Push(k::Char('q')).Then([&](const Screen& s) { EXPECT_EQ(s, before); });
+  rig.keys.Push(k::Right).Push(k::F1).Then(
       [](const Screen& s) { EXPECT_EQ(Span(s, 42, 10, 31), "No help available on this item."); });
-  rig.keys.Press(k::Esc).Press(k::Esc).Press(k::Enter);
+  rig.keys.Push(k::Esc).Push(k::Esc).Push(k::Enter);
   EXPECT_FALSE(tui::RunDataWindow(*rig.ui, w, f, false, false));
   rig.Finish();
 }
@@ -438,15 +438,15 @@ TEST(DataWindow, ItemHelpGetsTheFieldIndex) {
   std::vector<FieldDef> f{RealField(6, 2, 1, 5, 1.0), CardinalField(6, 3, 3, 2)};
   std::vector<int> asked;
   rig.ui->SetItemHelp([&](uint16_t i) { asked.push_back(i); });
-  rig.keys.Press(k::F1).Press(k::Down).Press(k::F1).Press(k::Right).Press(k::F1);
-  rig.keys.Press(k::Enter).Press(k::Right).Press(k::F1).Press(k::Esc).Press(k::Enter);
+  rig.keys.Push(k::F1).Push(k::Down).Push(k::F1).Push(k::Right).Push(k::F1);
+  rig.keys.Push(k::Enter).Push(k::Right).Push(k::F1).Push(k::Esc).Push(k::Enter);
   tui::RunDataWindow(*rig.ui, w, f, false, false);
   rig.Finish();
   EXPECT_EQ(asked, (std::vector<int>{0, 1, 1, 0}));
   rig.ui->ResetItemHelp();
-  rig.keys.Press(k::F1).Then(
+  rig.keys.Push(k::F1).Then(
       [](const Screen& s) { EXPECT_EQ(Span(s, 42, 10, 31), "No help available on this item."); });
-  rig.keys.Press(k::Space).Press(k::Enter);
+  rig.keys.Push(k::Space).Push(k::Enter);
   tui::RunDataWindow(*rig.ui, w, f, false, false);
   rig.Finish();
   EXPECT_EQ(asked.size(), 4u);
@@ -458,10 +458,10 @@ TEST(DataWindow, FieldsKeepTheirValuesFromOneRunToTheNext) {
   std::vector<FieldDef> f{CardinalField(4, 2, 1, 3)};
   // Like a loop that runs until the value is in range: the second run starts
   // from what the first left, and Esc restores that, not the first value.
-  rig.keys.Type("7").Press(k::Enter);
+  rig.keys.Type("7").Push(k::Enter);
   EXPECT_TRUE(tui::RunDataWindow(*rig.ui, w, f, false, false));
   rig.keys.Then([&](const Screen& s) { EXPECT_EQ(Shown(s, f[0]), "7"); });
-  rig.keys.Type("2").Press(k::Esc);
+  rig.keys.Type("2").Push(k::Esc);
   EXPECT_FALSE(tui::RunDataWindow(*rig.ui, w, f, false, false));
   rig.Finish();
   EXPECT_EQ(f[0].cardinal, 7);
@@ -480,7 +480,7 @@ TEST(DataWindow, AShorterTextReplacesALongerOneWholly) {
     EXPECT_EQ(Attr(s, 10, 4), kHigh);
     EXPECT_EQ(Attr(s, 11, 4), kNormal);
   });
-  rig.keys.Press(k::Enter);
+  rig.keys.Push(k::Enter);
   tui::RunDataWindow(*rig.ui, w, f, false, false);
   rig.Finish();
 }
@@ -513,11 +513,11 @@ TEST(Highlight, SwapsColoursOnColourAndIsBlackOnGreyOnMonochrome) {
       EXPECT_EQ(Attr(s, 10, 5), high);
       EXPECT_EQ(Attr(s, 10, 6), normal);
     });
-    rig.keys.Press(k::Down).Then([&](const Screen& s) {
+    rig.keys.Push(k::Down).Then([&](const Screen& s) {
       EXPECT_EQ(Attr(s, 10, 5), normal);
       EXPECT_EQ(Attr(s, 10, 6), high);
     });
-    rig.keys.Press(k::Enter);
+    rig.keys.Push(k::Enter);
     tui::RunDataWindow(*rig.ui, w, f, false, false);
     rig.Finish();
     EXPECT_EQ(Attr(rig.Now(), 10, 6), normal);

@@ -77,10 +77,10 @@ TEST(DriverWindow, EscLeavesTheRecordAndTheDerivedValues) {
   const Screen before = rig.Now();
   const core::DriverDerived derived = rig.panel->Derived();
   // Edit fS to 52.0 and RE to 8.00, then leave the window with Esc.
-  rig.keys.Press(k::Down).Press(k::Right).Type("52").Press(k::Enter);
+  rig.keys.Push(k::Down).Push(k::Right).Type("52").Push(k::Enter);
   rig.keys.Then([&](const Screen& s) { EXPECT_EQ(rig.WindowRow(s, 2), " fS =   52.0 Hz "); });
-  rig.keys.Press(k::Down).Press(k::Down).Press(k::Down).Press(k::Right).Type("8");
-  rig.keys.Press(k::Enter).Press(k::Esc);
+  rig.keys.Push(k::Down).Push(k::Down).Push(k::Down).Push(k::Right).Type("8");
+  rig.keys.Push(k::Enter).Push(k::Esc);
   const core::DriverData original = rig.driver;
   EXPECT_FALSE(rig.panel->EditDriverData(rig.driver, rig.air));
   rig.Finish();
@@ -96,8 +96,8 @@ TEST(DriverWindow, EditingREChangesBlButNotTheMechanicalValuesOrSns) {
   DriverRig rig;
   rig.panel->ShowDriverData(rig.driver, rig.air);
   const core::DriverDerived before = rig.panel->Derived();
-  rig.keys.Press(k::End).Press(k::Up).Press(k::Up).Press(k::Up);  // RE
-  rig.keys.Press(k::Right).Type("8").Press(k::Enter).Press(k::Enter);
+  rig.keys.Push(k::End).Push(k::Up).Push(k::Up).Push(k::Up);  // RE
+  rig.keys.Push(k::Right).Type("8").Push(k::Enter).Push(k::Enter);
   EXPECT_TRUE(rig.panel->EditDriverData(rig.driver, rig.air));
   rig.Finish();
   EXPECT_EQ(rig.driver.RE, 8.0);
@@ -119,7 +119,7 @@ TEST(DriverWindow, ValuesThatCannotBeComputedShowBlankAndReturn) {
   rig.panel->ShowDriverData(rig.driver, rig.air);
   // fS: "0" at the first digit is a blank (no leading zero), Space blanks the
   // next one, so the field holds ".0": fS = 0.
-  rig.keys.Press(k::Down).Press(k::Right).Type("0 ").Press(k::Enter).Press(k::Enter);
+  rig.keys.Push(k::Down).Push(k::Right).Type("0 ").Push(k::Enter).Push(k::Enter);
   EXPECT_TRUE(rig.panel->EditDriverData(rig.driver, rig.air));
   EXPECT_EQ(rig.driver.fS, 0.0);
   Screen s = rig.Now();
@@ -129,8 +129,8 @@ TEST(DriverWindow, ValuesThatCannotBeComputedShowBlankAndReturn) {
   EXPECT_TRUE(std::isnan(rig.panel->Derived().ExcursionPerVolt));
 
   // Back to 40 Hz: every value returns.
-  rig.keys.Press(k::Down).Press(k::Right).Press(k::Home).Type("  40").Press(k::Enter);
-  rig.keys.Press(k::Enter);
+  rig.keys.Push(k::Down).Push(k::Right).Push(k::Home).Type("  40").Push(k::Enter);
+  rig.keys.Push(k::Enter);
   EXPECT_TRUE(rig.panel->EditDriverData(rig.driver, rig.air));
   rig.Finish();
   EXPECT_EQ(rig.driver.fS, 40.0);
@@ -164,7 +164,7 @@ TEST(DriverWindow, IdEditingAndShorterIdsClearTheOldText) {
   EXPECT_EQ(rig.WindowRow(rig.Now(), 1), "ID: Woof        ");
 
   // Overtyping in the ID field; the thirteenth character wraps to the first.
-  rig.keys.Press(k::Right).Type("ABCDEFGHIJKLZ").Press(k::Enter).Press(k::Enter);
+  rig.keys.Push(k::Right).Type("ABCDEFGHIJKLZ").Push(k::Enter).Push(k::Enter);
   EXPECT_TRUE(rig.panel->EditDriverData(rig.driver, rig.air));
   rig.Finish();
   EXPECT_EQ(core::DriverIdText(rig.driver), "ZBCDEFGHIJKL");
@@ -174,7 +174,7 @@ TEST(DriverWindow, IdEditingAndShorterIdsClearTheOldText) {
 TEST(DriverWindow, F1ShowsTheFieldsTopicAndTheDefaultHelpReturnsAfterwards) {
   DriverRig rig;
   rig.panel->ShowDriverData(rig.driver, rig.air);
-  rig.keys.Press(k::End).Press(k::F1);
+  rig.keys.Push(k::End).Push(k::F1);
   rig.keys.Then([](const Screen& s) {
     // Two lines of 47 characters: frame (13,15)-(63,18).
     EXPECT_EQ(Span(s, 13, 15, 1), "┌");
@@ -182,12 +182,12 @@ TEST(DriverWindow, F1ShowsTheFieldsTopicAndTheDefaultHelpReturnsAfterwards) {
     EXPECT_EQ(Span(s, 15, 16, 47), "One-way linear excursion capability.  Usually  ");
     EXPECT_EQ(Span(s, 15, 17, 47), "between 2 and 8 mm.  InchesX25.4 = millimeters.");
   });
-  rig.keys.Press(k::Space).Press(k::Esc);
+  rig.keys.Push(k::Space).Push(k::Esc);
   EXPECT_FALSE(rig.panel->EditDriverData(rig.driver, rig.air));
   // Outside the window F1 gives the default topic again.
   rig.keys.Then(
       [](const Screen& s) { EXPECT_EQ(Span(s, 42, 10, 31), "No help available on this item."); });
-  rig.keys.Press(k::Space);
+  rig.keys.Push(k::Space);
   rig.ui->CallItemHelp(8);
   rig.Finish();
 }
@@ -220,11 +220,11 @@ TEST(DriverWindow, SelvaranWordingShownFromItsTable) {
   DriverRig rig(21, tui::kSelvaranDriverTopics);
   rig.panel->ShowDriverData(core::SelvaranDefaultDriver(), rig.air);
   EXPECT_EQ(rig.WindowRow(rig.Now(), 1), "ID: Default     ");
-  rig.keys.Press(k::F1).Then([](const Screen& s) {
+  rig.keys.Push(k::F1).Then([](const Screen& s) {
     EXPECT_EQ(Span(s, 15, 16, 38), "Driver  make,  model  etc.   Optional,");
     EXPECT_EQ(Span(s, 54, 18, 1), "┘");  // 38 wide, two lines
   });
-  rig.keys.Press(k::Space).Press(k::Enter);
+  rig.keys.Push(k::Space).Push(k::Enter);
   core::DriverData d = core::SelvaranDefaultDriver();
   EXPECT_FALSE(rig.panel->EditDriverData(d, rig.air));
   rig.Finish();

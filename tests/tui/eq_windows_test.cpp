@@ -146,11 +146,11 @@ TEST(EqWindows, OrderLoopKeepsAnOrderAboveThreeUntilAValidOne) {
   core::EqualizerData eq{0, 20.0, 30.0, 1.0};
   rig.panel->ShowEq(eq);
   rig.keys.Then([&](const Screen& s) { EXPECT_EQ(rig.OrderText(s), "Order = 0 "); });
-  rig.keys.Type("7").Press(k::Enter);
+  rig.keys.Type("7").Push(k::Enter);
   rig.keys.Then([&](const Screen& s) { EXPECT_EQ(rig.OrderText(s), "Order = 7 "); });
-  rig.keys.Press(k::Esc);
+  rig.keys.Push(k::Esc);
   rig.keys.Then([&](const Screen& s) { EXPECT_EQ(rig.OrderText(s), "Order = 7 "); });
-  rig.keys.Type("2").Press(k::Enter);
+  rig.keys.Type("2").Push(k::Enter);
   rig.panel->EditEqOrder(eq);
   rig.Finish();
   EXPECT_EQ(eq.EqOrder, 2);
@@ -166,11 +166,11 @@ TEST(EqWindows, ChangingTheOrderKeepsTheValues) {
   EqRig rig(tui::kSelvaranEqWindows);
   core::EqualizerData eq{3, 18.0, 22.5, 0.5};
   rig.panel->ShowEq(eq);
-  rig.keys.Type("1").Press(k::Enter);
+  rig.keys.Type("1").Push(k::Enter);
   rig.panel->EditEqOrder(eq);
   EXPECT_EQ(rig.DataRow(rig.Now(), 1), "Cr1 =   18.00 Hz");
   EXPECT_EQ(Span(rig.Now(), 61, 6, 1), "└");
-  rig.keys.Type("3").Press(k::Enter);
+  rig.keys.Type("3").Push(k::Enter);
   rig.panel->EditEqOrder(eq);
   rig.Finish();
   EXPECT_EQ(eq.EqOrder, 3);
@@ -185,13 +185,13 @@ TEST(EqWindows, StoredOrderAboveThreeChangesOnlyWhenTheUserChangesIt) {
   core::EqualizerData eq{9, 20.0, 20.0, 1.0};
   rig.panel->ShowEq(eq);
   // F1 in the order field gives the default topic.
-  rig.keys.Press(k::F1).Then(
+  rig.keys.Push(k::F1).Then(
       [](const Screen& s) { EXPECT_EQ(Span(s, 42, 10, 31), "No help available on this item."); });
-  rig.keys.Press(k::Space);
-  rig.keys.Press(k::Enter);  // keeps the 3 shown
+  rig.keys.Push(k::Space);
+  rig.keys.Push(k::Enter);  // keeps the 3 shown
   rig.panel->EditEqOrder(eq);
   EXPECT_EQ(eq.EqOrder, 9);
-  rig.keys.Type("1").Press(k::Enter);
+  rig.keys.Type("1").Push(k::Enter);
   rig.panel->EditEqOrder(eq);
   rig.Finish();
   EXPECT_EQ(eq.EqOrder, 1);
@@ -202,17 +202,17 @@ TEST(EqWindows, DataWindowStoresOnlyTheFieldsOfTheOrder) {
   core::EqualizerData eq{2, 20.0, 30.0, 1.0};
   rig.panel->ShowEq(eq);
   // Order 2: field 1 is Cr2, field 2 is Dmp with 4 decimals.
-  rig.keys.Press(k::Down).Press(k::Right).Type("1414").Press(k::Enter).Press(k::Enter);
+  rig.keys.Push(k::Down).Push(k::Right).Type("1414").Push(k::Enter).Push(k::Enter);
   EXPECT_TRUE(rig.panel->EditEqData(eq));
   EXPECT_EQ(eq.Dmp, 1.414);
   EXPECT_EQ(eq.Cr1, 20.0);
   EXPECT_EQ(eq.Cr2, 30.0);
   // A corner of 0 is stored as entered.
-  rig.keys.Press(k::Right).Type("0 ").Press(k::Enter).Press(k::Enter);
+  rig.keys.Push(k::Right).Type("0 ").Push(k::Enter).Push(k::Enter);
   EXPECT_TRUE(rig.panel->EditEqData(eq));
   EXPECT_EQ(eq.Cr2, 0.0);
   // Esc restores and stores nothing.
-  rig.keys.Press(k::Right).Type("55").Press(k::Enter).Press(k::Esc);
+  rig.keys.Push(k::Right).Type("55").Push(k::Enter).Push(k::Esc);
   EXPECT_FALSE(rig.panel->EditEqData(eq));
   rig.Finish();
   EXPECT_EQ(eq.Cr2, 0.0);
@@ -224,7 +224,7 @@ TEST(EqWindows, MorvelinEditsInTheWiderFormatUntilTheNextShowEq) {
   core::EqualizerData eq{1, 20.0, 20.0, 1.0};
   rig.panel->ShowEq(eq);
   EXPECT_EQ(rig.DataRow(rig.Now(), 1), "Cr1 =   20.0 Hz");
-  rig.keys.Press(k::Enter);  // one field: the editor runs at once
+  rig.keys.Push(k::Enter);  // one field: the editor runs at once
   EXPECT_FALSE(rig.panel->EditEqData(eq));
   rig.Finish();
   EXPECT_EQ(rig.DataRow(rig.Now(), 1), "Cr1 =   20.00Hz");  // over the blank before Hz
@@ -258,8 +258,8 @@ TEST(EqWindows, ItemHelpFollowsTheOrderAndTheProgram) {
     EqRig rig(*c.layout);
     core::EqualizerData eq{c.order, 20.0, 20.0, 1.0};
     rig.panel->ShowEq(eq);
-    for (const Key& key : c.moves) rig.keys.Press(key);
-    rig.keys.Press(k::F1).Then([&](const Screen& s) {
+    for (const Key& key : c.moves) rig.keys.Push(key);
+    rig.keys.Push(k::F1).Then([&](const Screen& s) {
       const int w = static_cast<int>(c.line1.size());
       EXPECT_EQ(Span(s, 15, 16, w), c.line1);
       if (!c.line2.empty()) {
@@ -267,9 +267,9 @@ TEST(EqWindows, ItemHelpFollowsTheOrderAndTheProgram) {
       }
       EXPECT_EQ(Span(s, 13 + w + 3, 15, 1), "┐");
     });
-    rig.keys.Press(k::Space);
+    rig.keys.Push(k::Space);
     // One field: F1 inside its editor; then Enter ends it. More fields: Esc.
-    rig.keys.Press(c.order == 1 ? k::Enter : k::Esc);
+    rig.keys.Push(c.order == 1 ? k::Enter : k::Esc);
     EXPECT_FALSE(rig.panel->EditEqData(eq));
     rig.Finish();
   }

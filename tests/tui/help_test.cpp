@@ -88,7 +88,7 @@ TEST(ShowHelp, WindowGeometryFollowsTheFirstLineAndTheLineCount) {
       EXPECT_EQ(Span(s, b.x2 - 1, b.y1 + 1, 1), " ");
       EXPECT_NE(testing_support::ScreenLine(s, b.y2).find("any key continues"), std::string::npos);
     });
-    rig.keys.Press(k::Up);  // any key, extended ones included
+    rig.keys.Push(k::Up);  // any key, extended ones included
     c.show(*rig.ui);
     rig.Finish();
     EXPECT_EQ(rig.Now(), before);
@@ -103,7 +103,7 @@ TEST(ShowHelp, TitleIsCentredInTheLowerFrameLine) {
     EXPECT_EQ(Span(s, 41, 11, 33), "────────any key continues────────");
     EXPECT_EQ(Attr(s, 49, 11), platform::MakeAttr(14, 2));
   });
-  rig.keys.Press(k::Enter);
+  rig.keys.Push(k::Enter);
   tui::NoHelpTopic(*rig.ui, 0);
   rig.Finish();
 }
@@ -117,7 +117,7 @@ TEST(ShowHelp, RestoresTheOutputWindowAndLeavesHiddenWindowsHidden) {
   win.Raise(popup);
   win.Hide(popup);
   win.SetCurrent(a);
-  rig.keys.Press(k::Space);
+  rig.keys.Push(k::Space);
   tui::NoHelpTopic(*rig.ui, 0);
   rig.Finish();
   EXPECT_EQ(win.Current(), a);
@@ -134,7 +134,7 @@ TEST(ShowHelp, LinesThatDoNotFitAreCutNotSpilled) {
     EXPECT_EQ(Span(s, 72, 23, 8), "abcdefg│");
     EXPECT_EQ(Span(s, 0, 24, 1), " ");
   });
-  rig.keys.Press(k::Space);
+  rig.keys.Push(k::Space);
   tui::ShowHelp(
       *rig.ui, tui::HelpLines{std::string(40, 'a').replace(0, 8, "abcdefgh"), std::string(70, 'z')},
       70, 2, 22);
@@ -151,7 +151,7 @@ TEST(ItemHelp, SetAndResetChooseTheProcedure) {
   EXPECT_EQ(topics, (std::vector<int>{3, 0}));
   rig.ui->ResetItemHelp();
   rig.keys.Then([](const Screen& s) { EXPECT_EQ(FindMessageBox(s), (Box{40, 9, 74, 11})); });
-  rig.keys.Press(k::Esc);
+  rig.keys.Push(k::Esc);
   rig.ui->CallItemHelp(3);
   rig.Finish();
   EXPECT_EQ(topics.size(), 2u);
@@ -197,11 +197,11 @@ TEST(InfoPages, KeysTurnPagesRoundAndEscCloses) {
     EXPECT_EQ(Span(s, 71, 23, 1), "┘");
     EXPECT_EQ(Attr(s, 10, 2), platform::MakeAttr(14, 2));
   });
-  rig.keys.Press(k::Right).Then(PageIs(store, 2));  // an extended key turns the page
-  rig.keys.Press(k::F1).Then(PageIs(store, 3));
-  rig.keys.Press(k::Space).Then(PageIs(store, 1));  // after the last comes the first
-  rig.keys.Press(k::Char('x')).Then(PageIs(store, 2));
-  rig.keys.Press(k::Esc);
+  rig.keys.Push(k::Right).Then(PageIs(store, 2));  // an extended key turns the page
+  rig.keys.Push(k::F1).Then(PageIs(store, 3));
+  rig.keys.Push(k::Space).Then(PageIs(store, 1));  // after the last comes the first
+  rig.keys.Push(k::Char('x')).Then(PageIs(store, 2));
+  rig.keys.Push(k::Esc);
   tui::ShowInfoPages(*rig.ui, pages);
   rig.Finish();
   EXPECT_EQ(rig.Now(), before);
@@ -214,11 +214,11 @@ TEST(InfoPages, TitleIsTheCallersAndEscOnTheFirstPageCloses) {
   rig.keys.Then([](const Screen& s) {
     EXPECT_NE(testing_support::ScreenLine(s, 23).find("Esc quits"), std::string::npos);
   });
-  rig.keys.Press(k::Esc);
+  rig.keys.Push(k::Esc);
   tui::ShowInfoPages(*rig.ui, std::span(pages).first(1), "Esc quits");
   rig.Finish();
   // With no pages at all the viewer still waits for Esc.
-  rig.keys.Press(k::Down).Press(k::Esc);
+  rig.keys.Push(k::Down).Push(k::Esc);
   tui::ShowInfoPages(*rig.ui, {});
   rig.Finish();
 }
@@ -262,9 +262,9 @@ TEST(ShowHelp, MessageOverADataWindowAndAMenuGolden) {
   f[0].text = "Default";
   f[1].value = 40.0;
   f[2].value = 28.3;
-  rig.keys.Press(k::Down).Press(k::F1).Then(
+  rig.keys.Push(k::Down).Push(k::F1).Then(
       [](const Screen& s) { EXPECT_SCREEN_GOLDEN(s, "tui_help_over_data_window"); });
-  rig.keys.Press(k::Space).Press(k::Esc);
+  rig.keys.Push(k::Space).Push(k::Esc);
   EXPECT_FALSE(tui::RunDataWindow(*rig.ui, w, f, false, false));
   rig.Finish();
   EXPECT_EQ(menu.current, 1);

@@ -96,7 +96,7 @@ TEST(Menu, ArrowsWrapAndSkipDisabledItems) {
     Rig rig;
     tui::Menu m = tui::CreateMenu(*rig.ui, kItems, c.current, Def(c.enabled));
     for (size_t i = 0; i < c.keys.size(); ++i) {
-      rig.keys.Press(c.keys[i]);
+      rig.keys.Push(c.keys[i]);
       if (i < c.highlights.size()) rig.keys.Then(HighlightIs(c.highlights[i]));
     }
     const int got = tui::RunMenu(*rig.ui, m, false);
@@ -144,9 +144,9 @@ TEST(Menu, WithoutHotKeysOnlyArrowsEnterEscAndF1Work) {
   int helped = -1;
   rig.ui->SetItemHelp([&](uint16_t i) { helped = i; });
   rig.keys.Type("abgde").Then(HighlightIs(0));
-  rig.keys.Press(k::Down).Press(k::F1).Then(HighlightIs(1));
+  rig.keys.Push(k::Down).Push(k::F1).Then(HighlightIs(1));
   rig.keys.Then([&](const Screen&) { EXPECT_EQ(helped, 1); });
-  rig.keys.Press(k::Enter);
+  rig.keys.Push(k::Enter);
   EXPECT_EQ(tui::RunMenu(*rig.ui, m, false), 1);
   rig.Finish();
 }
@@ -156,7 +156,7 @@ TEST(Menu, EscGivesNoneOrTheCurrentItem) {
     SCOPED_TRACE(escGivesNone);
     Rig rig;
     tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 2, Def());
-    rig.keys.Press(k::Down).Press(k::Down).Then(HighlightIs(4)).Press(k::Esc);
+    rig.keys.Push(k::Down).Push(k::Down).Then(HighlightIs(4)).Push(k::Esc);
     EXPECT_EQ(tui::RunMenu(*rig.ui, m, escGivesNone), escGivesNone ? -1 : 2);
     rig.Finish();
     EXPECT_EQ(m.current, 2);
@@ -181,17 +181,17 @@ TEST(Menu, MarkMovesOnlyWithAChoice) {
 
   // While the menu runs, no mark; Esc puts it back where it was.
   rig.keys.Then([](const Screen& sc) { EXPECT_EQ(MarkedItem(sc), -1); });
-  rig.keys.Press(k::Down).Press(k::Down).Press(k::Esc);
+  rig.keys.Push(k::Down).Push(k::Down).Push(k::Esc);
   EXPECT_EQ(tui::RunMenu(*rig.ui, m, true), -1);
   EXPECT_EQ(MarkedItem(rig.Now()), 1);
 
   // Enter moves it to the highlighted item.
-  rig.keys.Press(k::Down).Press(k::Down).Press(k::Enter);
+  rig.keys.Push(k::Down).Push(k::Down).Push(k::Enter);
   EXPECT_EQ(tui::RunMenu(*rig.ui, m, true), 3);
   EXPECT_EQ(MarkedItem(rig.Now()), 3);
 
   // A hot letter marks its own item, not the highlighted one.
-  rig.keys.Press(k::Up).Type("B");
+  rig.keys.Push(k::Up).Type("B");
   EXPECT_EQ(tui::RunMenu(*rig.ui, m, true), 1);
   EXPECT_EQ(MarkedItem(rig.Now()), 1);
   rig.Finish();
@@ -261,7 +261,7 @@ TEST(Menu, PopUpShowsOnlyWhileItRunsAndRestoresTheOutputWindow) {
 TEST(Menu, PopUpRunRightAfterItsCreationIsHiddenAfterwards) {
   Rig rig;
   tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 0, Def(0x1F, "abgde", false, true));
-  rig.keys.Press(k::Enter);
+  rig.keys.Push(k::Enter);
   EXPECT_EQ(tui::RunMenu(*rig.ui, m, false), 0);
   rig.Finish();
   EXPECT_FALSE(rig.ui->Win().Visible(m.window));
@@ -282,7 +282,7 @@ TEST(Menu, MonochromeShowsLightGreyOnBlackAndHighlightsBlackOnGrey) {
     EXPECT_EQ(Attr(sc, 12, 6), platform::MakeAttr(0, 7));
     EXPECT_EQ(Attr(sc, 12, 7), grey);
   });
-  rig.keys.Press(k::Enter);
+  rig.keys.Push(k::Enter);
   tui::RunMenu(*rig.ui, m, false);
   rig.Finish();
   EXPECT_EQ(Attr(rig.Now(), 12, 6), grey);
@@ -292,13 +292,13 @@ TEST(Menu, F1WithoutTopicsShowsTheDefaultMessageAndCarriesOn) {
   Rig rig;
   tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 0, Def());
   Screen highlighted;
-  rig.keys.Press(k::Down).Then([&](const Screen& s) { highlighted = s; });
-  rig.keys.Press(k::F1).Then([](const Screen& s) {
+  rig.keys.Push(k::Down).Then([&](const Screen& s) { highlighted = s; });
+  rig.keys.Push(k::F1).Then([](const Screen& s) {
     EXPECT_EQ(Span(s, 40, 9, 35), "┌" + std::string("─────────────────────────────────") + "┐");
     EXPECT_EQ(Span(s, 42, 10, 31), "No help available on this item.");
   });
-  rig.keys.Press(k::Space).Then([&](const Screen& s) { EXPECT_EQ(s, highlighted); });
-  rig.keys.Press(k::Enter);
+  rig.keys.Push(k::Space).Then([&](const Screen& s) { EXPECT_EQ(s, highlighted); });
+  rig.keys.Push(k::Enter);
   EXPECT_EQ(tui::RunMenu(*rig.ui, m, false), 1);
   rig.Finish();
 }

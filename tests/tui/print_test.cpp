@@ -7,24 +7,14 @@
 #include <iterator>
 
 #include "harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace tui_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory under the system's temporary directory, removed after.
-struct TempDir {
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tui_print_XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) != nullptr) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
+using testing_support::TempDir;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -40,8 +30,8 @@ platform::MachineConfig PrinterConfig(const fs::path& file, platform::PrinterEnc
 
 TEST(PrintScreen, TwentyFiveRowsOfEightyCharactersEachEndedByLfCr) {
   TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
-  const fs::path file = dir.path / "printer.txt";
+  ASSERT_FALSE(dir.Path().empty());
+  const fs::path file = dir.Path() / "printer.txt";
   Rig rig(PrinterConfig(file, platform::PrinterEncoding::Cp437));
   tui::ScreenPrinter printer(*rig.ui);
   ASSERT_TRUE(printer.PrinterOK());
@@ -76,7 +66,7 @@ TEST(PrintScreen, TwentyFiveRowsOfEightyCharactersEachEndedByLfCr) {
 
 TEST(PrintScreen, Utf8PrinterGetsTheGlyphsRowByRow) {
   TempDir dir;
-  const fs::path file = dir.path / "printer.txt";
+  const fs::path file = dir.Path() / "printer.txt";
   Rig rig(PrinterConfig(file, platform::PrinterEncoding::Utf8));
   tui::ScreenPrinter printer(*rig.ui);
   rig.ui->Win().WriteAt(1, 1, "VB m² ∞");
@@ -89,12 +79,12 @@ TEST(PrintScreen, Utf8PrinterGetsTheGlyphsRowByRow) {
 
 TEST(PrintScreen, PrinterNotReadyAtStartPrintsNothingForTheWholeRun) {
   TempDir dir;
-  const fs::path file = dir.path / "later" / "printer.txt";
+  const fs::path file = dir.Path() / "later" / "printer.txt";
   Rig rig(PrinterConfig(file, platform::PrinterEncoding::Cp437));
   tui::ScreenPrinter printer(*rig.ui);
   EXPECT_FALSE(printer.PrinterOK());
   printer.PrintScreen();
-  fs::create_directory(dir.path / "later");  // the printer is switched on
+  fs::create_directory(dir.Path() / "later");  // the printer is switched on
   printer.PrintScreen();
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(printer.PrinterOK());
@@ -102,7 +92,7 @@ TEST(PrintScreen, PrinterNotReadyAtStartPrintsNothingForTheWholeRun) {
 
 TEST(PrintScreen, PrinterLostDuringTheRunIsNotUsedAgain) {
   TempDir dir;
-  const fs::path sub = dir.path / "lpt";
+  const fs::path sub = dir.Path() / "lpt";
   fs::create_directory(sub);
   const fs::path file = sub / "printer.txt";
   Rig rig(PrinterConfig(file, platform::PrinterEncoding::Cp437));

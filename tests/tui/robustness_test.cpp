@@ -89,8 +89,8 @@ TEST(Robustness, DataWindowsWithAnyValuesAndKeys) {
     for (int i = 0; i < 40; ++i) {
       const Key key = Pick<Key>(rng, kKeys);
       // Help windows take one key each; give them a plain one.
-      rig.keys.Press(key);
-      if (key == k::F1) rig.keys.Press(k::Space);
+      rig.keys.Push(key);
+      if (key == k::F1) rig.keys.Push(k::Space);
     }
     try {
       tui::RunDataWindow(*rig.ui, w, fields, false, run % 5 == 0);
@@ -126,10 +126,10 @@ TEST(Robustness, MenusWithAnyEnabledSetAndKeys) {
     tui::Menu m = tui::CreateMenu(*rig.ui, items, initial, def);
     for (int i = 0; i < 12; ++i) {
       const Key key = Pick<Key>(rng, kKeys);
-      rig.keys.Press(key);
-      if (key == k::F1) rig.keys.Press(k::Space);
+      rig.keys.Push(key);
+      if (key == k::F1) rig.keys.Push(k::Space);
     }
-    rig.keys.Type("OTRF").Press(k::Enter);
+    rig.keys.Type("OTRF").Push(k::Enter);
     int got = -3;
     try {
       got = tui::RunMenu(*rig.ui, m, run % 3 == 0);

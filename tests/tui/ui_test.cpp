@@ -20,8 +20,8 @@ TEST(Keyboard, WaitKeyInSetIgnoresEverythingOutsideTheSet) {
   Rig rig;
   std::bitset<256> pick;
   for (char c : std::string_view("rpq")) pick.set(static_cast<uint8_t>(c));
-  rig.keys.Press(k::Up).Press(k::F1).Press(k::Char('x')).Press(k::Char('R'));
-  rig.keys.Press(k::Enter).Press(platform::Key{0, 'q'}).Press(k::Char('q'));
+  rig.keys.Push(k::Up).Push(k::F1).Push(k::Char('x')).Push(k::Char('R'));
+  rig.keys.Push(k::Enter).Push(platform::Key{0, 'q'}).Push(k::Char('q'));
   EXPECT_EQ(rig.ui->WaitKeyInSet(pick), 'q');
   EXPECT_EQ(rig.keys.KeysRead(), 7u);
   rig.Finish();

@@ -135,7 +135,7 @@ class FuzzRun {
  public:
   FuzzRun(Session& s, Random& rng, int randomKeys, bool quitWithEsc)
       : s_(s), rng_(rng), randomKeys_(randomKeys), quitWithEsc_(quitWithEsc) {
-    s_.Backend().beforeKey = [this](size_t keysRead) { BeforeKey(keysRead); };
+    s_.Keys().beforeKey = [this](size_t keysRead) { BeforeKey(keysRead); };
   }
 
   // Runs the program; false (with the failure reported) when it broke an

@@ -236,7 +236,7 @@ TEST(ProgramPlot, QuitReturnsToTheTextScreenAsItWas) {
 
     Session run(dir.Path());
     int notices = 0;
-    run.Backend().onPresent = [&](const platform::Frame& f) {
+    run.Keys().onPresent = [&](const platform::Frame& f) {
       // The notice stands in its window over the main menu, nothing else changes.
       EXPECT_EQ(testing_support::ScreenSpan(*f.text, 42, 10, 14), "Calculating...");
       EXPECT_EQ(testing_support::ScreenLine(*f.text, 20), before.Line(20));

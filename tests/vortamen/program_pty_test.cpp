@@ -16,9 +16,8 @@ using testing_support::PtyProgram;
 
 TEST(ProgramPty, EditedBoxVolumeReachesTheSessionFile) {
   const fs::path exe = ProgramPath("vortamen");
-  if (!fs::exists(exe)) GTEST_SKIP() << "build the vortamen target first: " << exe;
   TempDir dir;
-  PtyProgram program(exe, dir.Path(), {"--graphics=text"});
+  PtyProgram program(exe, dir.Path(), {.args = {"--graphics=text"}});
   ASSERT_TRUE(program.Started());
   program.Settle();        // the title box
   program.Send(" ");       // leave the title box

@@ -154,7 +154,7 @@ TEST(ProgramSession, FileDeletedDuringTheRunIsNotWritten) {
   Session run(dir.Path());
   run.Type("tvq");
   // Before the third key (the Type menu's "v") the file goes.
-  run.Backend().beforeKey = [&](size_t keysRead) {
+  run.Keys().beforeKey = [&](size_t keysRead) {
     if (keysRead == 2) fs::remove(file);
   };
   ASSERT_TRUE(run.Go());

@@ -1,6 +1,6 @@
-#include "vterm_screen.h"
+#include "tests/support/vterm_screen.h"
 
-namespace termtest {
+namespace testing_support {
 
 VtermScreen::VtermScreen(int rows, int cols) : rows_(rows), cols_(cols) {
   vt_ = vterm_new(rows, cols);
@@ -36,6 +36,14 @@ void VtermScreen::Feed(std::string_view bytes) {
   if (!bytes.empty()) vterm_input_write(vt_, bytes.data(), bytes.size());
 }
 
+std::string VtermScreen::TakeReplies() {
+  std::string out;
+  char buf[256];
+  size_t n;
+  while ((n = vterm_output_read(vt_, buf, sizeof buf)) > 0) out.append(buf, n);
+  return out;
+}
+
 VTermScreenCell VtermScreen::Cell(int col, int row) const {
   VTermScreenCell cell{};
   VTermPos pos{row, col};
@@ -52,6 +60,23 @@ std::u32string VtermScreen::Row(int row) const {
   std::u32string s;
   for (int c = 0; c < cols_; ++c) s += Char(c, row);
   return s;
+}
+
+std::string VtermScreen::RowUtf8(int row) const {
+  std::string out;
+  for (char32_t c : Row(row)) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
 }
 
 platform::terminal::Rgb VtermScreen::ToRgb(VTermColor c) const {
@@ -78,4 +103,4 @@ int VtermScreen::CursorRow() const {
   return pos.row;
 }
 
-}  // namespace termtest
+}  // namespace testing_support

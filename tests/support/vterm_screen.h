@@ -4,11 +4,12 @@
 #include <vterm.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/terminal/renderer.h"
 
-namespace termtest {
+namespace testing_support {
 
 class VtermScreen {
  public:
@@ -18,6 +19,9 @@ class VtermScreen {
   VtermScreen& operator=(const VtermScreen&) = delete;
 
   void Feed(std::string_view bytes);
+  // What the terminal answers to the queries fed so far (device attributes,
+  // cursor position ...), taken once.
+  std::string TakeReplies();
 
   // The character at a cell (a space for a cell never written).
   char32_t Char(int col, int row) const;
@@ -27,6 +31,8 @@ class VtermScreen {
   platform::terminal::Rgb Bg(int col, int row) const;
   // The text of a row, as UTF-32, trailing spaces kept.
   std::u32string Row(int row) const;
+  // The same as UTF-8.
+  std::string RowUtf8(int row) const;
 
   int CursorCol() const;
   int CursorRow() const;
@@ -47,4 +53,4 @@ class VtermScreen {
   int altEntries_ = 0, altExits_ = 0;
 };
 
-}  // namespace termtest
+}  // namespace testing_support
