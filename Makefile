@@ -6,7 +6,7 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 
 # Debian packages the build needs; `make deps` installs whichever are missing.
-PACKAGES := g++ make cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev \
+PACKAGES := g++ make cmake ninja-build pkg-config clang-format googletest libgtest-dev libbenchmark-dev \
             libvterm-dev libsixel-dev libpng-dev zlib1g-dev console-data console-setup-linux
 
 .PHONY: all deps build build-asan run test bench format clean
