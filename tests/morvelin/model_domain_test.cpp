@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "morvelin/misc_calc.h"
+#include "morvelin/model.h"
+#include "tests/morvelin/model_support.h"
+#include "tui/data_window.h"
+
+namespace morvelin {
+namespace {
+
+using testing::Air;
+using testing::Displayed;
+using testing::DisplayedDefault;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool AllNaN(const CurveValues& v) {
+  for (double x : v)
+    if (!std::isnan(x)) return false;
+  return true;
+}
+
+bool AllFinite(const CurveValues& v) {
+  for (double x : v)
+    if (!std::isfinite(x)) return false;
+  return true;
+}
+
+// Entries the windows accept but the arithmetic cannot use: rhoL and lambda
+// as the screen shows them, and the curves of the system.
+TEST(MorvelinModelDomain, EntriesOutsideTheArithmeticGiveNoCurves) {
+  struct Case {
+    const char* name;
+    std::function<void(SystemSlot&)> change;
+    bool rhoLShown;
+    bool lambdaShown;
+  };
+  const Case cases[] = {
+      {"cL 0", [](SystemSlot& s) { s.cL = 0.0; }, false, true},
+      {"porosity 0", [](SystemSlot& s) { s.Porosity = 0.0; }, false, true},
+      {"S0 0", [](SystemSlot& s) { s.S0 = 0.0; }, true, true},
+      {"line length 0", [](SystemSlot& s) { s.LineLength = 0.0; }, true, true},
+      {"line length 0, flared", [](SystemSlot& s) { s.LineLength = 0.0, s.Flare = 2.0; }, true,
+       true},
+      {"fibre diameter 0", [](SystemSlot& s) { s.FiberDiameter = 0.0; }, true, false},
+      {"fibre density 0", [](SystemSlot& s) { s.rhof = 0.0; }, true, false},
+      {"flare 0", [](SystemSlot& s) { s.Flare = 0.0; }, true, true},
+      {"flare negative", [](SystemSlot& s) { s.Flare = -2.0; }, true, true},
+      {"drag constant 0 with filling", [](SystemSlot& s) { s.DragA = 0.0; }, true, true},
+      {"NaN line length", [](SystemSlot& s) { s.LineLength = kNaN; }, true, true},
+      {"infinite S0", [](SystemSlot& s) { s.S0 = kInf; }, true, true},
+      {"NaN packing density", [](SystemSlot& s) { s.PackingDensity = kNaN; }, true, true},
+      {"infinite coupling volume", [](SystemSlot& s) { s.CouplingVolume = kInf; }, true, true},
+  };
+  const CurveValues grid = testing::TestGrid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemSlot s = kDefaultSystem;
+    c.change(s);
+    s = Displayed(s);
+    EXPECT_EQ(tui::RealFieldText(s.rhoL, kRhoLDecimals, kRhoLWidth) != "    ", c.rhoLShown);
+    const LineModel m = SetupLineModel(s, Air());
+    EXPECT_EQ(std::isfinite(m.lambda), c.lambdaShown);
+    EXPECT_FALSE(m.valid);
+    const SystemCurves curves = ComputeSystemCurves(m, grid);
+    for (size_t i = 0; i < curves.values.size(); ++i) {
+      // The equalizer alone does not depend on the line.
+      const bool equalizer = i == kEqMag || i == kEqPhase;
+      EXPECT_EQ(AllNaN(curves.values[i]), !equalizer) << i;
+      EXPECT_EQ(AllFinite(curves.values[i]), equalizer) << i;
+    }
+    EXPECT_TRUE(AllNaN(curves.splPerVolt));
+    EXPECT_TRUE(AllNaN(curves.excursionPerVolt));
+    EXPECT_TRUE(AllNaN(curves.exitSpeedPerVolt));
+  }
+}
+
+// Unusual entries that the arithmetic can still use give curves.
+TEST(MorvelinModelDomain, UnusualButUsableEntriesGiveCurves) {
+  struct Case {
+    const char* name;
+    std::function<void(SystemSlot&)> change;
+  };
+  const Case cases[] = {
+      {"no filling, fibre entries zero",
+       [](SystemSlot& s) { s.PackingDensity = 0.0, s.FiberDiameter = 0.0, s.rhof = 0.0; }},
+      {"negative packing density", [](SystemSlot& s) { s.PackingDensity = -3.0; }},
+      {"Hips with capacitance 0",
+       [](SystemSlot& s) { s.passive.PassiveType = core::kPassiveHips, s.passive.C = 0.0; }},
+      {"Both with a negative capacitance",
+       [](SystemSlot& s) { s.passive.PassiveType = core::kPassiveBoth, s.passive.C = -1.0; }},
+      {"damaged passive type", [](SystemSlot& s) { s.passive.PassiveType = 200; }},
+      {"damaged equalizer order", [](SystemSlot& s) { s.eq.EqOrder = 40000; }},
+      {"very long line", [](SystemSlot& s) { s.LineLength = 99.99; }},
+      {"extreme flare", [](SystemSlot& s) { s.Flare = 999.99; }},
+  };
+  const CurveValues grid = testing::TestGrid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemSlot s = kDefaultSystem;
+    c.change(s);
+    const LineModel m = SetupLineModel(Displayed(s), Air());
+    EXPECT_TRUE(m.valid);
+    const SystemCurves curves = ComputeSystemCurves(m, grid);
+    for (const CurveValues& v : curves.values) EXPECT_TRUE(AllFinite(v));
+    EXPECT_TRUE(AllFinite(curves.splPerVolt));
+    EXPECT_TRUE(AllFinite(curves.excursionPerVolt));
+    EXPECT_TRUE(AllFinite(curves.exitSpeedPerVolt));
+  }
+}
+
+TEST(MorvelinModelDomain, DamagedCodesActAsTheNearestValid) {
+  const CurveValues grid = testing::TestGrid();
+  struct Case {
+    const char* name;
+    uint16_t order;
+    uint8_t type;
+    uint16_t validOrder;
+    uint8_t validType;
+  };
+  const Case cases[] = {
+      {"order 4", 4, core::kPassiveLops, 3, core::kPassiveLops},
+      {"type 4", 2, 4, 2, core::kPassiveBoth},
+      {"both far out", 65535, 255, 3, core::kPassiveBoth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemSlot damaged = DisplayedDefault();
+    damaged.eq.EqOrder = c.order;
+    damaged.passive.PassiveType = c.type;
+    SystemSlot valid = damaged;
+    valid.eq.EqOrder = c.validOrder;
+    valid.passive.PassiveType = c.validType;
+    const SystemCurves a = ComputeSystemCurves(SetupLineModel(damaged, Air()), grid);
+    const SystemCurves b = ComputeSystemCurves(SetupLineModel(valid, Air()), grid);
+    for (size_t i = 0; i < a.values.size(); ++i) EXPECT_EQ(a.values[i], b.values[i]) << i;
+    EXPECT_EQ(a.splPerVolt, b.splPerVolt);
+  }
+}
+
+// Stored driver values that leave the arithmetic (a slot loaded from a
+// damaged file keeps them until it is displayed).
+TEST(MorvelinModelDomain, StoredDriverValuesOutsideTheArithmeticGiveNoCurves) {
+  struct Case {
+    const char* name;
+    std::function<void(SystemSlot&)> change;
+  };
+  const Case cases[] = {
+      {"Bl 0", [](SystemSlot& s) { s.Bl = 0.0; }},
+      {"piston area 0", [](SystemSlot& s) { s.driver.SD = 0.0; }},
+      {"NaN compliance", [](SystemSlot& s) { s.CMS = kNaN; }},
+      {"infinite rhoL", [](SystemSlot& s) { s.rhoL = kInf; }},
+      {"rhoL 0", [](SystemSlot& s) { s.rhoL = 0.0; }},
+  };
+  const CurveValues grid = testing::TestGrid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemSlot s = DisplayedDefault();
+    c.change(s);
+    const SystemCurves curves = ComputeSystemCurves(SetupLineModel(s, Air()), grid);
+    EXPECT_TRUE(AllNaN(curves.values[kLineMag]));
+    EXPECT_TRUE(AllNaN(curves.splPerVolt));
+  }
+}
+
+}  // namespace
+}  // namespace morvelin

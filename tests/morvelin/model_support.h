@@ -1,0 +1,42 @@
+// Systems and the frequency grid the model tests start from.
+#pragma once
+#include <array>
+#include <cmath>
+
+#include "core/air.h"
+#include "core/driver.h"
+#include "morvelin/misc_calc.h"
+#include "morvelin/model.h"
+#include "morvelin/system.h"
+
+namespace morvelin::testing {
+
+inline core::AirConditions Air() {
+  return core::MorvelinDefaultAir();
+}
+
+// A slot as the screen leaves it after it was displayed: the derived driver
+// values and rhoL recomputed from its entries.
+inline SystemSlot Displayed(SystemSlot s, const core::AirConditions& air = Air()) {
+  const core::DriverDerived d = core::ComputeDriverDerived(s.driver, air);
+  s.CMS = d.CMS;
+  s.MMS = d.MMS;
+  s.RMS = d.RMS;
+  s.Bl = d.Bl;
+  s.Sns = d.Sns;
+  s.rhoL = InLineAirDensity(s.cL, s.Porosity);
+  return s;
+}
+
+inline SystemSlot DisplayedDefault() {
+  return Displayed(kDefaultSystem);
+}
+
+// 65 points from 10 Hz to 400 Hz, each 40^(1/64) times the one before.
+inline CurveValues TestGrid() {
+  CurveValues f{};
+  for (size_t k = 0; k < f.size(); ++k) f[k] = 10.0 * std::pow(40.0, static_cast<double>(k) / 64.0);
+  return f;
+}
+
+}  // namespace morvelin::testing
