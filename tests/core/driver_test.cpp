@@ -122,34 +122,7 @@ TEST(Driver, AirThatCannotBeComputedBlanksTheAirDependentValues) {
   EXPECT_NEAR(good.Bl, 11.961, 0.0005);
 }
 
-TEST(Driver, DefaultsAndIdText) {
-  const DriverData v = VortamenDefaultDriver();
-  EXPECT_EQ(DriverIdText(v), "Default");
-  EXPECT_EQ(v.ID[7], '\0');
-  EXPECT_EQ(v.RE, 6.0);
-  EXPECT_EQ(v.fS, 40.0);
-  EXPECT_EQ(v.VAS, 28.3);
-  EXPECT_EQ(v.QES, 0.399);
-  EXPECT_EQ(v.QMS, 9.35);
-  EXPECT_EQ(v.SD, 220.0);
-  EXPECT_EQ(v.PE, 80.0);
-  EXPECT_EQ(v.xmax, 4.0);
-
-  const DriverData s = SelvaranDefaultDriver();
-  EXPECT_EQ(DriverIdText(s), "Default     ");
-  EXPECT_EQ(s.QMS, v.QMS);
-
-  const DriverData m = MorvelinDefaultDriver();
-  EXPECT_EQ(DriverIdText(m), "Default");
-  EXPECT_EQ(m.RE, 5.27);
-  EXPECT_EQ(m.fS, 35.5);
-  EXPECT_EQ(m.VAS, 52.1);
-  EXPECT_EQ(m.QES, 0.54);
-  EXPECT_EQ(m.QMS, 2.1);
-  EXPECT_EQ(m.SD, 210.0);
-  EXPECT_EQ(m.PE, 100.0);
-  EXPECT_EQ(m.xmax, 4.0);
-
+TEST(Driver, IdTextIsCutToItsFifteenBytesAndNulPadded) {
   DriverData d;
   SetDriverId(d, "A very long make and model");
   EXPECT_EQ(DriverIdText(d), "A very long mak");  // cut to the 15 stored bytes

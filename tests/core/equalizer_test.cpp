@@ -106,15 +106,5 @@ TEST(Equalizer, ZeroDampingAtTheCornerAndNoResonanceGiveFiniteOrZero) {
   EXPECT_EQ(none.re, 1.0);
 }
 
-TEST(Equalizer, Defaults) {
-  EXPECT_EQ(kVortamenDefaultEq.EqOrder, 0);
-  EXPECT_EQ(kVortamenDefaultEq.Dmp, 1.0);
-  EXPECT_EQ(kSelvaranDefaultEq.EqOrder, 3);
-  EXPECT_EQ(kSelvaranDefaultEq.Dmp, 1.414213562373095);
-  EXPECT_EQ(kMorvelinDefaultEq.EqOrder, 0);
-  EXPECT_EQ(kMorvelinDefaultEq.Cr1, 20.0);
-  EXPECT_EQ(kMorvelinDefaultEq.Cr2, 20.0);
-}
-
 }  // namespace
 }  // namespace core

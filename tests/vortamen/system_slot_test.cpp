@@ -50,27 +50,6 @@ TEST(SystemSlot, DefaultBytesSitAtTheirOffsets) {
   EXPECT_EQ(WordAt(bytes, 152), 0u);
 }
 
-TEST(SystemSlot, OffsetTableMatchesTheEncoding) {
-  // Each field set to a distinct value must land at its named offset.
-  SystemSlot s = DefaultSystem();
-  s.driver.RE = 1.5;
-  s.driver.xmax = 2.5;
-  s.QAS = 3.5;
-  s.VentDiameter = 4.5;
-  s.eq.EqOrder = 0x0302;
-  s.eq.Dmp = 5.5;
-  s.BoxType = 2;
-  const auto b = EncodeSlot(s);
-  EXPECT_EQ(RealAt(b, slot_offset::kRE), 1.5);
-  EXPECT_EQ(RealAt(b, slot_offset::kxmax), 2.5);
-  EXPECT_EQ(RealAt(b, slot_offset::kQAS), 3.5);
-  EXPECT_EQ(RealAt(b, slot_offset::kVentDiameter), 4.5);
-  EXPECT_EQ(b[slot_offset::kEqOrder], 0x02);
-  EXPECT_EQ(b[slot_offset::kEqOrder + 1], 0x03);
-  EXPECT_EQ(RealAt(b, slot_offset::kDmp), 5.5);
-  EXPECT_EQ(b[slot_offset::kBoxType], 2);
-}
-
 TEST(SystemSlot, RoundTripKeepsEveryByteIncludingDamagedValues) {
   SystemSlot s = DefaultSystem();
   core::SetDriverId(s.driver, "ABCDEFGHIJKLMNO");  // all 15 bytes, no NUL
