@@ -5,9 +5,9 @@
 //
 //   TempDir dir;
 //   ProgramRun<vortamen::Program> run(dir.Path(), "vortamen.ses", config);
-//   run.Type(" b").Push(k::Right).Then([&] { EXPECT_EQ(run.Span(27, 6, 7), "  20.01"); });
-//   run.Type("\x1b" "q");
-//   EXPECT_TRUE(run.Go());  // the program ended
+//   run.Type(" b").Then([&] { EXPECT_EQ(run.Line(0).substr(0, 8), "VORTAMEN"); });
+//   run.Push(platform::keys::Esc).Type("q");
+//   EXPECT_TRUE(run.Go());  // the program ended (Run() also wants every key read)
 //   auto bytes = ReadBytes(run.SessionPath());
 //
 // The program class P is built as P(machine, sessionPath) when a session
