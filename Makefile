@@ -1,15 +1,20 @@
 # Two commands do everything:
 #   make run [APP=vortamen|selvaran|morvelin|pellanor] [ARGS="--adapter=ega"]
 #   make test
+# Installing: make install [PREFIX=/usr/local] [DESTDIR=...], make uninstall,
+# make deb (a Debian package in build/).
 APP ?= vortamen
 ARGS ?=
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 # Debian packages the build needs; `make deps` installs whichever are missing.
 PACKAGES := g++ make cmake ninja-build pkg-config clang-format googletest libgtest-dev libbenchmark-dev \
-            libvterm-dev libsixel-dev libpng-dev zlib1g-dev console-data console-setup-linux
+            libvterm-dev libsixel-dev libpng-dev zlib1g-dev console-data console-setup-linux \
+            scdoc man-db dpkg-dev file
 
-.PHONY: all deps build build-asan run test bench format clean
+.PHONY: all deps build build-asan run test bench install uninstall deb format clean
 
 all: build
 
@@ -44,6 +49,18 @@ test: build build-asan
 
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
+
+# What install puts in place is recorded in build/installed_files.txt, which
+# uninstall reads: it takes away exactly that, whatever PREFIX and DESTDIR were.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake -DBUILD=build -DPREFIX="$(PREFIX)" \
+	  -DRECORD=$(CURDIR)/build/installed_files.txt -P packaging/install.cmake
+
+uninstall:
+	@cmake -DRECORD=$(CURDIR)/build/installed_files.txt -P packaging/uninstall.cmake
+
+deb: build
+	@cd build && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

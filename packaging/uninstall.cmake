@@ -1,0 +1,40 @@
+# Takes away what install.cmake put in place: every file in its record, then
+# every folder in it that is left empty, the deepest first.
+#
+#   cmake -DRECORD=<record file> -P uninstall.cmake
+if(NOT DEFINED RECORD)
+  message(FATAL_ERROR "uninstall.cmake needs -DRECORD=")
+endif()
+if(NOT EXISTS "${RECORD}")
+  message(FATAL_ERROR "Nothing to uninstall: ${RECORD} is missing")
+endif()
+
+file(STRINGS "${RECORD}" record)
+set(folders)
+foreach(path ${record})
+  if(path MATCHES "/$")
+    list(APPEND folders "${path}")
+  elseif(IS_SYMLINK "${path}" OR EXISTS "${path}")
+    message(STATUS "Removing ${path}")
+    file(REMOVE "${path}")
+    if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+      message(FATAL_ERROR "Could not remove ${path}")
+    endif()
+  endif()
+endforeach()
+
+# In reverse order of the names a folder comes before the folder holding it.
+list(SORT folders)
+list(REVERSE folders)
+foreach(dir ${folders})
+  if(IS_DIRECTORY "${dir}")
+    file(GLOB left LIST_DIRECTORIES true "${dir}*")
+    if(left)
+      message(STATUS "Keeping ${dir}: not empty")
+    else()
+      message(STATUS "Removing ${dir}")
+      file(REMOVE_RECURSE "${dir}")
+    endif()
+  endif()
+endforeach()
+file(REMOVE "${RECORD}")

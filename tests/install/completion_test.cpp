@@ -1,0 +1,126 @@
+// The bash completion, run as bash runs it: the script sourced into a bash
+// without start-up files, the completion function called with the line typed
+// so far, and the candidates it leaves in COMPREPLY.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/adapter.h"
+#include "program_help.h"
+#include "shell.h"
+
+namespace install_test {
+namespace {
+
+using Words = std::set<std::string>;
+
+std::string Script() { return (SourceDir() / "completion" / "loudspeaker-suite.bash").string(); }
+
+// The candidates for `typed` after the program's path, in `dir`; with
+// `equalsBreaks` false, "=" is not one of bash's word breaks.
+Words Complete(std::string_view program, std::string_view typed,
+               const std::filesystem::path& dir = std::filesystem::temp_directory_path(),
+               bool equalsBreaks = true) {
+  const std::string line = ProgramPath(program) + " " + std::string(typed);
+  std::string script = "cd " + Quote(dir.string()) + " && source " + Quote(Script()) + " && ";
+  if (!equalsBreaks) script += "COMP_WORDBREAKS=${COMP_WORDBREAKS//=/} && ";
+  // COMP_WORDS as bash splits the line; the function reads the line itself.
+  script += "COMP_LINE=" + Quote(line) +
+            " && COMP_POINT=${#COMP_LINE} && read -ra COMP_WORDS <<<\"$COMP_LINE\" && "
+            "COMP_CWORD=${#COMP_WORDS[@]} && _loudspeaker_suite && "
+            "printf '%s\\n' \"${COMPREPLY[@]}\"";
+  const CommandResult r = RunShell("bash --norc --noprofile -c " + Quote(script) + " </dev/null");
+  EXPECT_EQ(r.status, 0) << typed;
+  Words words;
+  for (const std::string& w : Lines(r.output))
+    if (!w.empty()) words.insert(w);
+  return words;
+}
+
+TEST(Completion, OffersTheAdapterKindsAfterAdapter) {
+  Words kinds;
+  for (int k = 0; k <= static_cast<int>(platform::AdapterKind::MDA); ++k)
+    kinds.emplace(platform::GetAdapterInfo(static_cast<platform::AdapterKind>(k)).name);
+  ASSERT_EQ(kinds.size(), 9u);
+  for (std::string_view program : kPrograms) {
+    SCOPED_TRACE(program);
+    EXPECT_EQ(Complete(program, "--adapter="), kinds);
+  }
+}
+
+TEST(Completion, OptionsValuesAndWords) {
+  struct Case {
+    const char* name;
+    std::string_view program;
+    std::string_view typed;
+    Words expected;
+  };
+  const Case cases[] = {
+      {"adapter kinds by their start", "vortamen", "--adapter=eg", {"ega64", "ega", "egamono"}},
+      {"graphics methods", "pellanor", "--graphics=", {"sixel", "kitty", "text", "none"}},
+      {"printer encodings", "selvaran", "--printer-encoding=", {"utf8", "cp437"}},
+      {"an option by its start", "vortamen", "--ad", {"--adapter="}},
+      {"options sharing a start", "morvelin", "--printer", {"--printer=", "--printer-encoding="}},
+      {"an unknown option", "vortamen", "--colour=", {}},
+      {"a value after a finished value", "vortamen", "--adapter=vga --gr", {"--graphics="}},
+      {"the title-skipping word", "selvaran", "", {"d"}},
+      {"the word after options", "morvelin", "--adapter=ega ", {"d"}},
+      {"no word twice", "selvaran", "d ", {}},
+      {"no word where the program takes none", "vortamen", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Complete(c.program, c.typed), c.expected);
+  }
+}
+
+TEST(Completion, OffersEveryOptionOfHelp) {
+  for (std::string_view program : kPrograms) {
+    SCOPED_TRACE(program);
+    const Words offered = Complete(program, "--");
+    Words help;
+    for (const auto& [heading, text] : HelpOptions(HelpOf(program))) {
+      std::stringstream names(heading);
+      for (std::string name; std::getline(names >> std::ws, name, ',');) {
+        if (!name.starts_with("--")) continue;
+        if (const size_t eq = name.find('='); eq != std::string::npos) name.resize(eq + 1);
+        help.insert(name);
+      }
+    }
+    EXPECT_GE(help.size(), 5u);
+    EXPECT_EQ(offered, help);
+  }
+}
+
+// Options that take a path offer file names: folders only for a DIR.
+TEST(Completion, OffersFileNamesForPaths) {
+  Scratch scratch;
+  std::filesystem::create_directory(scratch.Path() / "plots");
+  std::ofstream(scratch.Path() / "plotter.txt") << "x";
+  EXPECT_EQ(Complete("vortamen", "--save-plots=plo", scratch.Path()), Words{"plots"});
+  EXPECT_EQ(Complete("vortamen", "--printer=plo", scratch.Path()), (Words{"plots", "plotter.txt"}));
+}
+
+// With "=" not among bash's word breaks the whole word is replaced, so the
+// candidates keep the option.
+TEST(Completion, KeepsTheOptionWhenEqualsDoesNotBreakWords) {
+  EXPECT_EQ(Complete("vortamen", "--adapter=m", std::filesystem::temp_directory_path(), false),
+            (Words{"--adapter=mcga", "--adapter=mda"}));
+}
+
+TEST(Completion, IsRegisteredForEveryProgram) {
+  for (std::string_view program : kPrograms) {
+    SCOPED_TRACE(program);
+    const CommandResult r = RunShell("bash --norc --noprofile -c " +
+                                Quote("source " + Quote(Script()) + " && complete -p " +
+                                      std::string(program)));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("-F _loudspeaker_suite"), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace install_test

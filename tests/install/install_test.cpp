@@ -1,0 +1,123 @@
+// `make install` and `make uninstall` as their scripts run them on this
+// build: what lands where, and that uninstalling takes exactly that away.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "shell.h"
+
+namespace install_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files an install puts under `prefix` (relative, without its leading /).
+std::vector<std::string> ExpectedFiles(const std::string& prefix) {
+  std::vector<std::string> files;
+  for (std::string_view program : kPrograms) {
+    const std::string p(program);
+    files.push_back(prefix + "/bin/" + p);
+    files.push_back(prefix + "/share/bash-completion/completions/" + p);
+    files.push_back(prefix + "/share/man/man1/" + p + ".1.gz");
+  }
+  files.push_back(prefix + "/share/doc/loudspeaker-suite/README.md");
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  fs::path Root() const { return scratch_.Path() / "root"; }
+  fs::path Record() const { return scratch_.Path() / "installed_files.txt"; }
+
+  int Install(const std::string& prefix) {
+    return RunShell("DESTDIR=" + Quote(Root().string()) + " cmake -DBUILD=" +
+               Quote(BuildDir().string()) + " -DPREFIX=" + Quote(prefix) +
+               " -DRECORD=" + Quote(Record().string()) + " -P " +
+               Quote((SourceDir() / "packaging" / "install.cmake").string()) + " >/dev/null")
+        .status;
+  }
+  int Uninstall() {
+    return RunShell("cmake -DRECORD=" + Quote(Record().string()) + " -P " +
+               Quote((SourceDir() / "packaging" / "uninstall.cmake").string()) + " >/dev/null")
+        .status;
+  }
+
+  Scratch scratch_;
+};
+
+TEST_F(InstallTest, PutsExactlyTheExpectedFilesInPlaceAndUninstallLeavesNothing) {
+  struct Case {
+    const char* prefix;
+    const char* existing;  // a folder that is there before the install
+  };
+  for (const Case& c : {Case{"/usr/local", "usr/local/bin"}, Case{"/opt/speakers", "opt"}}) {
+    SCOPED_TRACE(c.prefix);
+    fs::create_directories(Root() / c.existing);
+    ASSERT_EQ(Install(c.prefix), 0);
+    EXPECT_EQ(Tree(Root()), ExpectedFiles(std::string(c.prefix).substr(1)));
+
+    const fs::path prefix = Root() / std::string(c.prefix).substr(1);
+    for (std::string_view program : kPrograms) {
+      SCOPED_TRACE(program);
+      const std::string p(program);
+      const auto perms = fs::status(prefix / "bin" / p).permissions();
+      EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none);
+      EXPECT_EQ(Read(prefix / "share/bash-completion/completions" / p),
+                Read(SourceDir() / "completion/loudspeaker-suite.bash"));
+      EXPECT_EQ(RunShell("gzip -dc " + Quote((prefix / "share/man/man1" / (p + ".1.gz")).string()))
+                    .output,
+                Read(BuildDir() / "man" / (p + ".1")));
+    }
+    EXPECT_EQ(Read(prefix / "share/doc/loudspeaker-suite/README.md"),
+              Read(SourceDir() / "README.md"));
+
+    ASSERT_EQ(Uninstall(), 0);
+    // Only the folder that was there before is left, and the record is gone.
+    std::vector<std::string> left;
+    for (fs::path p = c.existing; !p.empty(); p = p.parent_path()) left.insert(left.begin(), p);
+    EXPECT_EQ(Tree(Root(), true), left);
+    EXPECT_FALSE(fs::exists(Record()));
+    fs::remove_all(Root());
+  }
+}
+
+// A second install over the first adds nothing to take away, and one
+// uninstall still removes the folders the first one made.
+TEST_F(InstallTest, InstallingTwiceIsUndoneByOneUninstall) {
+  ASSERT_EQ(Install("/usr"), 0);
+  ASSERT_EQ(Install("/usr"), 0);
+  EXPECT_EQ(Tree(Root()), ExpectedFiles("usr"));
+  ASSERT_EQ(Uninstall(), 0);
+  EXPECT_EQ(Tree(Root(), true), std::vector<std::string>{});
+}
+
+// Uninstalling takes away what was installed and nothing else: a file the
+// user put into one of the suite's folders keeps that folder.
+TEST_F(InstallTest, UninstallKeepsWhatItDidNotInstall) {
+  ASSERT_EQ(Install("/usr/local"), 0);
+  const fs::path doc = Root() / "usr/local/share/doc/loudspeaker-suite";
+  std::ofstream(doc / "my-notes.txt") << "port tuning\n";
+  ASSERT_EQ(Uninstall(), 0);
+  EXPECT_EQ(Tree(Root()), std::vector<std::string>{"usr/local/share/doc/loudspeaker-suite/my-notes.txt"});
+}
+
+TEST_F(InstallTest, UninstallWithoutAnInstallSaysSoAndFails) {
+  const CommandResult r = RunShell("cmake -DRECORD=" + Quote(Record().string()) + " -P " +
+                              Quote((SourceDir() / "packaging" / "uninstall.cmake").string()) +
+                              " 2>&1");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("Nothing to uninstall"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace install_test

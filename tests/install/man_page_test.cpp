@@ -1,0 +1,180 @@
+// Each program's man page: it renders without a warning, has the sections a
+// user looks for, and lists exactly the options and usage of the program's
+// own --help.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "program_help.h"
+#include "shell.h"
+
+namespace install_test {
+namespace {
+
+std::string PageSource(std::string_view program) {
+  std::ifstream in(BuildDir() / "man" / (std::string(program) + ".1.scd"));
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The lines of the page's section `title` ("# OPTIONS" up to the next "# ").
+std::vector<std::string> Section(const std::string& page, std::string_view title) {
+  std::vector<std::string> lines;
+  bool inside = false;
+  for (const std::string& line : Lines(page)) {
+    if (line.starts_with("# ")) {
+      inside = line.substr(2) == title;
+      continue;
+    }
+    if (inside) lines.push_back(line);
+  }
+  return lines;
+}
+
+// scdoc text as it reads: without the bold and underline marks.
+std::string Plain(std::string text) {
+  std::erase(text, '*');
+  std::erase(text, '_');
+  return text;
+}
+
+using Options = OptionTexts;
+
+Options PageOptions(const std::string& page) {
+  Options options;
+  std::string* text = nullptr;
+  for (const std::string& line : Section(page, "OPTIONS")) {
+    if (line.starts_with("*-")) {
+      text = &options[Plain(line)];
+    } else if (text != nullptr && line.starts_with("\t")) {
+      *text += line;
+    } else {
+      text = nullptr;
+    }
+  }
+  return options;
+}
+
+std::string Headings(const Options& options) {
+  std::string out;
+  for (const auto& [heading, text] : options) out += heading + "\n";
+  return out;
+}
+
+TEST(ManPage, ListsExactlyTheOptionsOfHelp) {
+  for (std::string_view program : kPrograms) {
+    SCOPED_TRACE(program);
+    const Options help = HelpOptions(HelpOf(program));
+    const Options page = PageOptions(PageSource(program));
+    ASSERT_GE(help.size(), 5u) << "too few options found in --help";
+    EXPECT_EQ(Headings(page), Headings(help));
+  }
+}
+
+// Where --help names an option's values ("sixel|kitty|text|none"), the page
+// names each of them in bold.
+TEST(ManPage, NamesEveryValueHelpNames) {
+  static const std::regex valueList(R"([a-z0-9-]+(?:\|[a-z0-9-]+)+)");
+  for (std::string_view program : kPrograms) {
+    const Options page = PageOptions(PageSource(program));
+    int lists = 0;
+    for (const auto& [heading, text] : HelpOptions(HelpOf(program))) {
+      SCOPED_TRACE(std::string(program) + " " + heading);
+      const auto found = page.find(heading);
+      if (found == page.end()) continue;  // reported by ListsExactlyTheOptionsOfHelp
+      std::smatch m;
+      if (!std::regex_search(text, m, valueList)) continue;
+      ++lists;
+      std::stringstream values(m.str());
+      for (std::string value; std::getline(values, value, '|');)
+        EXPECT_NE(found->second.find("*" + value + "*"), std::string::npos) << value;
+    }
+    EXPECT_GE(lists, 2) << program << ": --help names no values of --adapter and --graphics";
+  }
+}
+
+TEST(ManPage, SynopsisIsTheUsageOfHelp) {
+  for (std::string_view program : kPrograms) {
+    SCOPED_TRACE(program);
+    const std::vector<std::string> help = Lines(HelpOf(program));
+    ASSERT_FALSE(help.empty());
+    ASSERT_TRUE(help[0].starts_with("Usage: ")) << help[0];
+    std::string synopsis;
+    for (const std::string& line : Section(PageSource(program), "SYNOPSIS"))
+      if (!line.empty()) synopsis += Plain(line);
+    EXPECT_EQ(synopsis, help[0].substr(7));
+  }
+}
+
+// What `man` shows: MANWIDTH=80 man --warnings -l, with its warnings apart.
+struct Rendered {
+  std::string text, warnings;
+};
+
+Rendered Render(std::string_view program) {
+  const auto page = BuildDir() / "man" / (std::string(program) + ".1");
+  const std::string man = "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " + Quote(page.string());
+  Scratch scratch;
+  const auto warnings = scratch.Path() / "warnings";
+  Rendered r;
+  r.text = RunShell(man + " 2>" + Quote(warnings.string())).output;
+  std::ifstream in(warnings);
+  std::stringstream s;
+  s << in.rdbuf();
+  r.warnings = s.str();
+  return r;
+}
+
+TEST(ManPage, RendersWithoutWarningsWithEverySection) {
+  for (std::string_view program : kPrograms) {
+    SCOPED_TRACE(program);
+    const Rendered r = Render(program);
+    EXPECT_EQ(r.warnings, "");
+    std::set<std::string> headings;
+    size_t widest = 0;
+    for (const std::string& line : Lines(r.text)) {
+      if (!line.empty() && line[0] != ' ') headings.insert(line);
+      // Columns, not bytes: UTF-8 continuation bytes take none.
+      size_t columns = 0;
+      for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
+      widest = std::max(widest, columns);
+    }
+    for (const char* wanted : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "FILES",
+                               "ENVIRONMENT", "EXIT STATUS", "EXAMPLE"})
+      EXPECT_TRUE(headings.contains(wanted)) << wanted;
+    EXPECT_LE(widest, 80u);
+    for (const char* variable : {"TERM", "COLORTERM", "NO_COLOR"})
+      EXPECT_NE(r.text.find("       " + std::string(variable)), std::string::npos) << variable;
+    EXPECT_NE(r.text.find("--save-plots=DIR"), std::string::npos);
+  }
+}
+
+// The files a program keeps are all on its page, and the PNG files of
+// --save-plots.
+TEST(ManPage, NamesTheFilesTheProgramKeeps) {
+  struct Case {
+    std::string_view program;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"vortamen", {"vortamen.ses", "vortamen.ses.bak", "vortamen.prn"}},
+      {"selvaran", {"selvaran.ses", "selvaran.ses.bak", "selvaran.prn"}},
+      {"morvelin", {"morvelin.ses", "morvelin.ses.bak", "morvelin.prn"}},
+      {"pellanor", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    std::string files;
+    for (const std::string& line : Section(PageSource(c.program), "FILES")) files += line + "\n";
+    for (const std::string& file : c.files) EXPECT_NE(files.find(file), std::string::npos) << file;
+    EXPECT_NE(files.find(std::string(c.program) + "-_NNN_-_GRAPH_.png"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace install_test
