@@ -11,13 +11,16 @@
 #include "platform/adapter.h"
 #include "program_help.h"
 #include "shell.h"
+#include "tests/support/temp_dir.h"
 
 namespace install_test {
 namespace {
 
 using Words = std::set<std::string>;
 
-std::string Script() { return (SourceDir() / "completion" / "loudspeaker-suite.bash").string(); }
+std::string Script() {
+  return (SourceDir() / "completion" / "loudspeaker-suite.bash").string();
+}
 
 // The candidates for `typed` after the program's path, in `dir`; with
 // `equalsBreaks` false, "=" is not one of bash's word breaks.
@@ -97,7 +100,7 @@ TEST(Completion, OffersEveryOptionOfHelp) {
 
 // Options that take a path offer file names: folders only for a DIR.
 TEST(Completion, OffersFileNamesForPaths) {
-  Scratch scratch;
+  testing_support::TempDir scratch;
   std::filesystem::create_directory(scratch.Path() / "plots");
   std::ofstream(scratch.Path() / "plotter.txt") << "x";
   EXPECT_EQ(Complete("vortamen", "--save-plots=plo", scratch.Path()), Words{"plots"});
@@ -114,9 +117,9 @@ TEST(Completion, KeepsTheOptionWhenEqualsDoesNotBreakWords) {
 TEST(Completion, IsRegisteredForEveryProgram) {
   for (std::string_view program : kPrograms) {
     SCOPED_TRACE(program);
-    const CommandResult r = RunShell("bash --norc --noprofile -c " +
-                                Quote("source " + Quote(Script()) + " && complete -p " +
-                                      std::string(program)));
+    const CommandResult r =
+        RunShell("bash --norc --noprofile -c " +
+                 Quote("source " + Quote(Script()) + " && complete -p " + std::string(program)));
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("-F _loudspeaker_suite"), std::string::npos) << r.output;
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell.h"
+#include "tests/support/temp_dir.h"
 
 namespace install_test {
 namespace {
@@ -13,10 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Deb, InstallsIntoAScratchRootWhereEveryProgramRuns) {
-  Scratch scratch;
+  testing_support::TempDir scratch;
   const fs::path out = scratch.Path() / "out";
   ASSERT_EQ(RunShell("cpack -G DEB --config " + Quote((BuildDir() / "CPackConfig.cmake").string()) +
-                " -B " + Quote(out.string()) + " >/dev/null")
+                     " -B " + Quote(out.string()) + " >/dev/null")
                 .status,
             0);
   std::string arch = RunShell("dpkg --print-architecture").output;
@@ -49,7 +50,8 @@ TEST(Deb, InstallsIntoAScratchRootWhereEveryProgramRuns) {
   for (std::string_view program : kPrograms) {
     SCOPED_TRACE(program);
     const std::string p(program);
-    const CommandResult r = RunShell(Quote((root / "usr/bin" / p).string()) + " --version </dev/null");
+    const CommandResult r =
+        RunShell(Quote((root / "usr/bin" / p).string()) + " --version </dev/null");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.output.starts_with(p + " " SUITE_VERSION)) << r.output;
     EXPECT_TRUE(fs::exists(root / "usr/share/man/man1" / (p + ".1.gz")));

@@ -2,11 +2,12 @@
 // build: what lands where, and that uninstalling takes exactly that away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "shell.h"
+#include "tests/support/temp_dir.h"
 
 namespace install_test {
 namespace {
@@ -27,32 +28,25 @@ std::vector<std::string> ExpectedFiles(const std::string& prefix) {
   return files;
 }
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class InstallTest : public ::testing::Test {
  protected:
   fs::path Root() const { return scratch_.Path() / "root"; }
   fs::path Record() const { return scratch_.Path() / "installed_files.txt"; }
 
   int Install(const std::string& prefix) {
-    return RunShell("DESTDIR=" + Quote(Root().string()) + " cmake -DBUILD=" +
-               Quote(BuildDir().string()) + " -DPREFIX=" + Quote(prefix) +
-               " -DRECORD=" + Quote(Record().string()) + " -P " +
-               Quote((SourceDir() / "packaging" / "install.cmake").string()) + " >/dev/null")
+    return RunShell("DESTDIR=" + Quote(Root().string()) +
+                    " cmake -DBUILD=" + Quote(BuildDir().string()) + " -DPREFIX=" + Quote(prefix) +
+                    " -DRECORD=" + Quote(Record().string()) + " -P " +
+                    Quote((SourceDir() / "packaging" / "install.cmake").string()) + " >/dev/null")
         .status;
   }
   int Uninstall() {
     return RunShell("cmake -DRECORD=" + Quote(Record().string()) + " -P " +
-               Quote((SourceDir() / "packaging" / "uninstall.cmake").string()) + " >/dev/null")
+                    Quote((SourceDir() / "packaging" / "uninstall.cmake").string()) + " >/dev/null")
         .status;
   }
 
-  Scratch scratch_;
+  testing_support::TempDir scratch_;
 };
 
 TEST_F(InstallTest, PutsExactlyTheExpectedFilesInPlaceAndUninstallLeavesNothing) {
@@ -72,14 +66,14 @@ TEST_F(InstallTest, PutsExactlyTheExpectedFilesInPlaceAndUninstallLeavesNothing)
       const std::string p(program);
       const auto perms = fs::status(prefix / "bin" / p).permissions();
       EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none);
-      EXPECT_EQ(Read(prefix / "share/bash-completion/completions" / p),
-                Read(SourceDir() / "completion/loudspeaker-suite.bash"));
+      EXPECT_EQ(ReadText(prefix / "share/bash-completion/completions" / p),
+                ReadText(SourceDir() / "completion/loudspeaker-suite.bash"));
       EXPECT_EQ(RunShell("gzip -dc " + Quote((prefix / "share/man/man1" / (p + ".1.gz")).string()))
                     .output,
-                Read(BuildDir() / "man" / (p + ".1")));
+                ReadText(BuildDir() / "man" / (p + ".1")));
     }
-    EXPECT_EQ(Read(prefix / "share/doc/loudspeaker-suite/README.md"),
-              Read(SourceDir() / "README.md"));
+    EXPECT_EQ(ReadText(prefix / "share/doc/loudspeaker-suite/README.md"),
+              ReadText(SourceDir() / "README.md"));
 
     ASSERT_EQ(Uninstall(), 0);
     // Only the folder that was there before is left, and the record is gone.
@@ -108,13 +102,14 @@ TEST_F(InstallTest, UninstallKeepsWhatItDidNotInstall) {
   const fs::path doc = Root() / "usr/local/share/doc/loudspeaker-suite";
   std::ofstream(doc / "my-notes.txt") << "port tuning\n";
   ASSERT_EQ(Uninstall(), 0);
-  EXPECT_EQ(Tree(Root()), std::vector<std::string>{"usr/local/share/doc/loudspeaker-suite/my-notes.txt"});
+  EXPECT_EQ(Tree(Root()),
+            std::vector<std::string>{"usr/local/share/doc/loudspeaker-suite/my-notes.txt"});
 }
 
 TEST_F(InstallTest, UninstallWithoutAnInstallSaysSoAndFails) {
-  const CommandResult r = RunShell("cmake -DRECORD=" + Quote(Record().string()) + " -P " +
-                              Quote((SourceDir() / "packaging" / "uninstall.cmake").string()) +
-                              " 2>&1");
+  const CommandResult r =
+      RunShell("cmake -DRECORD=" + Quote(Record().string()) + " -P " +
+               Quote((SourceDir() / "packaging" / "uninstall.cmake").string()) + " 2>&1");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.output.find("Nothing to uninstall"), std::string::npos) << r.output;
 }

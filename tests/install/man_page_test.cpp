@@ -3,7 +3,6 @@
 // own --help.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -11,15 +10,13 @@
 
 #include "program_help.h"
 #include "shell.h"
+#include "tests/support/temp_dir.h"
 
 namespace install_test {
 namespace {
 
 std::string PageSource(std::string_view program) {
-  std::ifstream in(BuildDir() / "man" / (std::string(program) + ".1.scd"));
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return ReadText(BuildDir() / "man" / (std::string(program) + ".1.scd"));
 }
 
 // The lines of the page's section `title` ("# OPTIONS" up to the next "# ").
@@ -119,14 +116,11 @@ struct Rendered {
 Rendered Render(std::string_view program) {
   const auto page = BuildDir() / "man" / (std::string(program) + ".1");
   const std::string man = "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " + Quote(page.string());
-  Scratch scratch;
+  testing_support::TempDir scratch;
   const auto warnings = scratch.Path() / "warnings";
   Rendered r;
   r.text = RunShell(man + " 2>" + Quote(warnings.string())).output;
-  std::ifstream in(warnings);
-  std::stringstream s;
-  s << in.rdbuf();
-  r.warnings = s.str();
+  r.warnings = ReadText(warnings);
   return r;
 }
 

@@ -6,7 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
+
+#include "tests/support/temp_dir.h"
 
 namespace install_test {
 
@@ -16,7 +17,8 @@ CommandResult RunShell(const std::string& command) {
   if (pipe == nullptr) return r;
   std::array<char, 4096> buffer;
   size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    r.output.append(buffer.data(), n);
   const int status = ::pclose(pipe);
   if (status != -1 && WIFEXITED(status)) r.status = WEXITSTATUS(status);
   return r;
@@ -39,7 +41,9 @@ std::filesystem::path BuildDir() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
 }
 
-std::filesystem::path SourceDir() { return SUITE_SOURCE_DIR; }
+std::filesystem::path SourceDir() {
+  return SUITE_SOURCE_DIR;
+}
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -64,14 +68,9 @@ std::vector<std::string> Tree(const std::filesystem::path& root, bool folders) {
   return paths;
 }
 
-Scratch::Scratch() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "install_test.XXXXXX").string();
-  if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-Scratch::~Scratch() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+std::string ReadText(const std::filesystem::path& p) {
+  const std::vector<uint8_t> bytes = testing_support::ReadBytes(p);
+  return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace install_test

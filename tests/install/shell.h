@@ -31,18 +31,8 @@ std::vector<std::string> Lines(std::string_view text);
 // order; with `folders`, the folders too.
 std::vector<std::string> Tree(const std::filesystem::path& root, bool folders = false);
 
-// A fresh folder for one test, removed with everything in it at the end.
-class Scratch {
- public:
-  Scratch();
-  ~Scratch();
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// A whole file as text.
+std::string ReadText(const std::filesystem::path& p);
 
 inline constexpr std::string_view kPrograms[] = {"vortamen", "selvaran", "morvelin", "pellanor"};
 
