@@ -12,12 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/grid.h"
 #include "platform/graphics_screen.h"
 #include "tui/ui.h"
 
 namespace graph {
 
-inline constexpr int kGridPoints = 65;
+// The grid of core::FrequencyGrid, counted as the pixel arrays index it.
+inline constexpr int kGridPoints = static_cast<int>(core::kGridPoints);
 inline constexpr int kMaxCurves = 4;
 
 // Pixel rows of one curve at the 65 points of the frequency grid.

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "tui/data_window.h"
+#include "tui/templates.h"
+#include "tui/title.h"
 
 namespace pellanor {
 
@@ -14,19 +16,8 @@ using platform::WindowTemplate;
 
 constexpr std::string_view kStatusLine = "PELLANOR DESIGN  v. 3.1, 1990";
 
-constexpr WindowTemplate kTitleBox{.x1 = 10,
-                                   .y1 = 4,
-                                   .x2 = 69,
-                                   .y2 = 20,
-                                   .fg = 4,
-                                   .bg = 7,
-                                   .framed = true,
-                                   .frameChars = platform::kDoubleFrame,
-                                   .frameFg = 14,
-                                   .frameBg = 7};
-
 // Title box rows (1-based) and their texts.
-constexpr std::array<std::pair<int, std::string_view>, 6> kTitleLines{{
+constexpr std::array<tui::TitleLine, 6> kTitleLines{{
     {3, "                    PELLANOR"},
     {5, "         A Program to Compute Component Values for"},
     {7, "           Standard All-Pole Crossover Networks"},
@@ -35,25 +26,8 @@ constexpr std::array<std::pair<int, std::string_view>, 6> kTitleLines{{
     {14, "                 press any key to continue"},
 }};
 
-constexpr WindowTemplate Framed(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t fg,
-                                uint8_t bg, std::string_view frame = platform::kSingleFrame,
-                                bool hidden = false) {
-  return WindowTemplate{.x1 = x1,
-                        .y1 = y1,
-                        .x2 = x2,
-                        .y2 = y2,
-                        .fg = fg,
-                        .bg = bg,
-                        .hidden = hidden,
-                        .framed = true,
-                        .frameChars = frame,
-                        .frameFg = fg,
-                        .frameBg = bg};
-}
-
-constexpr WindowTemplate Area(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
-  return WindowTemplate{.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .fg = 0, .bg = 3};
-}
+using tui::Framed;
+using tui::MiscArea;
 
 constexpr WindowTemplate kDesignWindow = [] {
   WindowTemplate t = Framed(0, 12, 79, 23, 0, 3, platform::kDoubleFrame);
@@ -62,9 +36,9 @@ constexpr WindowTemplate kDesignWindow = [] {
 constexpr WindowTemplate kXoWindow = Framed(25, 4, 41, 6, 7, 1);
 constexpr WindowTemplate kLoadsWindow = Framed(42, 4, 55, 7, 7, 1);
 constexpr WindowTemplate kPeakWindow = Framed(30, 7, 40, 9, 7, 1, platform::kSingleFrame, true);
-constexpr WindowTemplate kLpArea = Area(1, 13, 21, 16);
-constexpr WindowTemplate kBpArea = Area(22, 13, 57, 16);
-constexpr WindowTemplate kHpArea = Area(58, 13, 78, 16);
+constexpr WindowTemplate kLpArea = MiscArea(1, 13, 21, 16);
+constexpr WindowTemplate kBpArea = MiscArea(22, 13, 57, 16);
+constexpr WindowTemplate kHpArea = MiscArea(58, 13, 78, 16);
 constexpr WindowTemplate kLpValues = Framed(1, 16, 21, 21, 4, 3);
 constexpr WindowTemplate kBpValues = Framed(22, 16, 57, 22, 4, 3);
 constexpr WindowTemplate kHpValues = Framed(58, 16, 78, 21, 4, 3);
@@ -129,12 +103,7 @@ Program::Program(platform::Machine& machine) : machine_(machine), ui_(machine), 
 
 void Program::BuildScreen() {
   auto& win = ui_.Win();
-  win.SetCurrent(win.FullScreen());
-  ui_.SetTextColour(3);
-  win.GotoXY(1, 1);
-  win.Write(kStatusLine);
-  ui_.SetTextColour(7);
-  win.SetBg(0);
+  tui::WriteStatusLine(ui_, kStatusLine);
 
   tui::MenuDef mainDef;
   mainDef.X1 = 0, mainDef.Y1 = 2, mainDef.X2 = 79, mainDef.Y2 = 10;
@@ -181,10 +150,7 @@ int Program::Run() {
   auto& win = ui_.Win();
   ui_.DisableBlink();
   win.CursorOff();
-  const platform::WindowId title = ui_.OpenWindow(kTitleBox);
-  for (const auto& [row, text] : kTitleLines) win.WriteAt(1, row, text);
-  ui_.WaitKey();
-  win.Close(title);
+  tui::ShowTitleBox(ui_, kTitleLines);
 
   BuildScreen();
   saved2_ = kTwoWayDefaults;

@@ -9,6 +9,7 @@
 #include "pellanor/response.h"
 #include "tui/data_window.h"
 #include "tui/help.h"
+#include "tui/templates.h"
 
 namespace pellanor {
 
@@ -16,18 +17,9 @@ namespace {
 
 using platform::WindowTemplate;
 
-constexpr WindowTemplate Notice(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t fg,
-                                uint8_t bg) {
-  return WindowTemplate{.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .fg = fg, .bg = bg};
-}
-
-constexpr WindowTemplate kCalculating = Notice(68, 4, 78, 4, 15, 4);
-constexpr WindowTemplate kTableNotice = Notice(69, 7, 79, 8, 14, 12);
-constexpr WindowTemplate kTableWindow = [] {
-  WindowTemplate t = Notice(0, 0, 79, 24, 15, 2);
-  t.hidden = true;
-  return t;
-}();
+constexpr WindowTemplate kCalculating = tui::Area(68, 4, 78, 4, 15, 4);
+constexpr WindowTemplate kTableNotice = tui::Area(69, 7, 79, 8, 14, 12);
+constexpr WindowTemplate kTableWindow = tui::Area(0, 0, 79, 24, 15, 2, true);
 
 // What a Response-menu item lists in the table.
 struct TableItem {
@@ -110,20 +102,21 @@ void Program::ShowResponses(const CrossoverSetup& setup, const ComponentValues& 
 }
 
 void Program::PlotResponses(const CrossoverSetup& setup, const ComponentValues& values) {
-  auto& win = ui_.Win();
-  const platform::WindowId saved = win.Current();
-  const platform::WindowId notice = ui_.OpenWindow(kCalculating);
-  win.Write("Calculating");
-  machine_.Present();
-  const ResponseSet set = ComputeResponses(setup, values, 10.0);
   std::vector<graph::CurvePixels> curves(kQuantityCount);
-  for (int q = 0; q < kQuantityCount; ++q) {
-    const int scale = ScaleOf(q);
-    for (int i = 0; i < graph::kGridPoints && i < static_cast<int>(set.value.size()); ++i)
-      curves[q][i] = graph_.ValueToPixelY(scale, set.value[i][q]);
+  {
+    auto& win = ui_.Win();
+    tui::OutputGuard out(ui_);
+    const platform::WindowId notice = ui_.OpenWindow(kCalculating);
+    win.Write("Calculating");
+    machine_.Present();
+    const ResponseSet set = ComputeResponses(setup, values, 10.0);
+    for (int q = 0; q < kQuantityCount; ++q) {
+      const int scale = ScaleOf(q);
+      for (int i = 0; i < graph::kGridPoints && i < static_cast<int>(set.value.size()); ++i)
+        curves[q][i] = graph_.ValueToPixelY(scale, set.value[i][q]);
+    }
+    win.Close(notice);
   }
-  win.Close(notice);
-  win.SetCurrent(saved);
 
   graph_.SetFrequencyRange(2);
   if (!graph_.EnterGraphics()) return;
@@ -141,7 +134,8 @@ void Program::PlotResponses(const CrossoverSetup& setup, const ComponentValues& 
 
 void Program::ShowResponseTable(const CrossoverSetup& setup, const ComponentValues& values) {
   auto& win = ui_.Win();
-  const platform::WindowId saved = win.Current();
+  tui::OutputGuard out(ui_);
+  const platform::WindowId saved = out.Saved();
   // The frequencies and the ten quantities, kept as 32-bit reals.
   std::vector<std::array<float, kQuantityCount + 1>> table;
   {
@@ -204,7 +198,6 @@ void Program::ShowResponseTable(const CrossoverSetup& setup, const ComponentValu
     win.SetCurrent(saved);
   }
   win.Close(tableWin);
-  win.SetCurrent(saved);
 }
 
 }  // namespace pellanor

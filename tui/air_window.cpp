@@ -16,22 +16,18 @@ uint16_t PressureMmHg(double P) {
 
 void WriteAirLabels(Ui& ui, WindowId window) {
   auto& win = ui.Win();
-  const WindowId saved = win.Current();
-  win.SetCurrent(window);
+  OutputGuard out(ui, window);
   win.WriteAt(1, 1, "T =       °C");
   win.WriteAt(1, 2, "P =     mm Hg");
-  win.SetCurrent(saved);
 }
 
 void ShowAir(Ui& ui, WindowId window, const core::AirConditions& air) {
   auto& win = ui.Win();
-  const WindowId saved = win.Current();
-  win.SetCurrent(window);
+  OutputGuard out(ui, window);
   win.GotoXY(5, 1);
   WriteReal(ui, air.T, 1, 4);
   win.GotoXY(5, 2);
   win.WriteCard(PressureMmHg(air.P), 3);
-  win.SetCurrent(saved);
 }
 
 bool EditAir(Ui& ui, WindowId window, core::AirConditions& air,

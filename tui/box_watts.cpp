@@ -14,7 +14,7 @@ WattsLimits LimitsFor(double rating) {
 
 DrivePower AskDrivePower(Ui& ui, const WattsDef& def, double rating) {
   const WattsLimits limits = LimitsFor(rating);
-  WindowId previous = ui.Win().Current();
+  OutputGuard out(ui);
   WindowId w = ui.OpenWindow(def.window);
   ui.Win().WriteAt(def.labelColumn, def.labelRow, def.label);
   // The field is filled once: a refused value stays in it for the next run.
@@ -24,7 +24,6 @@ DrivePower AskDrivePower(Ui& ui, const WattsDef& def, double rating) {
     RunDataWindow(ui, w, field, false, false);
   } while (!(field[0].value <= limits.max));
   ui.Win().Close(w);
-  if (ui.Win().IsOpen(previous)) ui.Win().SetCurrent(previous);
   DrivePower p;
   p.W = field[0].value;
   p.text = RealText(p.W, 1).value_or("");

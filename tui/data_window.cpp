@@ -426,7 +426,7 @@ bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool dis
                    bool signedReals) {
   auto& win = ui.Win();
   const std::vector<FieldDef> backup(fields.begin(), fields.end());
-  const WindowId saved = win.Current();
+  OutputGuard out(ui);
   win.Raise(window);
   win.SetCurrent(window);
   for (const FieldDef& f : fields) WriteValue(ui, f);
@@ -497,7 +497,6 @@ bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool dis
   for (size_t i = 0; i < fields.size(); ++i)
     if (!fields[i].SameValue(backup[i])) changed = true;
   for (const FieldDef& f : fields) WriteValue(ui, f);
-  win.SetCurrent(saved);
   return displayOnly ? false : changed;
 }
 

@@ -7,48 +7,27 @@
 
 namespace tui {
 
-// The topic lines are stored padded to their topic's width.
+// The lines are stored padded to their topic's width.
 // clang-format off
-constinit const std::array<FieldTopic, 9> kDriverTopics{{
-    {{"Driver  make,  model  etc.   Optional,  for   your",
-      "information only.                                 "}, 2},
-    {{"Driver resonant frequency."}, 1},
-    {{"Driver equivalent volume compliance.             ",
-      "(Cubic feet) X 28.32 or (cubic inches) X 0.001639",
-      "= liters.                                        "}, 3},
-    {{"It is important to have a good value.",
-      "If only Qt is known, see Qms Help    ",
-      "on how to get working values.        "}, 3},
-    {{"If only Qt is known, take Qms = 3   ",
-      "and then use Qes = QmsQts/(Qms-Qts)."}, 2},
-    {{"Use driver impedance if Re not known."}, 1},
-    {{"If unknown, take piston radius as        ",
-      "r = (cone radius+one half surround width)",
-      "-- then SD = πr².                        "}, 3},
-    {{"Thermal power rating in watts."}, 1},
-    {{"One-way linear excursion capability.  Usually  ",
-      "between 2 and 8 mm.  InchesX25.4 = millimeters."}, 2},
-}};
-
-constinit const std::array<FieldTopic, 9> kSelvaranDriverTopics{{
-    {{"Driver  make,  model  etc.   Optional,",
-      "for your information only.            "}, 2},
-    {{"Driver resonant frequency."}, 1},
-    {{"Driver equivalent volume compliance.             ",
-      "(Cubic feet) X 28.32 or (cubic inches) X 0.001639",
-      "= liters.                                        "}, 3},
-    {{"Important to have a good value.  ",
-      "If only Qt is known, see Qms Help",
-      "on how to get working values.    "}, 3},
-    {{"If only Qt is known, take Qms = 3   ",
-      "and then use Qes = QmsQts/(Qms-Qts)."}, 2},
-    {{"Use driver impedance if Re not known."}, 1},
-    {{"If unknown, take piston radius as r =",
-      "  (cone radius+half surround width)  ",
-      "--- then SD = πr². cm² = 6.45in²     "}, 3},
-    {{"Thermal power rating in watts."}, 1},
-    {{"One-way linear excursion capability.  Usually  ",
-      "between 2 and 8 mm.  InchesX25.4 = millimeters."}, 2},
+constinit const std::array<Topic, 9> kDriverTopics{{
+    {50, {"Driver  make,  model  etc.   Optional,  for   your",
+          "information only.                                 "}, 2},
+    {26, {"Driver resonant frequency."}, 1},
+    {49, {"Driver equivalent volume compliance.             ",
+          "(Cubic feet) X 28.32 or (cubic inches) X 0.001639",
+          "= liters.                                        "}, 3},
+    {37, {"It is important to have a good value.",
+          "If only Qt is known, see Qms Help    ",
+          "on how to get working values.        "}, 3},
+    {36, {"If only Qt is known, take Qms = 3   ",
+          "and then use Qes = QmsQts/(Qms-Qts)."}, 2},
+    {37, {"Use driver impedance if Re not known."}, 1},
+    {41, {"If unknown, take piston radius as        ",
+          "r = (cone radius+one half surround width)",
+          "-- then SD = πr².                        "}, 3},
+    {30, {"Thermal power rating in watts."}, 1},
+    {47, {"One-way linear excursion capability.  Usually  ",
+          "between 2 and 8 mm.  InchesX25.4 = millimeters."}, 2},
 }};
 // clang-format on
 
@@ -106,22 +85,6 @@ constexpr platform::WindowTemplate kDriverTemplate{
     .frameBg = 1,
 };
 
-// Makes `w` the output window for the lifetime of the object, then puts the
-// previous one back.
-class OutputTo {
- public:
-  OutputTo(Ui& ui, WindowId w) : win_(ui.Win()), saved_(win_.Current()) { win_.SetCurrent(w); }
-  ~OutputTo() {
-    if (win_.IsOpen(saved_)) win_.SetCurrent(saved_);
-  }
-  OutputTo(const OutputTo&) = delete;
-  OutputTo& operator=(const OutputTo&) = delete;
-
- private:
-  platform::WindowManager& win_;
-  WindowId saved_;
-};
-
 void WriteLabels(Ui& ui, std::span<const std::string_view> labels) {
   auto& win = ui.Win();
   for (size_t i = 0; i < labels.size(); ++i) {
@@ -145,16 +108,9 @@ std::string IdFieldText(const core::DriverData& d) {
 
 }  // namespace
 
-void ShowFieldTopic(Ui& ui, std::span<const FieldTopic> topics, uint16_t index, int x, int y) {
-  if (index >= topics.size()) return;
-  const FieldTopic& t = topics[index];
-  const size_t n = std::min<size_t>(t.count, t.lines.size());
-  ShowHelp(ui, std::span<const std::string_view>(t.lines.data(), n), x, y);
-}
-
 WindowId OpenDriverWindow(Ui& ui) {
   const WindowId w = ui.OpenWindow(kDriverTemplate);
-  OutputTo out(ui, w);
+  OutputGuard out(ui, w);
   WriteLabels(ui, kDriverLabels);
   return w;
 }
@@ -182,7 +138,7 @@ DriverPanel::DriverPanel(Ui& ui, const DriverWindows& windows, const DriverPanel
 
 void DriverPanel::ShowDriverData(const core::DriverData& d, const core::AirConditions& air) {
   {
-    OutputTo out(ui_, windows_.window);
+    OutputGuard out(ui_, windows_.window);
     auto& win = ui_.Win();
     win.GotoXY(kIdColumn + 1, 1);
     win.WriteCp437(IdFieldText(d));
@@ -206,11 +162,7 @@ bool DriverPanel::EditDriverData(core::DriverData& d, const core::AirConditions&
     f.value = d.*kRealFields[i].value;
   }
 
-  const std::span<const FieldTopic> topics = texts_.topics;
-  const int x = texts_.helpX;
-  const int y = texts_.helpY;
-  Ui& ui = ui_;
-  ui_.SetItemHelp([&ui, topics, x, y](uint16_t index) { ShowFieldTopic(ui, topics, index, x, y); });
+  ui_.SetItemHelp(TopicProc(ui_, texts_.topics, texts_.helpX, texts_.helpY));
   const bool changed = RunDataWindow(ui_, windows_.window, fields, false, false);
   ui_.ResetItemHelp();
   if (!changed) return false;
@@ -227,19 +179,19 @@ void DriverPanel::ComputeDriverDerived(const core::DriverData& d, const core::Ai
   derived_ = core::ComputeDriverDerived(d, air);
   derived_.QTS = QTS;  // QTS belongs to ShowQTS
   {
-    OutputTo out(ui_, windows_.box1);
+    OutputGuard out(ui_, windows_.box1);
     WriteValueAt(ui_, 1, derived_.CMS * 1000.0, 2, 5);
     WriteValueAt(ui_, 2, derived_.MMS * 1000.0, 1, 5);
     WriteValueAt(ui_, 3, derived_.RMS, 2, 5);
   }
-  OutputTo out(ui_, windows_.box2);
+  OutputGuard out(ui_, windows_.box2);
   WriteValueAt(ui_, 1, derived_.Bl, 2, 5);
   WriteValueAt(ui_, 2, derived_.Sns, 1, 5);
 }
 
 void DriverPanel::ShowQTS(double QES, double QMS) {
   derived_.QTS = core::ComputeQTS(QES, QMS);
-  OutputTo out(ui_, windows_.box2);
+  OutputGuard out(ui_, windows_.box2);
   WriteValueAt(ui_, 3, derived_.QTS, 4, 6);
 }
 

@@ -16,21 +16,9 @@
 
 namespace tui {
 
-// One item-help topic: one to four lines, stored padded with blanks to the
-// topic's width (the first line sets the message window's width).
-struct FieldTopic {
-  std::array<std::string_view, kMaxHelpLines> lines{};
-  uint8_t count = 0;
-};
-
-// Shows topic `index` of `topics` at frame corner (x, y); an index outside
-// the table shows nothing.
-void ShowFieldTopic(Ui& ui, std::span<const FieldTopic> topics, uint16_t index, int x, int y);
-
 // The driver field topics in field order (ID, fS, VAS, QES, QMS, RE, SD, PE,
-// xmax): the common wording (vortamen, morvelin) and selvaran's.
-extern const std::array<FieldTopic, 9> kDriverTopics;
-extern const std::array<FieldTopic, 9> kSelvaranDriverTopics;
+// xmax) in the common wording of vortamen and morvelin; selvaran has its own.
+extern const std::array<Topic, 9> kDriverTopics;
 
 // The window's general topic, shown from the main menu.
 inline constexpr std::string_view kDriverWindowTopic = "Enter all driver data here.";
@@ -50,8 +38,8 @@ WindowId OpenDriverWindow(Ui& ui);
 std::pair<WindowId, WindowId> OpenDriverBoxes(Ui& ui, int firstRow);
 
 struct DriverPanelTexts {
-  std::span<const FieldTopic> topics;  // nine, in field order
-  int helpX = 13;                      // frame corner of the topic windows
+  std::span<const Topic> topics;  // nine, in field order
+  int helpX = 13;                 // frame corner of the topic windows
   int helpY = 15;
 };
 

@@ -3,34 +3,22 @@
 #include <algorithm>
 
 #include "tui/data_window.h"
+#include "tui/templates.h"
 
 namespace tui {
 
 namespace {
 
 // clang-format off
-constexpr FieldTopic kCr1Topic{{"Cr1 is the corner frequency of the 1st order filter."}, 1};
-constexpr FieldTopic kCr2Topic{{"Cr2 is the corner frequency of the 2nd order filter."}, 1};
-constexpr FieldTopic kCnrTopic{{"Cnr is the corner frequency of the filter."}, 1};
-constexpr FieldTopic kDmpTopic{{"Dmp is the filter damping.   ",
-                                "For Butterworth Dmp = 1.4142."}, 2};
-
-constexpr std::array<FieldTopic, 1> kOrder1Topics{kCr1Topic};
-constexpr std::array<FieldTopic, 2> kOrder2Topics{kCr2Topic, kDmpTopic};
-constexpr std::array<FieldTopic, 1> kVortamenOrder1Topics{kCnrTopic};
-constexpr std::array<FieldTopic, 2> kVortamenOrder2Topics{kCnrTopic, kDmpTopic};
-constexpr std::array<FieldTopic, 3> kOrder3Topics{{
-    {{"Cr1 is the corner frequency of the 1st order",
-      "section.  For Butterworth choose Cr1 = Cr2. "}, 2},
-    {{"Cr2 is the corner frequency of the 2nd order",
-      "section.  For Butterworth choose Cr1 = Cr2. "}, 2},
-    {{"Dmp is the damping (reciprocal Q) of 2nd   ",
-      "order section.  Butterworth choose Dmp = 1."}, 2},
-}};
+constexpr Topic kCr1Topic{52, {"Cr1 is the corner frequency of the 1st order filter."}, 1};
+constexpr Topic kCr2Topic{52, {"Cr2 is the corner frequency of the 2nd order filter."}, 1};
+constexpr Topic kCnrTopic{42, {"Cnr is the corner frequency of the filter."}, 1};
+constexpr Topic kDmpTopic{29, {"Dmp is the filter damping.   ",
+                               "For Butterworth Dmp = 1.4142."}, 2};
+constexpr std::array<Topic, 1> kVortamenOrder1Topics{kCnrTopic};
+constexpr std::array<Topic, 2> kVortamenOrder2Topics{kCnrTopic, kDmpTopic};
 // clang-format on
 
-constexpr std::string_view kCr1Label = "Cr1 = ";
-constexpr std::string_view kCr2Label = "Cr2 = ";
 constexpr std::string_view kDmpLabel = "Dmp = ";
 constexpr std::string_view kHz = " Hz";
 
@@ -43,19 +31,6 @@ constexpr uint16_t kDmpDecimals = 4;
 // The order as the windows treat it: a stored order above 3 acts as 3.
 uint16_t ShownOrder(uint16_t order) {
   return std::min(order, core::kMaxEqOrder);
-}
-
-platform::WindowTemplate BlueTemplate(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
-  platform::WindowTemplate t{};
-  t.x1 = x1;
-  t.y1 = y1;
-  t.x2 = x2;
-  t.y2 = y2;
-  t.fg = 7;
-  t.bg = 1;
-  t.frameFg = 7;
-  t.frameBg = 1;
-  return t;
 }
 
 // What a data-window row holds for each order: the label and which value.
@@ -92,7 +67,20 @@ auto& ValueOf(Eq& eq, EqValue v) {
 
 }  // namespace
 
-// The per-program differences, one column of the table each.
+// clang-format off
+constinit const std::array<Topic, 1> kEqOrder1Topics{kCr1Topic};
+constinit const std::array<Topic, 2> kEqOrder2Topics{kCr2Topic, kDmpTopic};
+constinit const std::array<Topic, 3> kEqOrder3Topics{{
+    {44, {"Cr1 is the corner frequency of the 1st order",
+          "section.  For Butterworth choose Cr1 = Cr2. "}, 2},
+    {44, {"Cr2 is the corner frequency of the 2nd order",
+          "section.  For Butterworth choose Cr1 = Cr2. "}, 2},
+    {43, {"Dmp is the damping (reciprocal Q) of 2nd   ",
+          "order section.  Butterworth choose Dmp = 1."}, 2},
+}};
+// clang-format on
+
+// vortamen's row of the table; the other programs keep theirs at home.
 // clang-format off
 constinit const EqWindowsLayout kVortamenEqWindows{
     .orderX1 = 69, .orderY1 = 2, .orderX2 = 78, .orderY2 = 2,
@@ -101,46 +89,22 @@ constinit const EqWindowsLayout kVortamenEqWindows{
     .order1Label = "Cnr = ", .order2Label = "Cnr = ",
     .cornerDecimals = 2, .cornerWidth = 6, .dmpDecimals = 4, .dmpWidth = 6,
     .order1Topics = kVortamenOrder1Topics, .order2Topics = kVortamenOrder2Topics,
-    .order3Topics = kOrder3Topics,
-    .helpX = 13, .helpY = 15,
-};
-constinit const EqWindowsLayout kSelvaranEqWindows{
-    .orderX1 = 69, .orderY1 = 2, .orderX2 = 78, .orderY2 = 2,
-    .dataX1 = 61, .dataY1 = 4, .dataX2 = 78, .dataY2 = 8,
-    .orderItem = 4, .dataItem = 5,                       // "aOrd", "Aeq"
-    .order1Label = kCr1Label, .order2Label = kCr2Label,
-    .cornerDecimals = 2, .cornerWidth = 6, .dmpDecimals = 4, .dmpWidth = 6,
-    .order1Topics = kOrder1Topics, .order2Topics = kOrder2Topics,
-    .order3Topics = kOrder3Topics,
-    .helpX = 13, .helpY = 15,
-};
-constinit const EqWindowsLayout kMorvelinEqWindows{
-    .orderX1 = 68, .orderY1 = 2, .orderX2 = 77, .orderY2 = 2,
-    .dataX1 = 62, .dataY1 = 4, .dataX2 = 78, .dataY2 = 8,
-    .orderItem = 3, .dataItem = 4,                       // "aOrd", "Aeq"
-    .order1Label = kCr1Label, .order2Label = kCr2Label,
-    .cornerDecimals = 1, .cornerWidth = 5, .dmpDecimals = 4, .dmpWidth = 5,
-    .order1Topics = kOrder1Topics, .order2Topics = kOrder2Topics,
-    .order3Topics = kOrder3Topics,
+    .order3Topics = kEqOrder3Topics,
     .helpX = 13, .helpY = 15,
 };
 // clang-format on
 
 WindowId OpenEqOrderWindow(Ui& ui, const EqWindowsLayout& layout) {
-  const WindowId w =
-      ui.OpenWindow(BlueTemplate(layout.orderX1, layout.orderY1, layout.orderX2, layout.orderY2));
+  const WindowId w = ui.OpenWindow(
+      GreyOnBlue(layout.orderX1, layout.orderY1, layout.orderX2, layout.orderY2, false));
   ui.Win().GotoXY(1, 1);
   ui.Win().Write("None");
   return w;
 }
 
 WindowId OpenEqDataWindow(Ui& ui, const EqWindowsLayout& layout) {
-  platform::WindowTemplate t =
-      BlueTemplate(layout.dataX1, layout.dataY1, layout.dataX2, layout.dataY2);
-  t.framed = true;
-  t.frameChars = platform::kSingleFrame;
-  t.hidden = true;
-  return ui.OpenWindow(t);
+  return ui.OpenWindow(
+      GreyOnBlue(layout.dataX1, layout.dataY1, layout.dataX2, layout.dataY2, true, true));
 }
 
 EqPanel::EqPanel(Ui& ui, Menu& mainMenu, WindowId orderWindow, WindowId dataWindow,
@@ -153,7 +117,7 @@ EqPanel::EqPanel(Ui& ui, Menu& mainMenu, WindowId orderWindow, WindowId dataWind
 
 void EqPanel::ShowEq(const core::EqualizerData& eq) {
   auto& win = ui_.Win();
-  const WindowId saved = win.Current();
+  OutputGuard out(ui_);
   const uint16_t order = ShownOrder(eq.EqOrder);
 
   if (order == 0) {
@@ -199,37 +163,36 @@ void EqPanel::ShowEq(const core::EqualizerData& eq) {
       }
     }
   }
-  if (win.IsOpen(saved)) win.SetCurrent(saved);
 }
 
 void EqPanel::EditEqOrder(core::EqualizerData& eq) {
-  auto& win = ui_.Win();
-  const WindowId saved = win.Current();
-  win.SetCurrent(orderWindow_);
-  win.GotoXY(1, 1);
-  win.ClearEol();
-  win.Write("Order = ");
+  {
+    auto& win = ui_.Win();
+    OutputGuard out(ui_, orderWindow_);
+    win.GotoXY(1, 1);
+    win.ClearEol();
+    win.Write("Order = ");
 
-  // Filled once: a value above 3 stays in the field (and Esc returns to it)
-  // until a valid order is entered.
-  const uint16_t shown = ShownOrder(eq.EqOrder);
-  std::array<FieldDef, 1> field{FieldDef::Cardinal(8, 1, 1)};
-  field[0].cardinal = shown;
-  do {
-    RunDataWindow(ui_, orderWindow_, field, false, false);
-  } while (field[0].cardinal > core::kMaxEqOrder);
+    // Filled once: a value above 3 stays in the field (and Esc returns to it)
+    // until a valid order is entered.
+    const uint16_t shown = ShownOrder(eq.EqOrder);
+    std::array<FieldDef, 1> field{FieldDef::Cardinal(8, 1, 1)};
+    field[0].cardinal = shown;
+    do {
+      RunDataWindow(ui_, orderWindow_, field, false, false);
+    } while (field[0].cardinal > core::kMaxEqOrder);
 
-  if (field[0].cardinal != shown) eq.EqOrder = field[0].cardinal;
-  if (win.IsOpen(saved)) win.SetCurrent(saved);
+    if (field[0].cardinal != shown) eq.EqOrder = field[0].cardinal;
+  }
   ShowEq(eq);
 }
 
 bool EqPanel::EditEqData(core::EqualizerData& eq) {
   const uint16_t order = ShownOrder(eq.EqOrder);
   const std::span<const EqValue> rows = RowsOf(order);
-  const std::span<const FieldTopic> topics = order == 1   ? layout_.order1Topics
-                                             : order == 2 ? layout_.order2Topics
-                                                          : layout_.order3Topics;
+  const std::span<const Topic> topics = order == 1   ? layout_.order1Topics
+                                        : order == 2 ? layout_.order2Topics
+                                                     : layout_.order3Topics;
   std::array<FieldDef, 3> fields;
   for (size_t i = 0; i < rows.size(); ++i) {
     const uint16_t decimals = rows[i] == EqValue::Dmp ? kDmpDecimals : kCornerDecimals;
@@ -237,10 +200,7 @@ bool EqPanel::EditEqData(core::EqualizerData& eq) {
     fields[i].value = ValueOf(eq, rows[i]);
   }
 
-  Ui& ui = ui_;
-  const int x = layout_.helpX;
-  const int y = layout_.helpY;
-  ui_.SetItemHelp([&ui, topics, x, y](uint16_t index) { ShowFieldTopic(ui, topics, index, x, y); });
+  ui_.SetItemHelp(TopicProc(ui_, topics, layout_.helpX, layout_.helpY));
   bool changed = false;
   if (!rows.empty()) {
     changed = RunDataWindow(ui_, dataWindow_, std::span<FieldDef>(fields.data(), rows.size()),

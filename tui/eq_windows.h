@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/equalizer.h"
-#include "tui/driver_window.h"
+#include "tui/help.h"
 #include "tui/menu.h"
 #include "tui/ui.h"
 
@@ -31,15 +31,24 @@ struct EqWindowsLayout {
   uint16_t cornerDecimals, cornerWidth;
   uint16_t dmpDecimals, dmpWidth;
   // Item help of the data window, one topic per field, by order.
-  std::span<const FieldTopic> order1Topics;
-  std::span<const FieldTopic> order2Topics;
-  std::span<const FieldTopic> order3Topics;
+  std::span<const Topic> order1Topics;
+  std::span<const Topic> order2Topics;
+  std::span<const Topic> order3Topics;
   int helpX, helpY;
 };
 
+// vortamen's layout; the band-pass and transmission-line programs keep theirs
+// in their own folders, built from the shared pieces below.
 extern const EqWindowsLayout kVortamenEqWindows;
-extern const EqWindowsLayout kSelvaranEqWindows;
-extern const EqWindowsLayout kMorvelinEqWindows;
+
+// The corner labels and data-window topics in the wording of the band-pass
+// and transmission-line programs (vortamen says "Cnr" for orders 1 and 2;
+// order 3 is worded alike in all three).
+inline constexpr std::string_view kCr1Label = "Cr1 = ";
+inline constexpr std::string_view kCr2Label = "Cr2 = ";
+extern const std::array<Topic, 1> kEqOrder1Topics;
+extern const std::array<Topic, 2> kEqOrder2Topics;
+extern const std::array<Topic, 3> kEqOrder3Topics;
 
 // Opens the order window (no frame, light grey on blue) showing "None".
 WindowId OpenEqOrderWindow(Ui& ui, const EqWindowsLayout& layout);

@@ -31,7 +31,43 @@ std::string HelpLine(std::string_view utf8) {
   return line;
 }
 
+size_t Utf8Length(std::string_view s) {
+  size_t n = 0;
+  for (char c : s) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
 }  // namespace
+
+std::string PaddedFirstLine(const Topic& topic) {
+  std::string first(topic.lines[0]);
+  const size_t len = Utf8Length(first);
+  if (topic.width > 0 && len < static_cast<size_t>(topic.width))
+    first.append(topic.width - len, ' ');
+  return first;
+}
+
+void ShowTopic(Ui& ui, std::span<const Topic> topics, uint16_t index, int x, int y) {
+  if (index >= topics.size()) return;
+  const Topic& t = topics[index];
+  const std::string first = PaddedFirstLine(t);
+  const HelpLines lines{first, t.lines[1], t.lines[2], t.lines[3]};
+  ShowHelp(ui, lines, x, t.count, y);
+}
+
+HelpProc TopicProc(Ui& ui, std::span<const Topic> topics, int x, int y) {
+  return [&ui, topics, x, y](uint16_t index) { ShowTopic(ui, topics, index, x, y); };
+}
+
+int RunMenuWithTopics(Ui& ui, Menu& menu, std::span<const Topic> topics, bool escGivesNone, int x,
+                      int y) {
+  ui.SetItemHelp(TopicProc(ui, topics, x, y));
+  const int choice = RunMenu(ui, menu, escGivesNone);
+  ui.ResetItemHelp();
+  return choice;
+}
 
 void ShowHelp(Ui& ui, const HelpLines& lines, int x, int n, int y) {
   n = std::clamp(n, 0, kMaxHelpLines);
@@ -40,7 +76,7 @@ void ShowHelp(Ui& ui, const HelpLines& lines, int x, int n, int y) {
 
 void ShowHelp(Ui& ui, std::span<const std::string_view> lines, int x, int y) {
   auto& win = ui.Win();
-  const WindowId savedCurrent = win.Current();
+  OutputGuard out(ui);
   const WindowId savedTop = win.Top();
   const size_t n = std::min(lines.size(), static_cast<size_t>(kMaxHelpLines));
   const int w = n > 0 ? static_cast<int>(HelpLine(lines[0]).size()) : 0;
@@ -60,7 +96,6 @@ void ShowHelp(Ui& ui, std::span<const std::string_view> lines, int x, int y) {
   win.Close(box);
   // A window that was hidden when the message came stays hidden.
   if (win.Visible(savedTop)) win.Raise(savedTop);
-  win.SetCurrent(savedCurrent);
 }
 
 void NoHelpTopic(Ui& ui, uint16_t /*index*/) {

@@ -35,7 +35,7 @@ void ShowPage(Ui& ui, const InfoPage& page) {
 
 void ShowInfoPages(Ui& ui, InfoPages pages, std::string_view title) {
   auto& win = ui.Win();
-  const WindowId saved = win.Current();
+  OutputGuard out(ui);
   const WindowId box = ui.OpenWindow(kInfoTemplate);
   win.SetTitle(box, title, platform::TitlePlace::LowerCentre);
   const size_t count = pages.size();
@@ -50,7 +50,6 @@ void ShowInfoPages(Ui& ui, InfoPages pages, std::string_view title) {
     ++next;
   }
   win.Close(box);
-  win.SetCurrent(saved);
 }
 
 }  // namespace tui

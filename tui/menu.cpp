@@ -78,19 +78,15 @@ Menu CreateMenu(Ui& ui, std::span<const MenuItem> items, int initialCurrent, con
 // Both write into the menu window and then give the output window back, so a
 // program may enable, disable or mark items between writes elsewhere.
 void DrawMenu(Ui& ui, Menu& menu, int item) {
-  auto& win = ui.Win();
-  const WindowId saved = win.Current();
-  win.SetCurrent(menu.window);
+  OutputGuard out(ui, menu.window);
   for (int i = 0; i < menu.count; ++i) WriteItem(ui, menu, i, !menu.Enabled(i));
   MarkCurrent(ui, menu, item);
-  win.SetCurrent(saved);
 }
 
 void MarkCurrent(Ui& ui, Menu& menu, int item) {
   if (!ValidItem(menu, item)) return;
   auto& win = ui.Win();
-  const WindowId saved = win.Current();
-  win.SetCurrent(menu.window);
+  OutputGuard out(ui, menu.window);
   if (menu.markChoice) {
     if (GotoMark(ui, menu, menu.current)) win.WriteChar(' ');
     const uint8_t textColour = win.Fg();
@@ -100,7 +96,6 @@ void MarkCurrent(Ui& ui, Menu& menu, int item) {
     win.SetFg(textColour);
   }
   menu.current = item;
-  win.SetCurrent(saved);
 }
 
 void ClearMark(Ui& ui, Menu& menu) {
@@ -144,7 +139,8 @@ int RunMenu(Ui& ui, Menu& menu, bool escGivesNone) {
     letters.set(static_cast<unsigned char>(Upper(c)));
   }
 
-  const WindowId saved = win.Current();
+  OutputGuard out(ui);
+  const WindowId saved = out.Saved();
   if (menu.popUp) win.Raise(menu.window);
   win.SetCurrent(menu.window);
   if (menu.markChoice && GotoMark(ui, menu, menu.current)) win.WriteChar(' ');
@@ -226,7 +222,6 @@ int RunMenu(Ui& ui, Menu& menu, bool escGivesNone) {
     // A pop-up that was itself the output window (just created) stays hidden.
     if (saved != menu.window) win.Raise(saved);
   }
-  win.SetCurrent(saved);
   return result;
 }
 

@@ -20,8 +20,7 @@ void Ui::SetTextColour(uint8_t& colour) {
 
 void Ui::HighlightOn(WindowId w) {
   auto& win = Win();
-  const WindowId saved = win.Current();
-  win.SetCurrent(w);
+  OutputGuard out(*this, w);
   if (ColourDisplay()) {
     const uint8_t fg = win.Fg(), bg = win.Bg();
     win.SetFg(bg);
@@ -30,17 +29,14 @@ void Ui::HighlightOn(WindowId w) {
     win.SetFg(0);
     win.SetBg(7);
   }
-  win.SetCurrent(saved);
 }
 
 void Ui::HighlightOff(WindowId w) {
   auto& win = Win();
-  const WindowId saved = win.Current();
-  win.SetCurrent(w);
+  OutputGuard out(*this, w);
   const uint8_t fg = win.Fg(), bg = win.Bg();
   win.SetFg(bg);
   win.SetBg(fg);
-  win.SetCurrent(saved);
 }
 
 void Ui::RaiseWindow(WindowId w) {

@@ -62,4 +62,23 @@ class Ui {
   HelpProc itemHelp_;
 };
 
+// Keeps the output window for a scope: on leaving it, the window that was
+// the output window when the guard was made is made current again (unless it
+// was closed meanwhile). The second form also makes `w` the output window.
+class OutputGuard {
+ public:
+  explicit OutputGuard(Ui& ui) : win_(ui.Win()), saved_(win_.Current()) {}
+  OutputGuard(Ui& ui, WindowId w) : OutputGuard(ui) { win_.SetCurrent(w); }
+  ~OutputGuard() { win_.SetCurrent(saved_); }
+  OutputGuard(const OutputGuard&) = delete;
+  OutputGuard& operator=(const OutputGuard&) = delete;
+
+  // The output window the guard gives back.
+  WindowId Saved() const { return saved_; }
+
+ private:
+  platform::WindowManager& win_;
+  WindowId saved_;
+};
+
 }  // namespace tui

@@ -103,7 +103,7 @@ bool EditBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
   fields[1].value = pr ? slot.fP : slot.fB;
   fields[2].value = slot.VP;
   const size_t count = static_cast<size_t>(BoxRows(kind));
-  ui.SetItemHelp(TopicProc(ui, BoxTopics(static_cast<int>(kind))));
+  ui.SetItemHelp(tui::TopicProc(ui, BoxTopics(static_cast<int>(kind))));
   const bool changed = tui::RunDataWindow(ui, w.box, std::span(fields.data(), count), false, false);
   ui.ResetItemHelp();
   if (!changed) return false;
@@ -142,7 +142,7 @@ bool EditLosses(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
   fields[1].value = slot.QLS;
   fields[2].value = slot.QPS;
   const size_t count = closed ? 2 : 3;
-  ui.SetItemHelp(TopicProc(ui, LossesTopics(closed)));
+  ui.SetItemHelp(tui::TopicProc(ui, LossesTopics(closed)));
   const bool changed =
       tui::RunDataWindow(ui, w.losses, std::span(fields.data(), count), false, false);
   ui.ResetItemHelp();

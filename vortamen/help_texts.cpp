@@ -9,7 +9,7 @@ namespace vortamen {
 namespace {
 
 // Main-menu topics, one per item in menu order.
-constexpr std::array<HelpTopic, 14> kMainTopics{{
+constexpr std::array<tui::Topic, 14> kMainTopics{{
     {27, {"Enter all driver data here."}, 1},
     {34, {"Menu for choosing the type of box."}, 1},
     {47,
@@ -56,7 +56,7 @@ constexpr std::array<HelpTopic, 14> kMainTopics{{
     {41, {"Choice to quit program.  Can also quit by", "pressing Esc whenever in Main menu."}, 2},
 }};
 
-constexpr std::array<HelpTopic, 3> kTypeTopics{{
+constexpr std::array<tui::Topic, 3> kTypeTopics{{
     {44,
      {"Passive-radiator enclosure.  The PR can have", "any area.  PR losses accounted for by QPS."},
      2},
@@ -70,7 +70,7 @@ constexpr std::array<HelpTopic, 3> kTypeTopics{{
      2},
 }};
 
-constexpr std::array<HelpTopic, 3> kLossesThree{{
+constexpr std::array<tui::Topic, 3> kLossesThree{{
     {49,
      {"Losses due to enclosure lining.  Typical range is",
       "3 ≤ QAS ≤ 40.  QAS>99999 sets QAS = ∞ (lossless).",
@@ -87,7 +87,7 @@ constexpr std::array<HelpTopic, 3> kLossesThree{{
      4},
 }};
 
-constexpr std::array<HelpTopic, 2> kLossesTwo{{
+constexpr std::array<tui::Topic, 2> kLossesTwo{{
     {47,
      {"Losses due to enclosure filling.  Typical range",
       "is 3≤QAS≤40.  QAS>99999 sets QAS = ∞(lossless).",
@@ -99,7 +99,7 @@ constexpr std::array<HelpTopic, 2> kLossesTwo{{
      2},
 }};
 
-constexpr std::array<HelpTopic, 3> kBoxPR{{
+constexpr std::array<tui::Topic, 3> kBoxPR{{
     {46,
      {"Desired box volume in liters.  liters =", "(cubic feet)X28.32 or (cubic inches)X0.001639."},
      2},
@@ -113,7 +113,7 @@ constexpr std::array<HelpTopic, 3> kBoxPR{{
      4},
 }};
 
-constexpr std::array<HelpTopic, 2> kBoxVented{{
+constexpr std::array<tui::Topic, 2> kBoxVented{{
     {46,
      {"Desired box volume in liters.  Liters =", "(cubic feet)X28.32 or (cubic inches)X0.001639."},
      2},
@@ -123,7 +123,7 @@ constexpr std::array<HelpTopic, 2> kBoxVented{{
      4},
 }};
 
-constexpr std::array<HelpTopic, 1> kBoxClosed{{
+constexpr std::array<tui::Topic, 1> kBoxClosed{{
     {46,
      {"Desired box volume in liters.  Liters =", "(cubic feet)X28.32 or (cubic inches)X0.001639.",
       "Set VB = 9999.99 l to approximate inf-baffle."},
@@ -288,27 +288,19 @@ constexpr std::array<tui::InfoPage, 7> kInfoPages{{
     }},
 }};
 
-size_t Utf8Length(std::string_view s) {
-  size_t n = 0;
-  for (char c : s) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
-
 }  // namespace
 
-std::span<const HelpTopic> MainMenuTopics() {
+std::span<const tui::Topic> MainMenuTopics() {
   return kMainTopics;
 }
-std::span<const HelpTopic> TypeTopics() {
+std::span<const tui::Topic> TypeTopics() {
   return kTypeTopics;
 }
-std::span<const HelpTopic> LossesTopics(bool closedBox) {
+std::span<const tui::Topic> LossesTopics(bool closedBox) {
   if (closedBox) return kLossesTwo;
   return kLossesThree;
 }
-std::span<const HelpTopic> BoxTopics(int boxType) {
+std::span<const tui::Topic> BoxTopics(int boxType) {
   switch (boxType) {
     case 0:
       return kBoxPR;
@@ -318,25 +310,6 @@ std::span<const HelpTopic> BoxTopics(int boxType) {
       return kBoxClosed;
   }
 }
-std::string PaddedFirstLine(const HelpTopic& topic) {
-  std::string first(topic.lines[0]);
-  size_t len = Utf8Length(first);
-  if (len < static_cast<size_t>(topic.width)) first.append(topic.width - len, ' ');
-  return first;
-}
-
-void ShowTopic(tui::Ui& ui, std::span<const HelpTopic> topics, uint16_t index) {
-  if (index >= topics.size()) return;
-  const HelpTopic& t = topics[index];
-  std::string first = PaddedFirstLine(t);
-  tui::HelpLines lines{first, t.lines[1], t.lines[2], t.lines[3]};
-  tui::ShowHelp(ui, lines, kHelpX, t.count, kHelpY);
-}
-
-tui::HelpProc TopicProc(tui::Ui& ui, std::span<const HelpTopic> topics) {
-  return [&ui, topics](uint16_t index) { ShowTopic(ui, topics, index); };
-}
-
 std::span<const tui::InfoPage> InfoPages() {
   return kInfoPages;
 }

@@ -8,6 +8,8 @@
 #include "tui/box_plot_select.h"
 #include "tui/box_watts.h"
 #include "tui/menu.h"
+#include "tui/templates.h"
+#include "tui/title.h"
 
 namespace vortamen::layout {
 
@@ -15,50 +17,22 @@ using platform::kDoubleFrame;
 using platform::kSingleFrame;
 using platform::WindowTemplate;
 
-// Colours of the text screen.
-inline constexpr uint8_t kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4, kGrey = 7, kLightRed = 12,
-                         kYellow = 14;
+using tui::GreyOnBlue;
+using tui::kBlack, tui::kBlue, tui::kCyan, tui::kRed, tui::kGrey, tui::kLightRed, tui::kYellow;
+using tui::MiscArea;
+using tui::PopUp;
 
-// A light grey on blue window with a single frame: most of the screen.
-constexpr WindowTemplate GreyOnBlue(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
-                                    bool framed = true, bool hidden = false) {
-  return WindowTemplate{.x1 = x1,
-                        .y1 = y1,
-                        .x2 = x2,
-                        .y2 = y2,
-                        .fg = kGrey,
-                        .bg = kBlue,
-                        .hidden = hidden,
-                        .framed = framed,
-                        .frameChars = kSingleFrame,
-                        .frameFg = kGrey,
-                        .frameBg = kBlue};
-}
-
-inline constexpr WindowTemplate kTitleBox{.x1 = 10,
-                                          .y1 = 4,
-                                          .x2 = 69,
-                                          .y2 = 20,
-                                          .fg = kRed,
-                                          .bg = kGrey,
-                                          .framed = true,
-                                          .frameChars = kDoubleFrame,
-                                          .frameFg = kYellow,
-                                          .frameBg = kGrey};
-// Rows 3 to 5 of the title box, then the credit and version block.
-inline constexpr std::array<std::string_view, 3> kTitleLines{
-    "                         VORTAMEN",
-    "        A Computer Model for Closed-Box, Vented-Box",
-    "            and Passive-Radiator Woofer Systems",
-};
-inline constexpr std::array<std::string_view, 5> kCreditLines{
-    "                   Version 1.2, 1991",
-    "",
-    "      Small-signal and large-signal design of woofers",
-    "      in closed, vented and passive-radiator boxes.",
-    "                  Press any key to start.",
-};
-inline constexpr int kCreditFirstRow = 8;
+// The title box's rows: the title, then the credit and version block.
+inline constexpr std::array<tui::TitleLine, 8> kTitleLines{{
+    {3, "                         VORTAMEN"},
+    {4, "        A Computer Model for Closed-Box, Vented-Box"},
+    {5, "            and Passive-Radiator Woofer Systems"},
+    {8, "                   Version 1.2, 1991"},
+    {9, ""},
+    {10, "      Small-signal and large-signal design of woofers"},
+    {11, "      in closed, vented and passive-radiator boxes."},
+    {12, "                  Press any key to start."},
+}};
 
 inline constexpr std::string_view kStatusName = "VORTAMEN v. 1.2, 1991";
 inline constexpr std::string_view kStatusHelp = "Press F1 for Item Help.";
@@ -139,22 +113,6 @@ inline constexpr std::array<tui::MenuItem, 4> kSystemItems{{
     {" C ", 1, 3},
     {" D ", 1, 4},
 }};
-constexpr tui::MenuDef PopUp(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
-                             std::string_view hotKeys, std::string_view title = "") {
-  return tui::MenuDef{.X1 = x1,
-                      .Y1 = y1,
-                      .X2 = x2,
-                      .Y2 = y2,
-                      .textColour = kGrey,
-                      .background = kBlue,
-                      .framed = true,
-                      .frameChars = kSingleFrame,
-                      .frameColour = kGrey,
-                      .frameBackground = kBlue,
-                      .popUp = true,
-                      .title = title,
-                      .hotKeys = hotKeys};
-}
 inline constexpr tui::MenuDef kShowMenu = PopUp(32, 10, 36, 15, "abcd");
 inline constexpr tui::MenuDef kMoveMenu = PopUp(38, 10, 42, 15, "abcd", "TO");
 
@@ -217,9 +175,6 @@ inline constexpr std::array<std::string_view, 3> kMiscHeadings{
 inline constexpr std::string_view kMiscSystemNote = "Box & Equalizer";
 inline constexpr int kMiscSystemNoteColumn = 63, kMiscSystemNoteRow = 3;
 inline constexpr int kDriverBoxesRow = 20;
-constexpr WindowTemplate MiscArea(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
-  return WindowTemplate{.x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .fg = kMiscText, .bg = kMiscBack};
-}
 inline constexpr WindowTemplate kBoxArea = MiscArea(41, 20, 58, 22);
 inline constexpr WindowTemplate kSystemArea = MiscArea(62, 20, 78, 20);
 

@@ -1,17 +1,12 @@
 #include "vortamen/misc_calc.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "vortamen/model.h"
 
 namespace vortamen {
 
 namespace {
-
-// Three lossless Qs combine to 33333 only up to rounding.
-constexpr double kQBSInfinite = 33333.0 - 1e-6;
-constexpr double kMinStoredLoss = 0.1;
 
 template <size_t N>
 double Horner(const std::array<double, N>& q, double u) {
@@ -52,32 +47,7 @@ double ClosedBoxResonance(const SystemSlot& slot) {
 }
 
 double ComputeQBS(const SystemSlot& slot) {
-  double sum = 1.0 / slot.QAS + 1.0 / slot.QLS;
-  if (KindOf(slot) != BoxKind::Closed) sum += 1.0 / slot.QPS;
-  return 1.0 / sum;
-}
-
-bool QBSIsInfinite(double qbs) {
-  return qbs >= kQBSInfinite;
-}
-
-bool LossIsInfinite(double q) {
-  return q >= kLossless;
-}
-
-double VentLength(double fB, double radius, double VB, double soundSpeed) {
-  const double c = soundSpeed, a = radius;
-  return 5.0 * c * c * a * a / (2.0 * std::numbers::pi * fB * fB * VB) - 1.463 * a;
-}
-
-bool VentTooShort(double length) {
-  return length <= 0.01;
-}
-
-double StoreLossQ(double entered) {
-  if (entered >= kLossless) return kLossless;
-  if (entered <= 0.0) return kMinStoredLoss;
-  return entered;
+  return core::ComputeQBS(slot.QAS, slot.QLS, slot.QPS, KindOf(slot) != BoxKind::Closed);
 }
 
 void ApplyTuningRule(SystemSlot& slot) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+#include "core/losses.h"
+#include "core/vent.h"
 #include "vortamen/system.h"
 
 namespace vortamen {
@@ -12,31 +14,15 @@ namespace vortamen {
 // Closed-box resonance fC = fS·√(VAS/VB + 1), Hz.
 double ClosedBoxResonance(const SystemSlot& slot);
 
-// Combined box loss QBS = 1/(1/QAS + 1/QLS + 1/QPS) from the stored Qs (a
-// lossless 99999 counts as 1/99999); the QPS term is left out for a closed
-// box.
+// Combined box loss QBS of the slot's Qs (core::ComputeQBS); the QPS term is
+// left out for a closed box.
 double ComputeQBS(const SystemSlot& slot);
 
-// True when a QBS is to be shown as "∞": at or above 33333, with a small
-// tolerance for the rounding of three lossless Qs.
-bool QBSIsInfinite(double qbs);
-
-// True when a loss Q is shown as "∞" (99999 or more).
-bool LossIsInfinite(double q);
-
-// Vent length in cm of a Helmholtz vent of radius `radius` cm tuning a box
-// of `VB` litres to `fB` Hz with sound speed `soundSpeed` m/s:
-// 5·c²·a²/(2π·fB²·VB) − 1.463·a (end corrections of one flanged and one
-// unflanged end).
-double VentLength(double fB, double radius, double VB, double soundSpeed);
-
-// True when a vent length calls for the warning "Vent length <= 0!
-// Increase vent diameter.": a length of 0.01 cm or less.
-bool VentTooShort(double length);
-
-// The value a losses window stores for an entered Q: 99999 or more is
-// stored as 99999, 0 or less as 0.1, anything else as entered.
-double StoreLossQ(double entered);
+using core::LossIsInfinite;
+using core::QBSIsInfinite;
+using core::StoreLossQ;
+using core::VentLength;
+using core::VentTooShort;
 
 // The tuning rule kept by the box window, with k = √(1 + VP/VB): a PR box
 // derives fB = k·fP from its entered fP; vented and closed boxes derive

@@ -5,6 +5,7 @@
 
 #include "core/complex.h"
 #include "core/driver.h"
+#include "core/equalizer.h"
 #include "core/poly.h"
 
 namespace vortamen {
@@ -43,15 +44,6 @@ double Degrees(core::ComplexValue z) {
   return core::ComplexArg(z) * 180.0 / std::numbers::pi;
 }
 
-GridArray BuildGrid() {
-  GridArray f{};
-  const double step = std::pow(40.0, 1.0 / 64.0);
-  f[0] = 10.0;
-  for (size_t k = 1; k + 1 < kGridPoints; ++k) f[k] = f[k - 1] * step;
-  f[kGridPoints - 1] = 400.0;
-  return f;
-}
-
 }  // namespace
 
 BoxRatios ComputeRatios(const SystemSlot& slot) {
@@ -66,12 +58,10 @@ BoxRatios ComputeRatios(const SystemSlot& slot) {
   r.P = kind == BoxKind::Closed ? 0.0 : LossReciprocal(slot.QPS);
   r.T = 1.0 / d.QES + 1.0 / d.QMS;
   r.M = 1.0 / d.QMS;
-  const unsigned order = EqOrderOf(slot);
-  if (order == 1 || order == 3) r.a = slot.eq.Cr1 / d.fS;
-  if (order == 2 || order == 3) {
-    r.b = slot.eq.Cr2 / d.fS;
-    r.d = slot.eq.Dmp;
-  }
+  const core::NormalisedEq eq = core::NormaliseEq(slot.eq, d.fS);
+  r.a = eq.w1;
+  r.b = eq.w2;
+  r.d = eq.D;
   return r;
 }
 
@@ -88,15 +78,10 @@ ResponsePolynomials BuildPolynomials(const SystemSlot& slot) {
   p.D = Denominator(r, r.T);
   p.DM = Denominator(r, r.M);
   p.N = {delta + 1.0, P * h2, delta * h2, 0.0, 0.0, 0.0};
-  p.E = {1.0, r.a + r.d * r.b, r.a * r.d * r.b + r.b * r.b, r.a * r.b * r.b};
+  p.E = core::EqPolynomial(core::NormaliseEq(slot.eq, slot.driver.fS));
   p.X = {(delta + 1.0) * X2, h2 * X1 + (delta + 1.0) * L, (delta * X2 + X3) * h2, Y * L};
   p.V = {A * h2, h2, 0.0, 0.0};
   return p;
-}
-
-const GridArray& FrequencyGrid() {
-  static const GridArray grid = BuildGrid();
-  return grid;
 }
 
 SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& air) {
@@ -138,7 +123,7 @@ SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& a
     ComplexValue H = kComplexOne;
     ComplexValue S = G;
     if (withEq) {
-      H = ComplexDiv(MakeComplex(0.0, -x * x * x), PolyAtJw(p.E, 3, x));
+      H = EqResponse(p.E, x);
       S = ComplexMul(G, H);
       c.eqMag[k] = Decibels(H);
       c.eqPhase[k] = Degrees(H);

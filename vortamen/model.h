@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "core/air.h"
+#include "core/grid.h"
 #include "vortamen/system.h"
 
 namespace vortamen {
@@ -46,12 +47,10 @@ struct BoxRatios {
 BoxRatios ComputeRatios(const SystemSlot& slot);
 ResponsePolynomials BuildPolynomials(const SystemSlot& slot);
 
-// The frequency grid: 65 points from 10 Hz to 400 Hz, evenly spaced on a
-// logarithmic scale (each point 40^(1/64) times the one before, the last
-// exactly 400 Hz).
-inline constexpr size_t kGridPoints = 65;
-using GridArray = std::array<double, kGridPoints>;
-const GridArray& FrequencyGrid();
+// The 65-point frequency grid of the box programs.
+using core::FrequencyGrid;
+using core::GridArray;
+using core::kGridPoints;
 
 // The computed curves of one system, as values (the plot driver turns them
 // into pixel rows). Index k belongs to FrequencyGrid()[k].

@@ -6,6 +6,7 @@
 #include "tui/air_window.h"
 #include "tui/help.h"
 #include "tui/info_pages.h"
+#include "tui/title.h"
 #include "vortamen/help_texts.h"
 #include "vortamen/layout.h"
 #include "vortamen/plots.h"
@@ -56,9 +57,7 @@ int Program::Run() {
     // the output window back on top when it closes, and the full screen stays
     // at the bottom, so no window of the screen ever covers another.
     ui_.Win().SetCurrent(ui_.Win().FullScreen());
-    ui_.SetItemHelp(TopicProc(ui_, MainMenuTopics()));
-    mainChoice_ = tui::RunMenu(ui_, mainMenu_, true);
-    ui_.ResetItemHelp();
+    mainChoice_ = tui::RunMenuWithTopics(ui_, mainMenu_, MainMenuTopics(), true);
     RunItem(mainChoice_);
     slots_[static_cast<size_t>(displayed_)] = current_;
   }
@@ -66,35 +65,15 @@ int Program::Run() {
   return saveFailed_ ? 1 : 0;
 }
 
-void Program::ShowTitleBox() {
-  auto& win = ui_.Win();
-  const tui::WindowId box = ui_.OpenWindow(layout::kTitleBox);
-  for (size_t i = 0; i < layout::kTitleLines.size(); ++i) {
-    win.WriteAt(1, static_cast<int>(i) + 3, layout::kTitleLines[i]);
-  }
-  for (size_t i = 0; i < layout::kCreditLines.size(); ++i) {
-    win.WriteAt(1, layout::kCreditFirstRow + static_cast<int>(i), layout::kCreditLines[i]);
-  }
-  ui_.WaitKey();
-  win.Close(box);
-}
-
 void Program::BuildScreen() {
   auto& win = ui_.Win();
   win.SetCurrent(win.FullScreen());
   win.CursorOff();
-  ShowTitleBox();
+  tui::ShowTitleBox(ui_, layout::kTitleLines);
 
   plotSelect_.emplace(ui_, layout::kPlotSelect);
 
-  // The status line on the top screen row, outside all windows.
-  win.SetCurrent(win.FullScreen());
-  ui_.SetTextColour(uint8_t{layout::kCyan});
-  win.WriteAt(1, 1, layout::kStatusName);
-  ui_.SetTextColour(uint8_t{layout::kYellow});
-  win.WriteAt(layout::kStatusHelpColumn, 1, layout::kStatusHelp);
-  ui_.SetTextColour(uint8_t{layout::kGrey});
-  win.SetBg(layout::kBlack);
+  tui::WriteStatusLine(ui_, layout::kStatusName, layout::kStatusHelp, layout::kStatusHelpColumn);
 
   mainMenu_ = tui::CreateMenu(ui_, layout::kMainItems, 0, layout::kMainMenu);
   const tui::WindowId driverWindow = tui::OpenDriverWindow(ui_);
@@ -229,9 +208,7 @@ void Program::RunItem(int item) {
 }
 
 void Program::ChooseType() {
-  ui_.SetItemHelp(TopicProc(ui_, TypeTopics()));
-  const int choice = tui::RunMenu(ui_, typeMenu_, false);
-  ui_.ResetItemHelp();
+  const int choice = tui::RunMenuWithTopics(ui_, typeMenu_, TypeTopics(), false);
   // A stored type out of range stays as it is unless another one is chosen.
   if (choice >= 0 && choice != static_cast<int>(KindOf(current_))) {
     current_.BoxType = static_cast<uint8_t>(choice);

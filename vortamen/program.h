@@ -48,7 +48,6 @@ class Program {
   const tui::Menu& ShowMenu() const { return showMenu_; }
 
  private:
-  void ShowTitleBox();
   void BuildScreen();
   void LoadSlots();
   void SetTitles();

@@ -1,10 +1,8 @@
 #include "vortamen/system.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 
-#include "platform/records.h"
+#include "box/slot_record.h"
 
 namespace vortamen {
 
@@ -34,39 +32,35 @@ unsigned EqOrderOf(const SystemSlot& slot) {
   return std::min<unsigned>(slot.eq.EqOrder, core::kMaxEqOrder);
 }
 
-std::array<uint8_t, kSlotSize> EncodeSlot(const SystemSlot& slot) {
-  platform::RecordWriter w;
-  const core::DriverData& d = slot.driver;
-  std::array<uint8_t, core::kDriverIdBytes> id{};
-  std::memcpy(id.data(), d.ID.data(), id.size());
-  w.Bytes(id);
-  for (double v : {d.RE, d.fS, d.VAS, d.QES, d.QMS, d.SD, d.PE, d.xmax}) w.Real(v);
-  w.Byte(slot.BoxType);
-  for (double v : {slot.QAS, slot.QLS, slot.QPS, slot.VB, slot.fB, slot.fP, slot.VP, slot.PRArea,
-                   slot.VentDiameter})
-    w.Real(v);
-  w.Word(slot.eq.EqOrder);
-  for (double v : {slot.eq.Cr1, slot.eq.Cr2, slot.eq.Dmp}) w.Real(v);
+namespace {
 
-  std::array<uint8_t, kSlotSize> out{};
-  const std::vector<uint8_t>& data = w.Data();
-  std::copy_n(data.begin(), std::min(data.size(), out.size()), out.begin());
-  return out;
+// The record, field by field; the table checks at compile time that the
+// fields follow one another and fill the 178 bytes.
+constexpr box::RecordTable<SystemSlot, kSlotSize, 12> kRecord{{{
+    box::Driver(slot_offset::kID, &SystemSlot::driver),
+    box::Byte(slot_offset::kBoxType, &SystemSlot::BoxType),
+    box::Real(slot_offset::kQAS, &SystemSlot::QAS),
+    box::Real(slot_offset::kQLS, &SystemSlot::QLS),
+    box::Real(slot_offset::kQPS, &SystemSlot::QPS),
+    box::Real(slot_offset::kVB, &SystemSlot::VB),
+    box::Real(slot_offset::kfB, &SystemSlot::fB),
+    box::Real(slot_offset::kfP, &SystemSlot::fP),
+    box::Real(slot_offset::kVP, &SystemSlot::VP),
+    box::Real(slot_offset::kPRArea, &SystemSlot::PRArea),
+    box::Real(slot_offset::kVentDiameter, &SystemSlot::VentDiameter),
+    box::Eq(slot_offset::kEqOrder, &SystemSlot::eq),
+}}};
+
+}  // namespace
+
+std::array<uint8_t, kSlotSize> EncodeSlot(const SystemSlot& slot) {
+  return kRecord.Encode(slot);
 }
 
 SystemSlot DecodeSlot(std::span<const uint8_t> bytes) {
   if (bytes.size() < kSlotSize) return DefaultSystem();
-  platform::RecordReader r(bytes.first(kSlotSize));
   SystemSlot s;
-  core::DriverData& d = s.driver;
-  const std::string id = r.RawText(core::kDriverIdBytes);
-  std::copy_n(id.begin(), std::min(id.size(), d.ID.size()), d.ID.begin());
-  for (double* v : {&d.RE, &d.fS, &d.VAS, &d.QES, &d.QMS, &d.SD, &d.PE, &d.xmax}) *v = r.Real();
-  s.BoxType = r.Byte();
-  for (double* v : {&s.QAS, &s.QLS, &s.QPS, &s.VB, &s.fB, &s.fP, &s.VP, &s.PRArea, &s.VentDiameter})
-    *v = r.Real();
-  s.eq.EqOrder = r.Word();
-  for (double* v : {&s.eq.Cr1, &s.eq.Cr2, &s.eq.Dmp}) *v = r.Real();
+  kRecord.Decode(bytes, s);
   return s;
 }
 

@@ -10,14 +10,14 @@
 
 #include "core/driver.h"
 #include "core/equalizer.h"
+#include "core/losses.h"
 
 namespace vortamen {
 
 // The box kinds, with the numbers the record stores in `BoxType`.
 enum class BoxKind : uint8_t { PassiveRadiator = 0, Vented = 1, Closed = 2 };
 
-// A loss Q at or above this value means "lossless" (shown as "∞").
-inline constexpr double kLossless = 99999.0;
+using core::kLossless;
 
 // Plain data; DefaultSystem() gives the built-in values.
 struct SystemSlot {

@@ -2,40 +2,10 @@
 
 #include <cmath>
 
-#include "harness.h"
-#include "platform/cp437.h"
+#include "driver_rig.h"
 
 namespace tui_test {
 namespace {
-
-// Screen coordinates of a driver-window position (col, row), 1-based inside
-// the frame at (1,3).
-constexpr int kWinCol = 1;
-constexpr int kWinRow = 3;
-// Screen coordinates of the driver boxes' first row in vortamen.
-constexpr int kBoxRow = 20;
-
-// A driver window and its boxes as vortamen builds them.
-struct DriverRig : Rig {
-  DriverRig(int boxRow = kBoxRow, std::span<const tui::FieldTopic> topics = tui::kDriverTopics) {
-    tui::DriverWindows w;
-    w.window = tui::OpenDriverWindow(*ui);
-    std::tie(w.box1, w.box2) = tui::OpenDriverBoxes(*ui, boxRow);
-    panel = std::make_unique<tui::DriverPanel>(*ui, w, tui::DriverPanelTexts{topics, 13, 15});
-  }
-  // The text of one row of the driver window, columns 1 to 16.
-  std::string WindowRow(const Screen& s, int row) const {
-    return Span(s, kWinCol + 1, kWinRow + row, 16);
-  }
-  std::unique_ptr<tui::DriverPanel> panel;
-  core::DriverData driver = core::VortamenDefaultDriver();
-  core::AirConditions air = core::DefaultAir();
-};
-
-// The two driver boxes (19 columns each) side by side, for one row.
-std::string Boxes(const Screen& s, int row, int boxRow = kBoxRow) {
-  return Span(s, 2, boxRow + row - 1, 19) + "|" + Span(s, 21, boxRow + row - 1, 19);
-}
 
 TEST(DriverWindow, ShowsTheDriverAndTheDerivedValues) {
   DriverRig rig;
@@ -193,41 +163,8 @@ TEST(DriverWindow, F1ShowsTheFieldsTopicAndTheDefaultHelpReturnsAfterwards) {
 }
 
 TEST(DriverWindow, TopicTablesArePaddedToTheirWidths) {
-  struct Table {
-    std::span<const tui::FieldTopic> topics;
-    std::array<int, 9> widths;
-  };
-  const Table tables[] = {
-      {tui::kDriverTopics, {50, 26, 49, 37, 36, 37, 41, 30, 47}},
-      {tui::kSelvaranDriverTopics, {38, 26, 49, 33, 36, 37, 37, 30, 47}},
-  };
-  for (const Table& t : tables) {
-    ASSERT_EQ(t.topics.size(), 9u);
-    for (size_t i = 0; i < 9; ++i) {
-      const tui::FieldTopic& topic = t.topics[i];
-      ASSERT_GE(topic.count, 1);
-      for (size_t l = 0; l < topic.count; ++l) {
-        EXPECT_EQ(platform::Utf8ToCp437(topic.lines[l]).size(), static_cast<size_t>(t.widths[i]))
-            << "topic " << i << " line " << l << ": " << topic.lines[l];
-      }
-    }
-  }
+  CheckTopicWidths(tui::kDriverTopics, {50, 26, 49, 37, 36, 37, 41, 30, 47});
   EXPECT_EQ(tui::kDriverTopics[6].lines[2], "-- then SD = πr².                        ");
-  EXPECT_EQ(tui::kSelvaranDriverTopics[6].lines[2], "--- then SD = πr². cm² = 6.45in²     ");
-}
-
-TEST(DriverWindow, SelvaranWordingShownFromItsTable) {
-  DriverRig rig(21, tui::kSelvaranDriverTopics);
-  rig.panel->ShowDriverData(core::SelvaranDefaultDriver(), rig.air);
-  EXPECT_EQ(rig.WindowRow(rig.Now(), 1), "ID: Default     ");
-  rig.keys.Push(k::F1).Then([](const Screen& s) {
-    EXPECT_EQ(Span(s, 15, 16, 38), "Driver  make,  model  etc.   Optional,");
-    EXPECT_EQ(Span(s, 54, 18, 1), "┘");  // 38 wide, two lines
-  });
-  rig.keys.Push(k::Space).Push(k::Enter);
-  core::DriverData d = core::SelvaranDefaultDriver();
-  EXPECT_FALSE(rig.panel->EditDriverData(d, rig.air));
-  rig.Finish();
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ size_t Chars(std::string_view s) {
 TEST(HelpTexts, EveryTopicFitsItsWidthAndTheScreen) {
   struct Table {
     const char* name;
-    std::span<const vortamen::HelpTopic> topics;
+    std::span<const tui::Topic> topics;
     size_t size;
   };
   const Table tables[] = {
@@ -34,7 +34,7 @@ TEST(HelpTexts, EveryTopicFitsItsWidthAndTheScreen) {
     for (const auto& topic : t.topics) {
       ASSERT_GE(topic.count, 1);
       ASSERT_LE(topic.count, 4);
-      EXPECT_EQ(Chars(vortamen::PaddedFirstLine(topic)), static_cast<size_t>(topic.width))
+      EXPECT_EQ(Chars(tui::PaddedFirstLine(topic)), static_cast<size_t>(topic.width))
           << topic.lines[0];
       for (int i = 0; i < topic.count; ++i) {
         EXPECT_FALSE(topic.lines[i].empty());
