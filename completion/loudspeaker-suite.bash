@@ -15,7 +15,7 @@
 _loudspeaker_suite_options() {
     local line
     while IFS= read -r line; do
-        if [[ $line =~ ^\ +(-[[:alnum:]],\ +)?(--[[:alnum:]][[:alnum:]-]*)(=([[:upper:]]+))? ]]; then
+        if [[ $line =~ ^\ {1,4}(-[[:alnum:]],\ +)?(--[[:alnum:]][[:alnum:]-]*)(=([[:upper:]]+))? ]]; then
             printf '%s %s\n' "${BASH_REMATCH[2]}" "${BASH_REMATCH[4]}"
             [[ -n ${BASH_REMATCH[1]} ]] && printf '%s \n' "${BASH_REMATCH[1]%%,*}"
         fi
