@@ -1,0 +1,75 @@
+// The completion as a user meets it: an interactive bash in a terminal with
+// the completion script sourced, Tab pressed after what was typed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell.h"
+#include "tests/support/pty_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace install_test {
+namespace {
+
+using testing_support::PtyProgram;
+
+class CompletionInATerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell_ = std::make_unique<PtyProgram>(
+        "/bin/bash", scratch_.Path(),
+        testing_support::PtyOptions{.args = {"--norc", "--noprofile", "-i"}});
+    ASSERT_TRUE(shell_->Started());
+    // A prompt that is easy to find, the programs on the PATH and the script
+    // sourced.
+    Line("PS1='$ '; PATH=" + Quote((BuildDir() / "vortamen").string()) + ":$PATH; source " +
+         Quote((SourceDir() / "completion" / "loudspeaker-suite.bash").string()) + "; clear\r");
+    ASSERT_TRUE(shell_->PumpUntil([&] { return Row(0) == "$"; })) << Screen();
+  }
+  void TearDown() override {
+    if (shell_ && shell_->Started()) {
+      // Ctrl-U clears the line typed so far.
+      shell_->Type(
+          "\x15"
+          "exit\r");
+      EXPECT_EQ(shell_->Wait(), 0) << Screen();
+    }
+  }
+  void Line(const std::string& bytes) { shell_->Type(bytes); }
+  // A row without the blanks after its text.
+  std::string Row(int r) const {
+    std::string row = shell_->Row(r);
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+  }
+  // The whole screen, one row a line.
+  std::string Screen() const {
+    std::string s;
+    for (int r = 0; r < 25; ++r) s += Row(r) + "\n";
+    return s;
+  }
+
+  testing_support::TempDir scratch_;
+  std::unique_ptr<PtyProgram> shell_;
+};
+
+TEST_F(CompletionInATerminal, TabCompletesTheOptionAndListsTheAdapterKinds) {
+  // One Tab completes "--ad" to "--adapter=" with no blank after it.
+  Line("vortamen --ad\t");
+  ASSERT_TRUE(shell_->PumpUntil([&] { return Row(0) == "$ vortamen --adapter="; })) << Screen();
+  // "ega" and two Tabs: the kinds beginning with "ega" are listed.
+  Line("ega\t\t");
+  EXPECT_TRUE(shell_->PumpUntil([&] {
+    const std::string s = Screen();
+    return s.find("egamono") != std::string::npos && s.find("ega64") != std::string::npos;
+  })) << Screen();
+  EXPECT_EQ(Screen().find("vgamono"), std::string::npos) << Screen();
+  // "m" and a Tab completes the only kind left, and a blank ends the word.
+  Line("m\t#");
+  EXPECT_TRUE(shell_->PumpUntil([&] {
+    return Screen().find("$ vortamen --adapter=egamono #\n") != std::string::npos;
+  })) << Screen();
+}
+
+}  // namespace
+}  // namespace install_test
