@@ -1,9 +1,94 @@
-// The DATA ENTRY screen of morvelin: its windows and menus as constant tables.
+// The DATA ENTRY screen of morvelin: every window and menu with its corners,
+// colours, frame and items, as constant tables.
 #pragma once
+#include <array>
+#include <string_view>
 
+#include "box/passive_eq_windows.h"
+#include "morvelin/help_texts.h"
+#include "platform/windows.h"
+#include "tui/box_plot_select.h"
+#include "tui/box_watts.h"
+#include "tui/data_window.h"
 #include "tui/eq_windows.h"
+#include "tui/menu.h"
+#include "tui/templates.h"
+#include "tui/title.h"
 
 namespace morvelin::layout {
+
+using platform::kDoubleFrame;
+using platform::kSingleFrame;
+using platform::WindowTemplate;
+using tui::GreyOnBlue;
+using tui::kBlack;
+using tui::kBlue;
+using tui::kCyan;
+using tui::kGrey;
+using tui::kLightRed;
+using tui::kRed;
+using tui::kWhite;
+using tui::kYellow;
+using tui::MiscArea;
+using tui::PopUp;
+
+// The title box (tui::kTitleBox): rows 3 and 4, then the credit and version
+// block on rows 9, 12 and 14.
+inline constexpr std::array<tui::TitleLine, 5> kTitleLines{{
+    {3, "                          MORVELIN"},
+    {4, "   A Computer Model for Transmission-Line Woofer Systems"},
+    {9, "                   Version 1.0, 1990"},
+    {12, "       Fibre-filled, tapered lines with equalizers."},
+    {14, "                  Press any key to start."},
+}};
+
+inline constexpr std::string_view kStatusName = "MORVELIN MODEL v. 1.0, 1990";
+inline constexpr std::string_view kStatusHelp = "Press F1 for Item Help.";
+inline constexpr int kStatusHelpColumn = 58;
+
+// The main menu: a permanent menu over the upper screen whose items stand
+// above (or beside) the windows they open.
+enum MainItem : int {
+  kDriver = 0,
+  kLine,
+  kFiber,
+  kEqOrder,
+  kEqData,
+  kPassiveType,
+  kPassiveEq,
+  kShow,
+  kPlot,
+  kMisc,
+  kQuit,
+};
+inline constexpr std::array<tui::MenuItem, 11> kMainItems{{
+    {"Driver", 7, 1},
+    {"Line", 27, 1},
+    {"Fiber", 48, 1},
+    {"aOrd", 63, 1},
+    {"Aeq", 69, 2},
+    {"psVeq", 20, 10},
+    {"pEq", 32, 10},
+    {"Show", 46, 10},
+    {"Plot", 55, 10},
+    {"Misc", 69, 10},
+    {"Quit", 7, 15},
+}};
+inline constexpr tui::MenuDef kMainMenu{.X1 = 0,
+                                        .Y1 = 1,
+                                        .X2 = 79,
+                                        .Y2 = 18,
+                                        .textColour = kLightRed,
+                                        .background = kBlue,
+                                        .framed = true,
+                                        .frameChars = kDoubleFrame,
+                                        .frameColour = kWhite,
+                                        .frameBackground = kBlue,
+                                        .popUp = false,
+                                        .enabled = (1u << kMainItems.size()) - 1,
+                                        .markChoice = false,
+                                        .title = "DATA ENTRY",
+                                        .hotKeys = "dlfoavespmq"};
 
 // The active equalizer's order and data windows under the main-menu items
 // "aOrd" (3) and "Aeq" (4); corners are shown with one decimal.
@@ -19,5 +104,133 @@ inline constexpr tui::EqWindowsLayout kEqWindows{
     .helpX = tui::kTopicX, .helpY = tui::kTopicY,
 };
 // clang-format on
+
+// The permanent passive equalizer type menu, in the order of PassiveType.
+inline constexpr std::array<tui::MenuItem, 4> kPassiveTypeItems{{
+    {"None", 2, 1},
+    {"Lops", 2, 2},
+    {"Hips", 2, 3},
+    {"Both", 2, 4},
+}};
+inline constexpr tui::MenuDef kPassiveTypeMenu{.X1 = 19,
+                                               .Y1 = 12,
+                                               .X2 = 25,
+                                               .Y2 = 17,
+                                               .textColour = kGrey,
+                                               .background = kBlue,
+                                               .framed = true,
+                                               .frameChars = kSingleFrame,
+                                               .frameColour = kGrey,
+                                               .frameBackground = kBlue,
+                                               .markChoice = true,
+                                               .hotKeys = "nlhb"};
+
+// The four systems (Show and the single plot menu).
+inline constexpr std::array<tui::MenuItem, 4> kSystemItems{{
+    {" A ", 1, 1},
+    {" B ", 1, 2},
+    {" C ", 1, 3},
+    {" D ", 1, 4},
+}};
+inline constexpr tui::MenuDef kShowMenu = PopUp(45, 12, 50, 17, "abcd");
+
+inline constexpr std::array<tui::MenuItem, 4> kPlotCountItems{{
+    {"One", 1, 1},
+    {"Two", 1, 2},
+    {"tHree", 1, 3},
+    {"aLl", 1, 4},
+}};
+inline constexpr std::array<tui::MenuItem, 6> kPlotPairItems{{
+    {"a,b", 2, 1},
+    {"a,c", 2, 2},
+    {"a,d", 2, 3},
+    {"b,c", 2, 4},
+    {"b,d", 2, 5},
+    {"c,d", 2, 6},
+}};
+inline constexpr std::array<tui::MenuItem, 4> kPlotTripleItems{{
+    {"a,b,c", 1, 1},
+    {"a,b,d", 1, 2},
+    {"a,c,d", 1, 3},
+    {"b,c,d", 1, 4},
+}};
+inline constexpr tui::PlotSelectDef kPlotSelect{
+    .countDef = PopUp(53, 12, 60, 17, "othl"),
+    .countItems = kPlotCountItems,
+    .singleDef = PopUp(54, 12, 59, 17, "abcd"),
+    .singleItems = kSystemItems,
+    .pairsDef = PopUp(53, 12, 60, 19, ""),
+    .pairsItems = kPlotPairItems,
+    .triplesDef = PopUp(53, 12, 60, 17, ""),
+    .triplesItems = kPlotTripleItems,
+};
+
+enum MiscItem : int { kPrintScreen = 0, kInfo, kAir };
+inline constexpr std::array<tui::MenuItem, 3> kMiscItems{{
+    {"Pr scr", 1, 1},
+    {"Info", 1, 2},
+    {"Tmp&pr", 1, 3},
+}};
+inline constexpr tui::MenuDef kMiscMenu = PopUp(67, 12, 74, 16, "pit");
+
+// The line and fibre windows with their fixed labels, one per row.
+inline constexpr WindowTemplate kLineWindow = GreyOnBlue(19, 3, 39, 10);
+inline constexpr std::array<std::string_view, 6> kLineLabels{
+    "Lngth =       m",  "P Den =      kg/m^3", "Flare = ",
+    "Vol   =        l", "cL    =       m/s",   "S0    =        cm²",
+};
+inline constexpr WindowTemplate kFiberWindow = GreyOnBlue(40, 3, 61, 9);
+inline constexpr std::array<std::string_view, 5> kFiberLabels{
+    "Diam =          mm", "rhof =        kg/m^3", "Drag A   = ", "Drag exp = ", "Porosity = ",
+};
+
+// The passive component window, hidden at start; ShowPassiveEq gives it one
+// row (Lops, Hips) or two (Both). No source resistance in this program.
+inline constexpr WindowTemplate kPassiveWindow = GreyOnBlue(26, 12, 41, 15, true, true);
+inline const box::PassiveEqLayout kPassiveEqLayout{.componentWindow = kPassiveWindow,
+                                                   .editItem = kPassiveEq,
+                                                   .typeTopics = PassiveTypeTopics(),
+                                                   .withRs = false};
+
+// Shown only while Tmp&pr runs.
+inline constexpr WindowTemplate kAirWindow = GreyOnBlue(48, 17, 62, 20, true, true);
+
+// The window layer cuts the lower frame line to row 24.
+inline constexpr uint8_t kMiscText = kBlack, kMiscBack = kCyan;
+inline constexpr WindowTemplate kMiscWindow{.x1 = 0,
+                                            .y1 = 19,
+                                            .x2 = 79,
+                                            .y2 = 25,
+                                            .fg = kMiscText,
+                                            .bg = kMiscBack,
+                                            .framed = true,
+                                            .frameChars = kDoubleFrame,
+                                            .frameFg = kMiscText,
+                                            .frameBg = kMiscBack};
+inline constexpr std::string_view kMiscTitle = "MISCELLANEOUS PARAMETERS";
+inline constexpr std::string_view kMiscHeading = " ┌─────────────DRIVER─────────────┐";
+inline constexpr int kDriverBoxesRow = 21;
+inline constexpr WindowTemplate kDensityArea = MiscArea(45, 20, 75, 21);
+inline constexpr std::string_view kDensityLine1 = "Effective in-line air density.";
+inline constexpr std::string_view kDensityLine2 = "     rhoL = 2.00 kg/m^3";
+inline constexpr uint16_t kDensityColumn = 13, kDensityRow = 2;
+inline constexpr WindowTemplate kLambdaArea = MiscArea(45, 22, 75, 23);
+inline constexpr std::string_view kLambdaLabel = "lambda = ";
+
+// The drive-power prompt, one column wider than its field needs at width 4,
+// so the field holds any rating the driver window accepts (9999.9 W).
+inline constexpr tui::WattsDef kWatts{
+    .window = {.x1 = 53, .y1 = 12, .x2 = 72, .y2 = 12, .fg = kYellow, .bg = kRed},
+    .label = "Watts Input = ",
+    .labelColumn = 1,
+    .labelRow = 1,
+    .fieldColumn = 14,
+    .fieldRow = 1,
+    .decimals = 1,
+    .width = 5};
+
+inline constexpr WindowTemplate kCalculating{
+    .x1 = 53, .y1 = 12, .x2 = 67, .y2 = 12, .fg = kYellow, .bg = kLightRed, .hidden = true};
+inline constexpr std::string_view kCalculatingText = "Calculating...";
 
 }  // namespace morvelin::layout
