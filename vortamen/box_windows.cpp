@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "box/losses_window.h"
 #include "tui/data_window.h"
 #include "vortamen/help_texts.h"
 #include "vortamen/layout.h"
@@ -14,20 +15,8 @@ namespace {
 
 using tui::FieldDef;
 
-// Reals of the losses window: 1 decimal in width 6; of the box window: 2 in 6.
-constexpr uint16_t kLossDecimals = 1, kLossWidth = 6;
+// Reals of the box window: 2 decimals in width 6.
 constexpr uint16_t kBoxDecimals = 2, kBoxWidth = 6;
-
-// Writes a loss Q at the cursor: the number, or " ∞" for a lossless one,
-// always over the whole field so no old digits remain.
-void WriteLoss(tui::Ui& ui, double q, bool infinite) {
-  if (infinite) {
-    ui.Win().Write(" ∞");
-    ui.Win().Write(std::string(kLossWidth + 1 - 2, ' '));
-  } else {
-    tui::WriteReal(ui, q, kLossDecimals, kLossWidth);
-  }
-}
 
 // Starts a line of a window afresh: nothing of an earlier, longer text stays.
 void StartLine(tui::Ui& ui, tui::WindowId w, int row) {
@@ -36,11 +25,17 @@ void StartLine(tui::Ui& ui, tui::WindowId w, int row) {
   ui.Win().ClearEol();
 }
 
-void ShowQBS(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot) {
-  StartLine(ui, w.boxArea, 2);
-  ui.Win().Write("QBS = ");
-  double qbs = ComputeQBS(slot);
-  WriteLoss(ui, qbs, QBSIsInfinite(qbs));
+// The losses window and its QBS line on row 2 of the box area.
+box::LossesWindow LossesOf(const BoxWindowIds& w) {
+  return box::LossesWindow{w.losses, layout::kLossesWindow, w.boxArea, 2};
+}
+
+box::LossQs QsOf(const SystemSlot& slot) {
+  return box::LossQs{slot.QAS, slot.QLS, slot.QPS};
+}
+
+bool IsClosed(const SystemSlot& slot) {
+  return KindOf(slot) == BoxKind::Closed;
 }
 
 void WriteFrequencyLine(tui::Ui& ui, std::string_view label, double value, std::string_view unit) {
@@ -115,43 +110,16 @@ bool EditBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
 }
 
 void ShowLosses(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot) {
-  const bool closed = KindOf(slot) == BoxKind::Closed;
-  const tui::WindowId previous = ui.Win().Current();
-  const auto& t = layout::kLossesWindow;
-  ui.Win().Move(w.losses, t.x1, t.y1, t.x2, closed ? t.y2 - 1 : t.y2);
-  ui.Win().SetCurrent(w.losses);
-  ui.Win().Clear();
-  const std::array<std::string_view, 3> labels{"QAS =", "QLS =", "QPS ="};
-  const std::array<double, 3> qs{slot.QAS, slot.QLS, slot.QPS};
-  for (int i = 0; i < (closed ? 2 : 3); ++i) {
-    ui.Win().WriteAt(1, i + 1, labels[static_cast<size_t>(i)]);
-    ui.Win().GotoXY(kLossWidth + 1, i + 1);
-    const double q = qs[static_cast<size_t>(i)];
-    WriteLoss(ui, q, LossIsInfinite(q));
-  }
-  ShowQBS(ui, w, slot);
-  Restore(ui, previous);
+  box::ShowLosses(ui, LossesOf(w), QsOf(slot), IsClosed(slot));
 }
 
 bool EditLosses(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
-  const bool closed = KindOf(slot) == BoxKind::Closed;
-  std::array<FieldDef, 3> fields{FieldDef::Real(6, 1, kLossDecimals, kLossWidth),
-                                 FieldDef::Real(6, 2, kLossDecimals, kLossWidth),
-                                 FieldDef::Real(6, 3, kLossDecimals, kLossWidth)};
-  fields[0].value = slot.QAS;
-  fields[1].value = slot.QLS;
-  fields[2].value = slot.QPS;
-  const size_t count = closed ? 2 : 3;
-  ui.SetItemHelp(tui::TopicProc(ui, LossesTopics(closed)));
-  const bool changed =
-      tui::RunDataWindow(ui, w.losses, std::span(fields.data(), count), false, false);
-  ui.ResetItemHelp();
-  if (changed) {
-    slot.QAS = StoreLossQ(fields[0].value);
-    slot.QLS = StoreLossQ(fields[1].value);
-    if (!closed) slot.QPS = StoreLossQ(fields[2].value);
-  }
-  ShowLosses(ui, w, slot);
+  box::LossQs q = QsOf(slot);
+  const bool closed = IsClosed(slot);
+  const bool changed = box::EditLosses(ui, LossesOf(w), q, closed, LossesTopics(closed));
+  slot.QAS = q.QAS;
+  slot.QLS = q.QLS;
+  slot.QPS = q.QPS;
   return changed;
 }
 
@@ -228,7 +196,7 @@ void ShowMisc(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot,
       ShowVentLength(ui, w, slot.fB, slot.VentDiameter / 2.0, slot.VB, air);
       break;
   }
-  ShowQBS(ui, w, slot);
+  box::ShowQBS(ui, LossesOf(w), QsOf(slot), IsClosed(slot));
   const CutOffs cut = ComputeCutOffs(slot);
   auto cutOffLine = [&](tui::WindowId win, int row, std::string_view name, double f) {
     StartLine(ui, win, row);

@@ -1,0 +1,81 @@
+#include "box/losses_window.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/losses.h"
+#include "tui/data_window.h"
+
+namespace box {
+
+namespace {
+
+constexpr uint16_t kDecimals = 1, kWidth = 6;
+// Fields at column 6, so the values stand from column 7 after the labels.
+constexpr uint16_t kFieldColumn = 6;
+constexpr std::array<std::string_view, 3> kLabels{"QAS =", "QLS =", "QPS ="};
+
+}  // namespace
+
+void WriteLoss(tui::Ui& ui, double q, bool infinite) {
+  if (infinite) {
+    ui.Win().Write(" ∞");
+    ui.Win().Write(std::string(kWidth + 1 - 2, ' '));
+  } else {
+    tui::WriteReal(ui, q, kDecimals, kWidth);
+  }
+}
+
+void ShowLosses(tui::Ui& ui, const LossesWindow& w, const LossQs& q, bool closed) {
+  const auto& t = w.base;
+  ui.Win().Move(w.window, t.x1, t.y1, t.x2, closed ? t.y2 - 1 : t.y2);
+  {
+    tui::OutputGuard out(ui, w.window);
+    ui.Win().Clear();
+    const std::array<double, 3> qs{q.QAS, q.QLS, q.QPS};
+    for (int i = 0; i < (closed ? 2 : 3); ++i) {
+      ui.Win().WriteAt(1, i + 1, kLabels[static_cast<size_t>(i)]);
+      ui.Win().GotoXY(kFieldColumn + 1, i + 1);
+      const double value = qs[static_cast<size_t>(i)];
+      WriteLoss(ui, value, core::LossIsInfinite(value));
+    }
+  }
+  ShowQBS(ui, w, q, closed);
+}
+
+void ShowQBS(tui::Ui& ui, const LossesWindow& w, const LossQs& q, bool closed) {
+  tui::OutputGuard out(ui, w.qbsArea);
+  ui.Win().GotoXY(1, w.qbsRow);
+  ui.Win().ClearEol();
+  ui.Win().Write("QBS = ");
+  const double qbs = core::ComputeQBS(q.QAS, q.QLS, q.QPS, !closed);
+  WriteLoss(ui, qbs, core::QBSIsInfinite(qbs));
+}
+
+bool EditLosses(tui::Ui& ui, const LossesWindow& w, LossQs& q, bool closed,
+                std::span<const tui::Topic> topics) {
+  std::array<tui::FieldDef, 3> fields{tui::FieldDef::Real(kFieldColumn, 1, kDecimals, kWidth),
+                                      tui::FieldDef::Real(kFieldColumn, 2, kDecimals, kWidth),
+                                      tui::FieldDef::Real(kFieldColumn, 3, kDecimals, kWidth)};
+  // A lossless Q shows as 99999.0, also one stored above it.
+  auto shown = [](double v) { return v > core::kLossless ? core::kLossless : v; };
+  fields[0].value = shown(q.QAS);
+  fields[1].value = shown(q.QLS);
+  fields[2].value = shown(q.QPS);
+  const size_t count = closed ? 2 : 3;
+  ui.SetItemHelp(tui::TopicProc(ui, topics));
+  const bool changed =
+      tui::RunDataWindow(ui, w.window, std::span(fields.data(), count), false, false);
+  ui.ResetItemHelp();
+  if (changed) {
+    q.QAS = core::StoreLossQ(fields[0].value);
+    q.QLS = core::StoreLossQ(fields[1].value);
+    if (!closed) q.QPS = core::StoreLossQ(fields[2].value);
+  }
+  ShowLosses(ui, w, q, closed);
+  return changed;
+}
+
+}  // namespace box

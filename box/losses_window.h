@@ -1,0 +1,46 @@
+// The losses window of the box programs: the absorption, leakage and vent or
+// PR loss Qs (QAS, QLS, QPS) of a box, three rows for a vented or PR box and
+// two for a closed one, with the combined QBS on a line of the
+// miscellaneous window. A Q of 99999 or more is lossless and shows as " ∞".
+#pragma once
+#include <span>
+
+#include "platform/windows.h"
+#include "tui/help.h"
+#include "tui/ui.h"
+
+namespace box {
+
+struct LossesWindow {
+  tui::WindowId window = platform::kNoWindow;
+  // The window's corners at creation, the lower edge for three rows.
+  platform::WindowTemplate base{};
+  // Where "QBS = " is written: an area of the miscellaneous window and its row.
+  tui::WindowId qbsArea = platform::kNoWindow;
+  int qbsRow = 1;
+};
+
+struct LossQs {
+  double QAS = 0.0;
+  double QLS = 0.0;
+  double QPS = 0.0;
+};
+
+// Writes a loss Q at the cursor over its whole field: 1 decimal in width 6,
+// or " ∞" when `infinite`.
+void WriteLoss(tui::Ui& ui, double q, bool infinite);
+
+// The QBS line: "QBS = " and QBS from the stored Qs (without QPS when
+// `closed`), or " ∞" from 33333 on.
+void ShowQBS(tui::Ui& ui, const LossesWindow& w, const LossQs& q, bool closed);
+
+// Resizes and fills the window (QPS only when not `closed`) and writes QBS.
+void ShowLosses(tui::Ui& ui, const LossesWindow& w, const LossQs& q, bool closed);
+
+// Runs the window on the Qs (each field shows at most 99999) with `topics`
+// as item help; on a change stores each Q by the losses rule (99999 or more
+// as 99999, 0 or less as 0.1) and redraws. True on a change.
+bool EditLosses(tui::Ui& ui, const LossesWindow& w, LossQs& q, bool closed,
+                std::span<const tui::Topic> topics);
+
+}  // namespace box
