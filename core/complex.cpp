@@ -5,48 +5,6 @@
 
 namespace core {
 
-ComplexValue MakeComplex(double re, double im) {
-  return ComplexValue{re, im};
-}
-
-ComplexValue ComplexAdd(ComplexValue a, ComplexValue b) {
-  return ComplexValue{a.re + b.re, a.im + b.im};
-}
-
-ComplexValue ComplexSub(ComplexValue a, ComplexValue b) {
-  return ComplexValue{a.re - b.re, a.im - b.im};
-}
-
-ComplexValue ComplexMul(ComplexValue a, ComplexValue b) {
-  return ComplexValue{b.re * a.re - b.im * a.im, b.re * a.im + a.re * b.im};
-}
-
-ComplexValue ComplexScale(double x, ComplexValue z) {
-  return ComplexValue{x * z.re, x * z.im};
-}
-
-ComplexValue ComplexDiv(ComplexValue a, ComplexValue b) {
-  if (ComplexAbs(b) == 0.0) return kComplexZero;
-  if (std::fabs(b.re) >= std::fabs(b.im)) {
-    const double r = b.im / b.re;
-    const double d = b.re + b.im * r;
-    return ComplexValue{(a.re + a.im * r) / d, (a.im - a.re * r) / d};
-  }
-  const double r = b.re / b.im;
-  const double d = b.re * r + b.im;
-  return ComplexValue{(a.re * r + a.im) / d, (a.im * r - a.re) / d};
-}
-
-ComplexValue ComplexRecip(ComplexValue z) {
-  return ComplexDiv(kComplexOne, z);
-}
-
-double ComplexAbs(ComplexValue z) {
-  double s = z.re * z.re + z.im * z.im;
-  if (s < 0.0) s = 0.0;
-  return std::sqrt(s);
-}
-
 // x / |x| for finite x; written as comparisons so infinities give -1 or +1
 // as well. NaN stays NaN.
 double RealSign(double x) {

@@ -2,6 +2,7 @@
 // operation follows one fixed sequence of real operations, so results agree
 // to the last bit wherever the same operation is used.
 #pragma once
+#include <cmath>
 
 namespace core {
 
@@ -16,17 +17,47 @@ inline constexpr ComplexValue kComplexJ{0.0, 1.0};
 inline constexpr ComplexValue kComplexTwoJ{0.0, 2.0};
 inline constexpr ComplexValue kComplexTwo{2.0, 0.0};
 
-ComplexValue MakeComplex(double re, double im);
-ComplexValue ComplexAdd(ComplexValue a, ComplexValue b);
-ComplexValue ComplexSub(ComplexValue a, ComplexValue b);
-ComplexValue ComplexMul(ComplexValue a, ComplexValue b);
+// The elementary operations are inline: the models call them dozens of
+// times per frequency, and a call per operation costs more than the
+// arithmetic. Each is the same fixed sequence of real operations wherever it
+// is used.
+inline ComplexValue MakeComplex(double re, double im) {
+  return ComplexValue{re, im};
+}
+inline ComplexValue ComplexAdd(ComplexValue a, ComplexValue b) {
+  return ComplexValue{a.re + b.re, a.im + b.im};
+}
+inline ComplexValue ComplexSub(ComplexValue a, ComplexValue b) {
+  return ComplexValue{a.re - b.re, a.im - b.im};
+}
+inline ComplexValue ComplexMul(ComplexValue a, ComplexValue b) {
+  return ComplexValue{b.re * a.re - b.im * a.im, b.re * a.im + a.re * b.im};
+}
 // x * z, component-wise.
-ComplexValue ComplexScale(double x, ComplexValue z);
-// a / b by Smith's method; a zero divisor gives zero (no error).
-ComplexValue ComplexDiv(ComplexValue a, ComplexValue b);
-ComplexValue ComplexRecip(ComplexValue z);
+inline ComplexValue ComplexScale(double x, ComplexValue z) {
+  return ComplexValue{x * z.re, x * z.im};
+}
 // sqrt(re^2 + im^2), without scaling.
-double ComplexAbs(ComplexValue z);
+inline double ComplexAbs(ComplexValue z) {
+  double s = z.re * z.re + z.im * z.im;
+  if (s < 0.0) s = 0.0;
+  return std::sqrt(s);
+}
+// a / b by Smith's method; a zero divisor gives zero (no error).
+inline ComplexValue ComplexDiv(ComplexValue a, ComplexValue b) {
+  if (ComplexAbs(b) == 0.0) return kComplexZero;
+  if (std::fabs(b.re) >= std::fabs(b.im)) {
+    const double r = b.im / b.re;
+    const double d = b.re + b.im * r;
+    return ComplexValue{(a.re + a.im * r) / d, (a.im - a.re * r) / d};
+  }
+  const double r = b.re / b.im;
+  const double d = b.re * r + b.im;
+  return ComplexValue{(a.re * r + a.im) / d, (a.im * r - a.re) / d};
+}
+inline ComplexValue ComplexRecip(ComplexValue z) {
+  return ComplexDiv(kComplexOne, z);
+}
 // The angle of ToPolar(z), -pi to +pi; 0 for 0 + 0j.
 double ComplexArg(ComplexValue z);
 // (magnitude, angle in radians), the magnitude guarded against overflow.
