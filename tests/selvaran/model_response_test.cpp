@@ -358,6 +358,42 @@ TEST_F(ModelTest, PipeVentResonatesWhereThetaReachesMultiplesOfPi) {
   }
 }
 
+TEST_F(ModelTest, FrontChamberBlocksTheConeAtItsResonance) {
+  // Behind a lossless closed rear chamber the load is the rear chamber in
+  // series with the front one, which is infinite where the front chamber
+  // resonates with its outlet: the cone stands still there. The lumped vent
+  // resonates at the Helmholtz fBF the front box window shows (42.84 Hz for
+  // the default); the pipe, without end corrections, higher (48.1 Hz).
+  struct Case {
+    const char* name;
+    uint8_t front;
+    double want;
+  };
+  const Case cases[] = {
+      {"lumped vent", 2, 42.84},
+      {"pipe vent", 1, 48.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemSlot s = DefaultSystem();
+    s.RearType = 2;
+    s.FrontType = c.front;
+    s.QAS = s.QLS = s.QAF = 99999.0;
+    s = Ready(s, air);
+    const PreparedSystem p = PrepareSystem(s, air);
+    double least = 1e300, at = 0.0;
+    for (double f = 35.0; f <= 55.0; f += 0.005) {
+      const double u = std::abs(ToStd(SolveNetwork(p, 2.0 * kPi * f).Ud));
+      if (u < least) {
+        least = u;
+        at = f;
+      }
+    }
+    EXPECT_NEAR(at, c.want, 0.05);
+    EXPECT_LT(least, 1e-3 * std::abs(ToStd(SolveNetwork(p, 2.0 * kPi * 70.0).Ud)));
+  }
+}
+
 TEST_F(ModelTest, OutOfRangeCodesUseTheNearestValidType) {
   struct Case {
     const char* name;
