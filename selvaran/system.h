@@ -15,6 +15,7 @@
 
 #include "core/driver.h"
 #include "core/equalizer.h"
+#include "core/losses.h"
 #include "core/passive_eq.h"
 
 namespace selvaran {
@@ -31,7 +32,7 @@ enum class FrontKind : uint8_t { Pr = 0, pVent = 1, Mvent = 2, None = 4 };
 enum class ConnectionKind : uint8_t { Cascade = 0, Parallel = 1 };
 
 // A loss Q at or above this value means "lossless" (shown as "∞").
-inline constexpr double kLossless = 99999.0;
+inline constexpr double kLossless = core::kLossless;
 
 // Plain data; DefaultSystem() gives the built-in values. The byte fields are
 // kept exactly as stored (a damaged file may hold any code); RearOf, FrontOf,
