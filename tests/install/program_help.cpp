@@ -3,11 +3,12 @@
 #include <regex>
 
 #include "shell.h"
+#include "tests/support/paths.h"
 
 namespace install_test {
 
 std::string ProgramPath(std::string_view program) {
-  return (BuildDir() / program / program).string();
+  return testing_support::ProgramPath(program).string();
 }
 
 std::string HelpOf(std::string_view program) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tests/support/paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace install_test {
@@ -36,9 +37,7 @@ std::string Quote(std::string_view text) {
 }
 
 std::filesystem::path BuildDir() {
-  if (const char* dir = std::getenv("SUITE_BIN_DIR")) return dir;
-  // This test runs as <build>/tests/test_install.
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+  return testing_support::BuildDir();
 }
 
 std::filesystem::path SourceDir() {

@@ -13,6 +13,7 @@
 #include "platform/options.h"
 #include "platform/printer.h"
 #include "platform/records.h"
+#include "tests/support/temp_dir.h"
 
 using namespace platform;
 
@@ -115,11 +116,8 @@ TEST(Options, ParsesEveryOptionAndRefusesUnknownOnes) {
 }
 
 TEST(Printer, AppendsRowsInTheChosenEncoding) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("suite_printer_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto path = (dir / "out.prn").string();
-  std::filesystem::remove(path);
+  const testing_support::TempDir dir;
+  const auto path = (dir.Path() / "out.prn").string();
   std::vector<uint8_t> row(80, ' ');
   row[0] = 0xC9;  // ╔
   row.push_back(10);
@@ -135,9 +133,8 @@ TEST(Printer, AppendsRowsInTheChosenEncoding) {
   EXPECT_EQ(all.size(), 84u + 82u);  // ╔ is three bytes in UTF-8
   EXPECT_EQ(all.substr(0, 3), "╔");
   EXPECT_EQ(all.substr(82, 3), "\n\r\xC9");
-  EXPECT_FALSE(Printer((dir / "no/such/dir/p").string(), PrinterEncoding::Utf8).Ready());
+  EXPECT_FALSE(Printer((dir.Path() / "no/such/dir/p").string(), PrinterEncoding::Utf8).Ready());
   EXPECT_FALSE(Printer("", PrinterEncoding::Utf8).Ready());
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Machine, ReadsScriptedKeysAndDiscardsKeysTypedAhead) {

@@ -20,12 +20,6 @@ namespace testing_support {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path ProgramPath(std::string_view program) {
-  const fs::path rel = fs::path(program) / program;
-  if (const char* bin = std::getenv("SUITE_BIN_DIR")) return fs::path(bin) / rel;
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / rel;
-}
-
 namespace {
 
 bool SameModes(const termios& a, const termios& b) {

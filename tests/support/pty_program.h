@@ -22,13 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/paths.h"
 #include "tests/support/vterm_screen.h"
 
 namespace testing_support {
-
-// The program's executable: under SUITE_BIN_DIR when set, else beside this
-// test's build folder ("vortamen" → <build>/vortamen/vortamen).
-std::filesystem::path ProgramPath(std::string_view program);
 
 struct PtyOptions {
   std::vector<std::string> args;  // after the program name

@@ -10,24 +10,17 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr size_t kSize = 5;  // a small record keeps the byte checks readable
 
-std::vector<uint8_t> ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 std::vector<uint8_t> Bytes(size_t n, uint8_t first) {
   std::vector<uint8_t> v(n);
@@ -37,21 +30,13 @@ std::vector<uint8_t> Bytes(size_t n, uint8_t first) {
 
 class BoxSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("box_session_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    path_ = (dir_ / "prog.ses").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   size_t FilesInDir() const {
     return static_cast<size_t>(
         std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
   }
-  fs::path dir_;
-  std::string path_;
+  testing_support::TempDir temp_;
+  const fs::path& dir_ = temp_.Path();
+  std::string path_ = (dir_ / "prog.ses").string();
   const std::vector<uint8_t> defaults_{9, 8, 7, 6, 5};
 };
 
@@ -62,21 +47,21 @@ TEST_F(BoxSessionTest, MissingFileIsCreatedWithDefaults) {
   for (const auto& r : recs) EXPECT_EQ(r, defaults_);
   std::vector<uint8_t> expected;
   for (int i = 0; i < 4; ++i) expected.insert(expected.end(), defaults_.begin(), defaults_.end());
-  EXPECT_EQ(ReadFile(path_), expected);
+  EXPECT_EQ(ReadBytes(path_), expected);
   EXPECT_FALSE(s.Damaged());
   EXPECT_TRUE(s.Error().empty());
   EXPECT_EQ(FilesInDir(), 1u);  // no temporary file left behind
 }
 
 TEST_F(BoxSessionTest, WholeFileRoundTripsWithoutBackup) {
-  WriteFile(path_, Bytes(20, 1));
+  WriteBytes(path_, Bytes(20, 1));
   tui::BoxSession s(path_, kSize);
   auto recs = s.Load(defaults_);
   EXPECT_EQ(s.RecordsLoaded(), 4u);
   EXPECT_EQ(recs[2], Bytes(5, 11));
   recs[1] = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
   ASSERT_TRUE(s.Save(recs));
-  auto bytes = ReadFile(path_);
+  auto bytes = ReadBytes(path_);
   ASSERT_EQ(bytes.size(), 20u);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 5, bytes.begin() + 10), recs[1]);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 5), Bytes(5, 1));
@@ -86,7 +71,7 @@ TEST_F(BoxSessionTest, WholeFileRoundTripsWithoutBackup) {
 
 TEST_F(BoxSessionTest, ReplacingKeepsThePermissionsAndTheLink) {
   // A private session file stays private.
-  WriteFile(path_, Bytes(20, 1));
+  WriteBytes(path_, Bytes(20, 1));
   fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
   {
     tui::BoxSession s(path_, kSize);
@@ -99,7 +84,7 @@ TEST_F(BoxSessionTest, ReplacingKeepsThePermissionsAndTheLink) {
   // receives the records, and the link stays a link.
   const fs::path elsewhere = dir_ / "kept" / "real.ses";
   fs::create_directories(elsewhere.parent_path());
-  WriteFile(elsewhere, Bytes(20, 1));
+  WriteBytes(elsewhere, Bytes(20, 1));
   const std::string linkPath = (dir_ / "linked.ses").string();
   fs::create_symlink(elsewhere, linkPath);
   tui::BoxSession s(linkPath, kSize);
@@ -107,7 +92,7 @@ TEST_F(BoxSessionTest, ReplacingKeepsThePermissionsAndTheLink) {
   recs[3] = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
   ASSERT_TRUE(s.Save(recs));
   EXPECT_TRUE(fs::is_symlink(linkPath));
-  const auto bytes = ReadFile(elsewhere);
+  const auto bytes = ReadBytes(elsewhere);
   ASSERT_EQ(bytes.size(), 20u);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 15, bytes.end()), recs[3]);
   EXPECT_EQ(
@@ -125,7 +110,7 @@ TEST_F(BoxSessionTest, DamagedFilesLoadWholeRecordsAndAreKeptAsBackup) {
     fs::remove(path_);
     fs::remove(path_ + ".bak");
     auto original = Bytes(c.length, 100);
-    WriteFile(path_, original);
+    WriteBytes(path_, original);
     tui::BoxSession s(path_, kSize);
     auto recs = s.Load(defaults_);
     EXPECT_TRUE(s.Damaged());
@@ -137,10 +122,10 @@ TEST_F(BoxSessionTest, DamagedFilesLoadWholeRecordsAndAreKeptAsBackup) {
         EXPECT_EQ(recs[i], defaults_);
       }
     }
-    EXPECT_EQ(ReadFile(path_), original);  // loading never writes over it
+    EXPECT_EQ(ReadBytes(path_), original);  // loading never writes over it
     ASSERT_TRUE(s.Save(recs));
-    EXPECT_EQ(ReadFile(path_).size(), 20u);
-    EXPECT_EQ(ReadFile(s.BackupPath()), original);
+    EXPECT_EQ(ReadBytes(path_).size(), 20u);
+    EXPECT_EQ(ReadBytes(s.BackupPath()), original);
   }
 }
 
@@ -154,7 +139,7 @@ TEST_F(BoxSessionTest, FileDeletedDuringTheRunIsNotWritten) {
 }
 
 TEST_F(BoxSessionTest, FailedWriteIsReportedAndLeavesTheFile) {
-  WriteFile(path_, Bytes(20, 1));
+  WriteBytes(path_, Bytes(20, 1));
   tui::BoxSession s(path_, kSize);
   auto recs = s.Load(defaults_);
   recs[0] = defaults_;
@@ -170,7 +155,7 @@ TEST_F(BoxSessionTest, FailedWriteIsReportedAndLeavesTheFile) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);
   EXPECT_NE(s.Error().find("prog.ses"), std::string::npos);
-  EXPECT_EQ(ReadFile(path_), Bytes(20, 1));
+  EXPECT_EQ(ReadBytes(path_), Bytes(20, 1));
   EXPECT_EQ(FilesInDir(), 1u);
 }
 
