@@ -13,6 +13,14 @@ double RealSign(double x) {
   return x == 0.0 ? 0.0 : x;
 }
 
+namespace {
+// The angle of ToPolar: a zero real part takes its angle from the sign of the
+// imaginary part, so atan2 never sees two zeros.
+double PolarAngle(double x, double y) {
+  return x == 0.0 ? RealSign(y) * std::numbers::pi / 2.0 : std::atan2(y, x);
+}
+}  // namespace
+
 ComplexValue ToPolar(ComplexValue z) {
   const double x = z.re;
   const double y = z.im;
@@ -30,14 +38,12 @@ ComplexValue ToPolar(ComplexValue z) {
     const double q = ay / ax;
     magnitude = ax * std::sqrt(1.0 + q * q);
   }
-  // A zero real part takes its angle from the sign of the imaginary part, so
-  // atan2 never sees two zeros.
-  const double angle = x == 0.0 ? RealSign(y) * std::numbers::pi / 2.0 : std::atan2(y, x);
-  return ComplexValue{magnitude, angle};
+  return ComplexValue{magnitude, PolarAngle(x, y)};
 }
 
+// ToPolar's angle without its magnitude.
 double ComplexArg(ComplexValue z) {
-  return ToPolar(z).im;
+  return PolarAngle(z.re, z.im);
 }
 
 ComplexValue FromPolar(ComplexValue p) {
@@ -72,6 +78,16 @@ ComplexValue ComplexSinh(ComplexValue z) {
 
 ComplexValue ComplexCosh(ComplexValue z) {
   return ComplexCos(ComplexMul(kComplexJ, z));
+}
+
+// ComplexSinh and ComplexCosh step by step, the two exponentials of jz
+// computed once for both.
+SinhCosh ComplexSinhCosh(ComplexValue z) {
+  const ComplexValue jz = ComplexMul(kComplexJ, z);
+  const ComplexValue u = ComplexExp(ComplexMul(jz, kComplexJ));
+  const ComplexValue v = ComplexExp(ComplexDiv(jz, kComplexJ));
+  return SinhCosh{ComplexDiv(ComplexDiv(ComplexSub(u, v), kComplexTwoJ), kComplexJ),
+                  ComplexDiv(ComplexAdd(u, v), kComplexTwo)};
 }
 
 }  // namespace core

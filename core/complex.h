@@ -45,7 +45,9 @@ inline double ComplexAbs(ComplexValue z) {
 }
 // a / b by Smith's method; a zero divisor gives zero (no error).
 inline ComplexValue ComplexDiv(ComplexValue a, ComplexValue b) {
-  if (ComplexAbs(b) == 0.0) return kComplexZero;
+  // The same test as ComplexAbs(b) == 0.0: the root of a sum of squares is
+  // zero exactly when the sum is.
+  if (b.re * b.re + b.im * b.im == 0.0) return kComplexZero;
   if (std::fabs(b.re) >= std::fabs(b.im)) {
     const double r = b.im / b.re;
     const double d = b.re + b.im * r;
@@ -71,6 +73,13 @@ ComplexValue ComplexSin(ComplexValue z);
 ComplexValue ComplexCos(ComplexValue z);
 ComplexValue ComplexSinh(ComplexValue z);
 ComplexValue ComplexCosh(ComplexValue z);
+// Both of one argument, equal to the last bit to ComplexSinh(z) and
+// ComplexCosh(z) and about half the work of the two.
+struct SinhCosh {
+  ComplexValue sinh;
+  ComplexValue cosh;
+};
+SinhCosh ComplexSinhCosh(ComplexValue z);
 // 0 for 0, else x / |x|.
 double RealSign(double x);
 

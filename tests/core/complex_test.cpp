@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -104,6 +105,32 @@ TEST(ComplexArithmetic, Transcendental) {
     check(ComplexSinh(z), std::sinh(s));
     check(ComplexCosh(z), std::cosh(s));
   }
+}
+
+// The fused form is the same sequence of real operations: equal to the last
+// bit, NaN and infinities included.
+TEST(ComplexArithmetic, SinhCoshTogetherEqualEachAlone) {
+  const auto same = [](double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+  };
+  const double parts[] = {0.0, -0.0, 1e-9, -3.7e-4, 0.25, -1.9, 7.3, -40.0, 700.0, kInf, kNaN};
+  for (double re : parts) {
+    for (double im : parts) {
+      SCOPED_TRACE(testing::Message() << re << "+" << im << "j");
+      const ComplexValue z{re, im};
+      const SinhCosh both = ComplexSinhCosh(z);
+      const ComplexValue sh = ComplexSinh(z);
+      const ComplexValue ch = ComplexCosh(z);
+      EXPECT_TRUE(same(both.sinh.re, sh.re) && same(both.sinh.im, sh.im));
+      EXPECT_TRUE(same(both.cosh.re, ch.re) && same(both.cosh.im, ch.im));
+    }
+  }
+}
+
+// A divisor whose squares underflow has a zero magnitude: it divides like zero.
+TEST(ComplexArithmetic, DivisorWithAnUnderflowingMagnitudeGivesZero) {
+  ExpectNear(ComplexDiv({1, 1}, {1e-170, -1e-170}), {0, 0}, 0.0);
+  ExpectNear(ComplexDiv({1, 0}, {1e-150, 0}), {1e150, 0}, 1e135);
 }
 
 TEST(ComplexArithmetic, RealSign) {
