@@ -109,8 +109,9 @@ LineTerms ComputeLineTerms(const LineModel& model, double w) {
   t.Gamma = ComplexSqrt(ComplexAdd(model.m2, t.K));
 
   const ComplexValue GL = ComplexScale(model.L, t.Gamma);
-  const ComplexValue sh = ComplexSinh(GL);
-  const ComplexValue ch = ComplexCosh(GL);
+  const SinhCosh hyperbolic = ComplexSinhCosh(GL);
+  const ComplexValue sh = hyperbolic.sinh;
+  const ComplexValue ch = hyperbolic.cosh;
   if (ComplexAbs(GL) < kSeriesLimit) {
     const ComplexValue S = SinhOverGammaSeries(GL, model.L);
     t.X = ComplexDiv(ComplexMul(ComplexScale(model.ZL, t.K), S), jw);
@@ -176,24 +177,37 @@ SystemCurves ComputeSystemCurves(const LineModel& model, const CurveValues& grid
   using namespace core;
   SystemCurves c;
   const double splScale = model.rho / (model.k6 * kTwoPi * kReferencePressure);
+  std::array<LineResponse, kCurvePoints> responses;
+  for (size_t k = 0; k < kCurvePoints; ++k) responses[k] = SystemResponse(model, kTwoPi * grid[k]);
   for (size_t k = 0; k < kCurvePoints; ++k) {
     const double f = grid[k];
     const double w = kTwoPi * f;
-    const LineResponse r = SystemResponse(model, w);
+    const LineResponse& r = responses[k];
     const ComplexValue H = ComplexMul(ComplexScale(model.k6, MakeComplex(0.0, w)), r.U);
-    const ComplexValue Heq = model.eqOrder == 0 ? kComplexOne : EqResponse(model.eq, f / model.fS);
-    const ComplexValue total = ComplexMul(H, Heq);
-
     c.values[kLineMag][k] = DecibelOf(H);
     c.values[kLinePhase][k] = PhaseOf(H);
-    c.values[kEqMag][k] = DecibelOf(Heq);
-    c.values[kEqPhase][k] = PhaseOf(Heq);
-    c.values[kTotalMag][k] = DecibelOf(total);
-    c.values[kTotalPhase][k] = PhaseOf(total);
+    const ComplexValue splH = ComplexScale(splScale, H);
+    ComplexValue Heq = kComplexOne;
+    if (model.eqOrder == 0) {
+      // Heq is 1: the equalizer curves are 0 dB and 0 degrees, and the total
+      // is the line system.
+      c.values[kEqMag][k] = 0.0;
+      c.values[kEqPhase][k] = 0.0;
+      c.values[kTotalMag][k] = c.values[kLineMag][k];
+      c.values[kTotalPhase][k] = c.values[kLinePhase][k];
+      c.splPerVolt[k] = DecibelOf(splH);
+    } else {
+      Heq = EqResponse(model.eq, f / model.fS);
+      const ComplexValue total = ComplexMul(H, Heq);
+      c.values[kEqMag][k] = DecibelOf(Heq);
+      c.values[kEqPhase][k] = PhaseOf(Heq);
+      c.values[kTotalMag][k] = DecibelOf(total);
+      c.values[kTotalPhase][k] = PhaseOf(total);
+      c.splPerVolt[k] = DecibelOf(ComplexMul(splH, Heq));
+    }
     c.values[kImpedanceMag][k] = ComplexAbs(r.Zin);
     c.values[kImpedancePhase][k] = PhaseOf(r.Zin);
 
-    c.splPerVolt[k] = DecibelOf(ComplexMul(ComplexScale(splScale, H), Heq));
     c.excursionPerVolt[k] =
         ComplexAbs(ComplexDiv(ComplexMul(Heq, r.Uc), MakeComplex(0.0, w * model.Sd))) * 1000.0;
     c.exitSpeedPerVolt[k] =

@@ -144,5 +144,51 @@ TEST(MorvelinModelReference, CurvesFollowTheResponse) {
   }
 }
 
+// The active equalizer shapes the drive signal: it adds its level and phase
+// to the line system's and scales the excursion and exit speed, and leaves
+// the impedance alone.
+TEST(MorvelinModelReference, ActiveEqualizerActsOnTheDriveOnly) {
+  const core::AirConditions air = Air();
+  const CurveValues grid = testing::TestGrid();
+  struct Case {
+    const char* name;
+    core::EqualizerData eq;
+  };
+  const Case cases[] = {
+      {"first order", {1, 25.0, 20.0, 1.4}},
+      {"second order", {2, 20.0, 30.0, 0.7}},
+      {"both sections", {3, 18.0, 28.0, 1.0}},
+  };
+  const SystemSlot plain = DisplayedDefault();
+  const SystemCurves base = ComputeSystemCurves(SetupLineModel(plain, air), grid);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemSlot s = plain;
+    s.eq = c.eq;
+    const SystemCurves eq = ComputeSystemCurves(SetupLineModel(s, air), grid);
+    for (size_t k = 0; k < grid.size(); ++k) {
+      SCOPED_TRACE(grid[k]);
+      // The high-pass filter (s³ over its denominator at s = jf/fS).
+      const C x(0.0, grid[k] / s.driver.fS);
+      C filter = 1.0;
+      if (c.eq.EqOrder != 2) filter *= x / (x + c.eq.Cr1 / s.driver.fS);
+      if (c.eq.EqOrder != 1) {
+        const double w2 = c.eq.Cr2 / s.driver.fS;
+        filter *= x * x / (x * x + c.eq.Dmp * w2 * x + w2 * w2);
+      }
+      const double filterDb = 20.0 * std::log10(std::abs(filter));
+      EXPECT_NEAR(eq.values[kEqMag][k], filterDb, 1e-9);
+      EXPECT_NEAR(eq.values[kEqPhase][k], std::arg(filter) * 180.0 / std::numbers::pi, 1e-9);
+      EXPECT_NEAR(eq.values[kTotalMag][k], base.values[kLineMag][k] + filterDb, 1e-9);
+      EXPECT_NEAR(eq.splPerVolt[k], base.splPerVolt[k] + filterDb, 1e-9);
+      EXPECT_NEAR(eq.excursionPerVolt[k], base.excursionPerVolt[k] * std::abs(filter),
+                  1e-9 * base.excursionPerVolt[k]);
+      EXPECT_NEAR(eq.exitSpeedPerVolt[k], base.exitSpeedPerVolt[k] * std::abs(filter), 1e-12);
+      EXPECT_EQ(eq.values[kLineMag][k], base.values[kLineMag][k]);
+      EXPECT_EQ(eq.values[kImpedanceMag][k], base.values[kImpedanceMag][k]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvelin
