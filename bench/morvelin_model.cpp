@@ -7,7 +7,6 @@
 #include "core/driver.h"
 #include "morvelin/misc_calc.h"
 #include "morvelin/model.h"
-#include "vortamen/model.h"
 
 namespace {
 
@@ -32,10 +31,9 @@ morvelin::SystemSlot FullSystem(const core::AirConditions& air) {
 void BM_SetupAndCurves(benchmark::State& state) {
   const core::AirConditions air = core::MorvelinDefaultAir();
   const morvelin::SystemSlot slot = FullSystem(air);
-  const auto& grid = vortamen::FrequencyGrid();  // the same 65 points, 10 Hz to 400 Hz
   for (auto _ : state) {
     const morvelin::LineModel model = morvelin::SetupLineModel(slot, air);
-    benchmark::DoNotOptimize(morvelin::ComputeSystemCurves(model, grid));
+    benchmark::DoNotOptimize(morvelin::ComputeSystemCurves(model));
   }
 }
 BENCHMARK(BM_SetupAndCurves);
@@ -48,10 +46,9 @@ void BM_SetupAndCurvesDefault(benchmark::State& state) {
   slot.CouplingVolume = 0.0;
   slot.eq.EqOrder = 0;
   slot.passive.PassiveType = core::kPassiveNone;
-  const auto& grid = vortamen::FrequencyGrid();
   for (auto _ : state) {
     const morvelin::LineModel model = morvelin::SetupLineModel(slot, air);
-    benchmark::DoNotOptimize(morvelin::ComputeSystemCurves(model, grid));
+    benchmark::DoNotOptimize(morvelin::ComputeSystemCurves(model));
   }
 }
 BENCHMARK(BM_SetupAndCurvesDefault);

@@ -173,13 +173,14 @@ double PhaseOf(ComplexValue z) {
   return core::ComplexArg(z) * (180.0 / std::numbers::pi);
 }
 
-SystemCurves ComputeSystemCurves(const LineModel& model, const CurveValues& grid) {
+SystemCurves ComputeSystemCurves(const LineModel& model) {
   using namespace core;
+  const GridArray& grid = FrequencyGrid();
   SystemCurves c;
   const double splScale = model.rho / (model.k6 * kTwoPi * kReferencePressure);
-  std::array<LineResponse, kCurvePoints> responses;
-  for (size_t k = 0; k < kCurvePoints; ++k) responses[k] = SystemResponse(model, kTwoPi * grid[k]);
-  for (size_t k = 0; k < kCurvePoints; ++k) {
+  std::array<LineResponse, kGridPoints> responses;
+  for (size_t k = 0; k < kGridPoints; ++k) responses[k] = SystemResponse(model, kTwoPi * grid[k]);
+  for (size_t k = 0; k < kGridPoints; ++k) {
     const double f = grid[k];
     const double w = kTwoPi * f;
     const LineResponse& r = responses[k];

@@ -18,6 +18,7 @@
 #include "core/air.h"
 #include "core/complex.h"
 #include "core/equalizer.h"
+#include "core/grid.h"
 #include "core/passive_eq.h"
 #include "morvelin/system.h"
 
@@ -83,8 +84,8 @@ double DecibelOf(core::ComplexValue z);
 // The angle of z in degrees.
 double PhaseOf(core::ComplexValue z);
 
-inline constexpr size_t kCurvePoints = 65;
-using CurveValues = std::array<double, kCurvePoints>;
+// One value at each frequency of the grid.
+using CurveValues = core::GridArray;
 
 // The index of each curve in SystemCurves::values and the graph scale the
 // pixel curves are drawn on.
@@ -111,6 +112,7 @@ struct SystemCurves {
   CurveValues exitSpeedPerVolt{};  // air speed at the line exit, percent of cL
 };
 
-SystemCurves ComputeSystemCurves(const LineModel& model, const CurveValues& grid);
+// The curves at the frequencies of core::FrequencyGrid().
+SystemCurves ComputeSystemCurves(const LineModel& model);
 
 }  // namespace morvelin

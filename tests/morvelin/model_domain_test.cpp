@@ -57,7 +57,6 @@ TEST(MorvelinModelDomain, EntriesOutsideTheArithmeticGiveNoCurves) {
       {"NaN packing density", [](SystemSlot& s) { s.PackingDensity = kNaN; }, true, true},
       {"infinite coupling volume", [](SystemSlot& s) { s.CouplingVolume = kInf; }, true, true},
   };
-  const CurveValues grid = testing::TestGrid();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SystemSlot s = kDefaultSystem;
@@ -67,7 +66,7 @@ TEST(MorvelinModelDomain, EntriesOutsideTheArithmeticGiveNoCurves) {
     const LineModel m = SetupLineModel(s, Air());
     EXPECT_EQ(std::isfinite(m.lambda), c.lambdaShown);
     EXPECT_FALSE(m.valid);
-    const SystemCurves curves = ComputeSystemCurves(m, grid);
+    const SystemCurves curves = ComputeSystemCurves(m);
     for (size_t i = 0; i < curves.values.size(); ++i) {
       // The equalizer alone does not depend on the line.
       const bool equalizer = i == kEqMag || i == kEqPhase;
@@ -99,14 +98,13 @@ TEST(MorvelinModelDomain, UnusualButUsableEntriesGiveCurves) {
       {"very long line", [](SystemSlot& s) { s.LineLength = 99.99; }},
       {"extreme flare", [](SystemSlot& s) { s.Flare = 999.99; }},
   };
-  const CurveValues grid = testing::TestGrid();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SystemSlot s = kDefaultSystem;
     c.change(s);
     const LineModel m = SetupLineModel(Displayed(s), Air());
     EXPECT_TRUE(m.valid);
-    const SystemCurves curves = ComputeSystemCurves(m, grid);
+    const SystemCurves curves = ComputeSystemCurves(m);
     for (const CurveValues& v : curves.values) EXPECT_TRUE(AllFinite(v));
     EXPECT_TRUE(AllFinite(curves.splPerVolt));
     EXPECT_TRUE(AllFinite(curves.excursionPerVolt));
@@ -115,7 +113,6 @@ TEST(MorvelinModelDomain, UnusualButUsableEntriesGiveCurves) {
 }
 
 TEST(MorvelinModelDomain, DamagedCodesActAsTheNearestValid) {
-  const CurveValues grid = testing::TestGrid();
   struct Case {
     const char* name;
     uint16_t order;
@@ -136,8 +133,8 @@ TEST(MorvelinModelDomain, DamagedCodesActAsTheNearestValid) {
     SystemSlot valid = damaged;
     valid.eq.EqOrder = c.validOrder;
     valid.passive.PassiveType = c.validType;
-    const SystemCurves a = ComputeSystemCurves(SetupLineModel(damaged, Air()), grid);
-    const SystemCurves b = ComputeSystemCurves(SetupLineModel(valid, Air()), grid);
+    const SystemCurves a = ComputeSystemCurves(SetupLineModel(damaged, Air()));
+    const SystemCurves b = ComputeSystemCurves(SetupLineModel(valid, Air()));
     for (size_t i = 0; i < a.values.size(); ++i) EXPECT_EQ(a.values[i], b.values[i]) << i;
     EXPECT_EQ(a.splPerVolt, b.splPerVolt);
   }
@@ -157,12 +154,11 @@ TEST(MorvelinModelDomain, StoredDriverValuesOutsideTheArithmeticGiveNoCurves) {
       {"infinite rhoL", [](SystemSlot& s) { s.rhoL = kInf; }},
       {"rhoL 0", [](SystemSlot& s) { s.rhoL = 0.0; }},
   };
-  const CurveValues grid = testing::TestGrid();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SystemSlot s = DisplayedDefault();
     c.change(s);
-    const SystemCurves curves = ComputeSystemCurves(SetupLineModel(s, Air()), grid);
+    const SystemCurves curves = ComputeSystemCurves(SetupLineModel(s, Air()));
     EXPECT_TRUE(AllNaN(curves.values[kLineMag]));
     EXPECT_TRUE(AllNaN(curves.splPerVolt));
   }

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/grid.h"
 #include "morvelin/model.h"
 #include "tests/morvelin/model_support.h"
 
@@ -110,11 +111,11 @@ TEST(MorvelinModelReference, FlaredEmptyLineAtItsCutOff) {
 // into half space, cone excursion, exit air speed and impedance.
 TEST(MorvelinModelReference, CurvesFollowTheResponse) {
   const core::AirConditions air = Air();
-  const CurveValues grid = testing::TestGrid();
+  const core::GridArray& grid = core::FrequencyGrid();
   for (const ReferenceCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     const LineModel m = SetupLineModel(c.slot, air);
-    const SystemCurves curves = ComputeSystemCurves(m, grid);
+    const SystemCurves curves = ComputeSystemCurves(m);
     for (size_t k = 0; k < grid.size(); k += 8) {
       SCOPED_TRACE(grid[k]);
       const double w = kTwoPi * grid[k];
@@ -149,7 +150,7 @@ TEST(MorvelinModelReference, CurvesFollowTheResponse) {
 // the impedance alone.
 TEST(MorvelinModelReference, ActiveEqualizerActsOnTheDriveOnly) {
   const core::AirConditions air = Air();
-  const CurveValues grid = testing::TestGrid();
+  const core::GridArray& grid = core::FrequencyGrid();
   struct Case {
     const char* name;
     core::EqualizerData eq;
@@ -160,12 +161,12 @@ TEST(MorvelinModelReference, ActiveEqualizerActsOnTheDriveOnly) {
       {"both sections", {3, 18.0, 28.0, 1.0}},
   };
   const SystemSlot plain = DisplayedDefault();
-  const SystemCurves base = ComputeSystemCurves(SetupLineModel(plain, air), grid);
+  const SystemCurves base = ComputeSystemCurves(SetupLineModel(plain, air));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SystemSlot s = plain;
     s.eq = c.eq;
-    const SystemCurves eq = ComputeSystemCurves(SetupLineModel(s, air), grid);
+    const SystemCurves eq = ComputeSystemCurves(SetupLineModel(s, air));
     for (size_t k = 0; k < grid.size(); ++k) {
       SCOPED_TRACE(grid[k]);
       // The high-pass filter (s³ over its denominator at s = jf/fS).

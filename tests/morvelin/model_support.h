@@ -1,8 +1,5 @@
-// Systems and the frequency grid the model tests start from.
+// The systems the model tests start from.
 #pragma once
-#include <array>
-#include <cmath>
-
 #include "core/air.h"
 #include "core/driver.h"
 #include "morvelin/misc_calc.h"
@@ -30,13 +27,6 @@ inline SystemSlot Displayed(SystemSlot s, const core::AirConditions& air = Air()
 
 inline SystemSlot DisplayedDefault() {
   return Displayed(kDefaultSystem);
-}
-
-// 65 points from 10 Hz to 400 Hz, each 40^(1/64) times the one before.
-inline CurveValues TestGrid() {
-  CurveValues f{};
-  for (size_t k = 0; k < f.size(); ++k) f[k] = 10.0 * std::pow(40.0, static_cast<double>(k) / 64.0);
-  return f;
 }
 
 }  // namespace morvelin::testing
