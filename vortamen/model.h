@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 
+#include "box/common_curves.h"
 #include "core/air.h"
 #include "core/grid.h"
 #include "vortamen/system.h"
@@ -53,18 +54,8 @@ using core::GridArray;
 using core::kGridPoints;
 
 // The computed curves of one system, as values (the plot driver turns them
-// into pixel rows). Index k belongs to FrequencyGrid()[k].
-struct SystemCurves {
-  GridArray boxMag{};            // box alone, dB
-  GridArray boxPhase{};          // degrees, -180 to +180
-  GridArray eqMag{};             // equalizer, dB (0 for order 0)
-  GridArray eqPhase{};           // degrees
-  GridArray systemMag{};         // box and equalizer, dB
-  GridArray systemPhase{};       // degrees
-  GridArray impedanceMag{};      // voice-coil impedance, ohms
-  GridArray impedancePhase{};    // degrees
-  GridArray splPerVolt{};        // SPL at 1 m for 1 V of drive, dB re 20 µPa
-  GridArray excursionPerVolt{};  // cone excursion for 1 V, mm (peak)
+// into pixel rows): the common curves, and the vent or PR curve.
+struct SystemCurves : box::CommonCurves {
   // Vented box: vent air speed for 1 V in percent of the speed of sound.
   // PR box: PR excursion for 1 V in mm, the displacement of a piston of
   // area PRArea carrying the PR volume velocity. Closed box: not filled

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "box/plot.h"
 #include "core/air.h"
 #include "graph/box_pick.h"
 #include "graph/graph.h"
@@ -43,15 +44,7 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
                       const core::AirConditions& air,
                       const std::function<void(bool show)>& notice = nullptr);
 
-// One graph as DrawAxes and PlotCurves take it.
-struct GraphPlan {
-  std::string title;
-  std::string_view unit;
-  int scale = 0;
-  int curveCount = 0;
-  graph::LegendLabels labels{};
-  std::array<graph::CurvePixels, graph::kMaxCurves> curves{};
-};
+using GraphPlan = box::GraphPlan;
 
 // The graph of a PICK key (upper case) at drive voltage V with the power
 // text `watts`; nothing for a key without a graph.

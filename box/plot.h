@@ -1,0 +1,107 @@
+// The plot command of the box programs, the part they share: the six common
+// graphs (magnitude, phase, impedance magnitude and phase, SPL, cone
+// excursion) built from each system's curves, the drive power and the
+// resistance that set the drive voltage, the "Calculating..." notice, and
+// the run from the Watts prompt through the PICK loop back to the text
+// screen. Each program adds its own graphs (vent, PR, line outlets) with the
+// helpers below.
+#pragma once
+#include <array>
+#include <bitset>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "box/common_curves.h"
+#include "core/driver.h"
+#include "core/grid.h"
+#include "graph/box_pick.h"
+#include "graph/graph.h"
+#include "tui/box_watts.h"
+#include "tui/ui.h"
+
+namespace box {
+
+// The texts of the graphs that differ between the programs.
+struct PlotLabels {
+  std::array<std::string_view, 4> systems;        // legend label of A to D
+  std::array<std::string_view, 4> titlePrefixes;  // title prefix of one system A to D
+  std::string_view box, eq, both;                 // the equalized system's three curves
+  std::string_view re, sns, xmax;                 // the reference lines
+};
+inline constexpr PlotLabels kBoxPlotLabels{
+    {" A  ", " B  ", " C  ", " D  "},
+    {"System A: ", "System B: ", "System C: ", "System D: "},
+    "Box ",
+    "Eq  ",
+    "Both",
+    "RE  ",
+    "Sns ",
+    "xmax",
+};
+
+// One plotted system as the graphs see it.
+struct PlottedSystem {
+  int slot = 0;  // 0 to 3 for A to D
+  const CommonCurves* curves = nullptr;
+  bool equalized = false;  // an active equalizer of order 1 or more
+  double RE = 0.0;         // ohm, the impedance graph's reference line
+  double xmax = 0.0;       // mm, the excursion graph's reference line
+  double Sns = 0.0;        // dB, the SPL graph's reference line
+};
+
+// One graph as DrawAxes and PlotCurves take it.
+struct GraphPlan {
+  std::string title;
+  std::string_view unit;
+  int scale = 0;
+  int curveCount = 0;
+  graph::LegendLabels labels{};
+  std::array<graph::CurvePixels, graph::kMaxCurves> curves{};
+};
+
+// The graph of a common key (M, P, A, H, S, D, upper case) at drive voltage
+// V with the power text `watts`; nothing for any other key or no system.
+std::optional<GraphPlan> CommonGraph(const graph::Graph& g, const PlotLabels& labels,
+                                     std::span<const PlottedSystem> systems, char key, double V,
+                                     const std::string& watts);
+
+// A program's graph of one value curve per system (`curveOf` gives it for
+// the system's place in `systems`), each value multiplied by `factor`: the
+// title (after the one system's prefix) and the unit as given.
+GraphPlan ValueGraph(const graph::Graph& g, const PlotLabels& labels,
+                     std::span<const PlottedSystem> systems, std::string title,
+                     std::string_view unit, int scale,
+                     const std::function<const core::GridArray&(size_t)>& curveOf,
+                     double factor = 1.0);
+
+// The drive power offered (the rating of one system, else the smallest)
+// and the resistance that turns it into a voltage (its RE, else the
+// largest); a NaN from a damaged file loses against a number.
+struct DriveBasis {
+  double power = 0.0;
+  double resistance = 0.0;
+};
+DriveBasis DriveBasisOf(std::span<const core::DriverData* const> drivers);
+
+// Shows (raised and presented) or hides the "Calculating..." notice; no
+// window, nothing.
+void CalculatingNotice(tui::Ui& ui, tui::WindowId window, bool show);
+
+// From the Watts prompt to the text screen: asks the drive power (at most
+// `basis.power`), V = √(W · resistance), enters graphics (nothing more
+// without), runs the PICK box with `keys` and draws, and saves, the graph
+// `build` gives for each key; then leaves graphics.
+struct PickDef {
+  std::span<const graph::PickLine> lines;
+  graph::PickBoxPlace place;
+  std::bitset<256> keys;
+};
+using GraphBuilder =
+    std::function<std::optional<GraphPlan>(char key, double V, const std::string& watts)>;
+void RunBoxPlot(tui::Ui& ui, graph::Graph& g, const tui::WattsDef& watts, const DriveBasis& basis,
+                const PickDef& pick, const GraphBuilder& build);
+
+}  // namespace box
