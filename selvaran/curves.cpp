@@ -60,10 +60,10 @@ SystemCurves ComputeSystemCurves(const SystemSlot& slot, const core::AirConditio
     c.boxPhase[i] = Degrees(P);
     c.eqMag[i] = Decibels(E);
     c.eqPhase[i] = Degrees(E);
-    c.bothMag[i] = Decibels(PE);
-    c.bothPhase[i] = Degrees(PE);
-    c.zinMag[i] = ComplexAbs(r.Zin);
-    c.zinPhase[i] = Degrees(r.Zin);
+    c.systemMag[i] = Decibels(PE);
+    c.systemPhase[i] = Degrees(PE);
+    c.impedanceMag[i] = ComplexAbs(r.Zin);
+    c.impedancePhase[i] = Degrees(r.Zin);
 
     c.splPerVolt[i] = Decibels(ComplexMul(ComplexScale(p.k7 / kReferencePressure, P), E));
     c.excursionPerVolt[i] = PistonExcursion(ComplexMul(E, r.Ud), w, p.Sd);

@@ -6,24 +6,19 @@
 #pragma once
 #include <array>
 
+#include "box/common_curves.h"
 #include "core/air.h"
 #include "core/grid.h"
 #include "selvaran/system.h"
 
 namespace selvaran {
 
-// Index k belongs to core::FrequencyGrid()[k].
-struct SystemCurves {
-  core::GridArray boxMag{};            // 20·log10|P|, dB; P = k6·jω·Uout
-  core::GridArray boxPhase{};          // arg P, degrees
-  core::GridArray eqMag{};             // 20·log10|E|, dB (0 for order 0)
-  core::GridArray eqPhase{};           // arg E, degrees
-  core::GridArray bothMag{};           // 20·log10|P·E|, dB
-  core::GridArray bothPhase{};         // arg P·E, degrees
-  core::GridArray zinMag{};            // |Zin|, ohm (with Rs and the passive equalizer)
-  core::GridArray zinPhase{};          // arg Zin, degrees
-  core::GridArray splPerVolt{};        // SPL at 1 m for 1 V with the equalizer, dB re 20 µPa
-  core::GridArray excursionPerVolt{};  // cone excursion for 1 V, mm
+// Index k belongs to core::FrequencyGrid()[k]. The common curves hold, with
+// P = k6·jω·Uout the box response and E the active equalizer: 20·log10|P|
+// and arg P; 20·log10|E| and arg E; 20·log10|P·E| and arg P·E; |Zin| and
+// arg Zin (with Rs and the passive equalizer); the SPL at 1 m for 1 V with
+// the equalizer; the cone excursion for 1 V.
+struct SystemCurves : box::CommonCurves {
   // Rear outlet for 1 V: vent air speed in percent of the speed of sound,
   // PR excursion in mm, 0 for a Closed chamber.
   core::GridArray rearPerVolt{};

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tui/box_plot_select.h"
+
 namespace selvaran {
 
 namespace {
@@ -86,6 +88,76 @@ OutletGraphText FrontOutletGraph(const CommonTypes& types) {
   const bool vent = types.front == FrontKind::pVent || types.front == FrontKind::Mvent;
   return vent ? OutletGraphText{"FRONT VENT AIR SPEED @ ", "%c  "}
               : OutletGraphText{"FRONT PR EXCURSION @ ", "mm"};
+}
+
+PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
+                      const core::AirConditions& air,
+                      const std::function<void(bool show)>& notice) {
+  PlotData data;
+  int count = 0;
+  const auto list = tui::PlotList(plotSet, count);
+  for (int i = 0; i < count; ++i) {
+    const int slot = list[static_cast<size_t>(i)];
+    if (static_cast<size_t>(slot) >= slots.size()) continue;
+    data.list.push_back(slot);
+    data.systems.push_back(slots[static_cast<size_t>(slot)]);
+  }
+  std::vector<const core::DriverData*> drivers;
+  for (const SystemSlot& s : data.systems) {
+    if (notice) notice(true);
+    data.curves.push_back(ComputeSystemCurves(s, air));
+    if (notice) notice(false);
+    drivers.push_back(&s.driver);
+  }
+  data.types = CommonTypesOf(data.systems);
+  data.basis = box::DriveBasisOf(drivers);
+  return data;
+}
+
+std::vector<box::PlottedSystem> PlottedSystems(const PlotData& data) {
+  std::vector<box::PlottedSystem> systems;
+  for (size_t i = 0; i < data.systems.size(); ++i) {
+    const SystemSlot& s = data.systems[i];
+    systems.push_back(
+        {data.list[i], &data.curves[i], EqOrderOf(s) != 0, s.driver.RE, s.driver.xmax, s.Sns});
+  }
+  return systems;
+}
+
+std::optional<box::GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key,
+                                         double V, const std::string& watts) {
+  const std::vector<box::PlottedSystem> systems = PlottedSystems(data);
+  if (systems.empty()) return std::nullopt;
+  const bool single = systems.size() == 1;
+  const auto outlet = [&](const OutletGraphText& text, core::GridArray SystemCurves::*curve) {
+    return box::ValueGraph(
+        g, box::kBoxPlotLabels, systems, std::string(text.title) + watts + " W", text.unit,
+        graph::kScaleExcursion,
+        [&](size_t i) -> const core::GridArray& { return data.curves[i].*curve; }, V);
+  };
+  switch (key) {
+    case 'R':
+    case 'V':
+      return outlet(RearOutletGraph(data.types, single), &SystemCurves::rearPerVolt);
+    case 'F':
+      return outlet(FrontOutletGraph(data.types), &SystemCurves::frontPerVolt);
+    default:
+      return box::CommonGraph(g, box::kBoxPlotLabels, systems, key, V, watts);
+  }
+}
+
+void PlotSystems(tui::Ui& ui, graph::Graph& g, const tui::WattsDef& watts,
+                 tui::WindowId calculating, uint8_t plotSet, std::span<const SystemSlot> slots,
+                 const core::AirConditions& air) {
+  const PlotData data = EvaluatePlot(plotSet, slots, air, [&ui, calculating](bool show) {
+    box::CalculatingNotice(ui, calculating, show);
+  });
+  if (data.systems.empty()) return;
+  const std::vector<graph::PickLine> lines = PickLines(data.types);
+  box::RunBoxPlot(ui, g, watts, data.basis, {lines, kPickPlace, PickKeys()},
+                  [&](char key, double V, const std::string& text) {
+                    return BuildGraph(g, data, key, V, text);
+                  });
 }
 
 }  // namespace selvaran

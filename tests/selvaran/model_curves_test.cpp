@@ -34,9 +34,9 @@ SystemSlot Ready(SystemSlot s, const core::AirConditions& air) {
 
 // Every array of the curves, for comparisons over all of them.
 std::array<const core::GridArray*, 12> All(const SystemCurves& c) {
-  return {&c.boxMag,     &c.boxPhase,         &c.eqMag,       &c.eqPhase,
-          &c.bothMag,    &c.bothPhase,        &c.zinMag,      &c.zinPhase,
-          &c.splPerVolt, &c.excursionPerVolt, &c.rearPerVolt, &c.frontPerVolt};
+  return {&c.boxMag,     &c.boxPhase,         &c.eqMag,        &c.eqPhase,
+          &c.systemMag,  &c.systemPhase,      &c.impedanceMag, &c.impedancePhase,
+          &c.splPerVolt, &c.excursionPerVolt, &c.rearPerVolt,  &c.frontPerVolt};
 }
 
 TEST(SelvaranCurves, PlainClosedBoxEqualsTheClosedBoxProgram) {
@@ -75,10 +75,10 @@ TEST(SelvaranCurves, PlainClosedBoxEqualsTheClosedBoxProgram) {
       EXPECT_NEAR(got.boxPhase[k], want.boxPhase[k], 1e-7);
       EXPECT_NEAR(got.eqMag[k], want.eqMag[k], 1e-9);
       EXPECT_NEAR(got.eqPhase[k], want.eqPhase[k], 1e-7);
-      EXPECT_NEAR(got.bothMag[k], want.systemMag[k], 1e-9);
-      EXPECT_NEAR(got.bothPhase[k], want.systemPhase[k], 1e-7);
-      EXPECT_NEAR(got.zinMag[k], want.impedanceMag[k], 1e-9);
-      EXPECT_NEAR(got.zinPhase[k], want.impedancePhase[k], 1e-7);
+      EXPECT_NEAR(got.systemMag[k], want.systemMag[k], 1e-9);
+      EXPECT_NEAR(got.systemPhase[k], want.systemPhase[k], 1e-7);
+      EXPECT_NEAR(got.impedanceMag[k], want.impedanceMag[k], 1e-9);
+      EXPECT_NEAR(got.impedancePhase[k], want.impedancePhase[k], 1e-7);
       EXPECT_NEAR(got.splPerVolt[k], want.splPerVolt[k], 1e-9);
       EXPECT_NEAR(got.excursionPerVolt[k], want.excursionPerVolt[k],
                   1e-9 * want.excursionPerVolt[k]);
@@ -132,7 +132,7 @@ TEST(SelvaranCurves, OutletCurvesFollowTheOutletFlows) {
       EXPECT_NEAR(got.frontPerVolt[k], front, 1e-9 * front);
       EXPECT_NEAR(got.excursionPerVolt[k], 1000.0 * std::abs(E * r.Ud) / (w * s.driver.SD / 1e4),
                   1e-9 * got.excursionPerVolt[k]);
-      EXPECT_NEAR(got.zinMag[k], std::abs(r.Zin), 1e-9 * got.zinMag[k]);
+      EXPECT_NEAR(got.impedanceMag[k], std::abs(r.Zin), 1e-9 * got.impedanceMag[k]);
     }
   }
 }
