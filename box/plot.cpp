@@ -157,13 +157,15 @@ DriveBasis DriveBasisOf(std::span<const core::DriverData* const> drivers) {
   return b;
 }
 
-void CalculatingNotice(tui::Ui& ui, tui::WindowId window, bool show) {
+void CalculatingNotice(tui::Ui& ui, tui::WindowId window, bool show, bool blink) {
   if (window == platform::kNoWindow) return;
   if (show) {
     ui.Win().Raise(window);
+    if (blink) ui.Machine().SetBlink(true);
     ui.Machine().Present();
   } else {
     ui.Win().Hide(window);
+    if (blink) ui.DisableBlink();
   }
 }
 

@@ -87,8 +87,11 @@ struct DriveBasis {
 DriveBasis DriveBasisOf(std::span<const core::DriverData* const> drivers);
 
 // Shows (raised and presented) or hides the "Calculating..." notice; no
-// window, nothing.
-void CalculatingNotice(tui::Ui& ui, tui::WindowId window, bool show);
+// window, nothing. A notice that `blink`s switches text blinking on while it
+// shows, so its bright background bit blinks instead (a monochrome display
+// shows the window light grey on black, as such); hiding it switches
+// blinking off again.
+void CalculatingNotice(tui::Ui& ui, tui::WindowId window, bool show, bool blink = false);
 
 // From the Watts prompt to the text screen: asks the drive power (at most
 // `basis.power`), V = √(W · resistance), enters graphics (nothing more
