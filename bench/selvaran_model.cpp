@@ -22,12 +22,7 @@ selvaran::SystemSlot SlowestSystem(const core::AirConditions& air) {
   s.eq.EqOrder = 3;
   s.passive.PassiveType = core::kPassiveBoth;
   s.passive.Rs = 0.2;
-  const core::DriverDerived d = core::ComputeDriverDerived(s.driver, air);
-  s.CMS = d.CMS;
-  s.MMS = d.MMS;
-  s.RMS = d.RMS;
-  s.Bl = d.Bl;
-  s.Sns = d.Sns;
+  selvaran::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   selvaran::RecomputeElements(s, air);
   return s;
 }

@@ -173,6 +173,16 @@ inline SystemSlot DefaultSystem() {
   return s;
 }
 
+// Stores the derived driver values the record keeps (CMS, MMS, RMS, Bl,
+// Sns), as computed for its driver and the current air.
+inline void StoreDriverDerived(SystemSlot& s, const core::DriverDerived& d) {
+  s.CMS = d.CMS;
+  s.MMS = d.MMS;
+  s.RMS = d.RMS;
+  s.Bl = d.Bl;
+  s.Sns = d.Sns;
+}
+
 // The rear kind the program works with: a stored code above 2 counts as the
 // nearest valid one (Closed).
 inline RearKind RearOf(const SystemSlot& s) {

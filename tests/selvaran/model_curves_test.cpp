@@ -22,12 +22,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 SystemSlot Ready(SystemSlot s, const core::AirConditions& air) {
-  const core::DriverDerived d = core::ComputeDriverDerived(s.driver, air);
-  s.CMS = d.CMS;
-  s.MMS = d.MMS;
-  s.RMS = d.RMS;
-  s.Bl = d.Bl;
-  s.Sns = d.Sns;
+  StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   RecomputeElements(s, air);
   return s;
 }

@@ -174,12 +174,7 @@ TEST(SelvaranPlots, OutletGraphTitlesAndUnits) {
 
 // A slot as the program holds it: derived driver values and elements.
 SystemSlot Loaded(SystemSlot s, const core::AirConditions& air) {
-  const core::DriverDerived d = core::ComputeDriverDerived(s.driver, air);
-  s.CMS = d.CMS;
-  s.MMS = d.MMS;
-  s.RMS = d.RMS;
-  s.Bl = d.Bl;
-  s.Sns = d.Sns;
+  StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   RecomputeElements(s, air);
   return s;
 }

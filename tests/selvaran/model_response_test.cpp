@@ -28,12 +28,7 @@ Cx ToStd(core::ComplexValue z) {
 // The slot as the program holds it after load: derived driver values and
 // acoustic elements computed with the air.
 SystemSlot Ready(SystemSlot s, const core::AirConditions& air) {
-  const core::DriverDerived d = core::ComputeDriverDerived(s.driver, air);
-  s.CMS = d.CMS;
-  s.MMS = d.MMS;
-  s.RMS = d.RMS;
-  s.Bl = d.Bl;
-  s.Sns = d.Sns;
+  StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   RecomputeElements(s, air);
   return s;
 }
