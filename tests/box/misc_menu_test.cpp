@@ -79,8 +79,7 @@ TEST(MiscMenu, ItemsAndWhetherTheyRecompute) {
   EXPECT_EQ(rig.airChanges, 1);
 
   // F1 shows the topic of the item highlighted (the last choice).
-  rig.keys.Push(k::F1).Then(
-      [](const Screen& s) { EXPECT_EQ(Span(s, 15, 16, 3), "air"); });
+  rig.keys.Push(k::F1).Then([](const Screen& s) { EXPECT_EQ(Span(s, 15, 16, 3), "air"); });
   rig.keys.Push(k::Space).Push(k::Esc);
   EXPECT_TRUE(rig.Run());
   rig.Finish();
