@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "morvelin/misc_calc.h"
 #include "morvelin/model.h"
@@ -162,6 +163,73 @@ TEST(MorvelinModelDomain, StoredDriverValuesOutsideTheArithmeticGiveNoCurves) {
     EXPECT_TRUE(AllNaN(curves.values[kLineMag]));
     EXPECT_TRUE(AllNaN(curves.splPerVolt));
   }
+}
+
+// Pseudo-random records as a damaged file may hold them: every real drawn
+// from zeros, negatives, tiny and huge values, NaN and infinities, the codes
+// from their whole range. Nothing may trap (the sanitizer build checks for
+// undefined behaviour), and a valid model gives numbers.
+TEST(MorvelinModelDomain, DamagedRecordsNeverTrap) {
+  std::mt19937 random(20261223);
+  const double specials[] = {0.0, -0.0, -1.0, 1e-300, -1e-300, 1e300, -1e300, kInf, -kInf, kNaN};
+  const auto real = [&](double typical) {
+    const uint32_t pick = random() % 4;
+    if (pick == 0) return specials[random() % std::size(specials)];
+    std::uniform_real_distribution<double> spread(-2.0, 4.0);
+    return typical * spread(random);
+  };
+  const core::AirConditions air = Air();
+  int valid = 0, invalid = 0;
+  for (int i = 0; i < 400; ++i) {
+    SCOPED_TRACE(i);
+    SystemSlot s = kDefaultSystem;
+    for (double* v : {&s.driver.RE,
+                      &s.driver.fS,
+                      &s.driver.SD,
+                      &s.driver.xmax,
+                      &s.CMS,
+                      &s.MMS,
+                      &s.RMS,
+                      &s.Bl,
+                      &s.Sns,
+                      &s.eq.Cr1,
+                      &s.eq.Cr2,
+                      &s.eq.Dmp,
+                      &s.passive.L,
+                      &s.passive.C,
+                      &s.FiberDiameter,
+                      &s.rhof,
+                      &s.DragA,
+                      &s.DragExp,
+                      &s.LineLength,
+                      &s.PackingDensity,
+                      &s.Flare,
+                      &s.CouplingVolume,
+                      &s.S0,
+                      &s.cL,
+                      &s.Porosity,
+                      &s.rhoL}) {
+      *v = real(*v == 0.0 ? 1.0 : *v);
+    }
+    s.eq.EqOrder = static_cast<uint16_t>(random());
+    s.passive.PassiveType = static_cast<uint8_t>(random());
+    if (random() % 2) s.rhoL = InLineAirDensity(s.cL, s.Porosity);
+    const LineModel m = SetupLineModel(s, air);
+    const SystemCurves c = ComputeSystemCurves(m);
+    if (!m.valid) {
+      ++invalid;
+      EXPECT_TRUE(AllNaN(c.values[kLineMag]));
+      EXPECT_TRUE(AllNaN(c.exitSpeedPerVolt));
+      continue;
+    }
+    ++valid;
+    for (size_t curve : {kLinePhase, kEqPhase, kTotalPhase, kImpedancePhase}) {
+      for (double deg : c.values[curve]) EXPECT_TRUE(std::isnan(deg) || std::fabs(deg) <= 180.0);
+    }
+  }
+  // Both kinds of record were drawn.
+  EXPECT_GT(valid, 10);
+  EXPECT_GT(invalid, 10);
 }
 
 }  // namespace
