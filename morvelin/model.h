@@ -87,8 +87,9 @@ double PhaseOf(core::ComplexValue z);
 // One value at each frequency of the grid.
 using CurveValues = core::GridArray;
 
-// The index of each curve in SystemCurves::values and the graph scale the
-// pixel curves are drawn on.
+// The index of each curve in SystemCurves::values, in the order of the
+// pixel curves (magnitudes on the level scale, phases on the phase scale, the
+// impedance magnitude on the impedance scale).
 enum CurveIndex : size_t {
   kLineMag = 0,
   kLinePhase = 1,
@@ -100,7 +101,6 @@ enum CurveIndex : size_t {
   kImpedancePhase = 7,
   kPixelCurveCount = 8,
 };
-inline constexpr std::array<int, kPixelCurveCount> kPixelCurveScale{0, 2, 0, 2, 0, 2, 1, 2};
 
 // The curves of one system at the grid frequencies, before conversion to
 // pixel rows: the eight quantities of the pixel curves (dB, degrees, ohms)
