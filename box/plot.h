@@ -13,12 +13,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "box/common_curves.h"
 #include "core/driver.h"
 #include "core/grid.h"
 #include "graph/box_pick.h"
 #include "graph/graph.h"
+#include "tui/box_plot_select.h"
 #include "tui/box_watts.h"
 #include "tui/ui.h"
 
@@ -85,6 +87,51 @@ struct DriveBasis {
   double resistance = 0.0;
 };
 DriveBasis DriveBasisOf(std::span<const core::DriverData* const> drivers);
+
+// The systems of `plotSet` (A = 1 ... D = 8) in the order A to D: their
+// slot indices and copies of the slots.
+template <class Slot>
+struct ChosenSlots {
+  std::vector<int> list;
+  std::vector<Slot> systems;
+};
+template <class Slot>
+ChosenSlots<Slot> ChooseSlots(uint8_t plotSet, std::span<const Slot> slots) {
+  ChosenSlots<Slot> chosen;
+  int count = 0;
+  const auto list = tui::PlotList(plotSet, count);
+  for (int i = 0; i < count; ++i) {
+    const int slot = list[static_cast<size_t>(i)];
+    if (static_cast<size_t>(slot) >= slots.size()) continue;
+    chosen.list.push_back(slot);
+    chosen.systems.push_back(slots[static_cast<size_t>(slot)]);
+  }
+  return chosen;
+}
+
+// DriveBasisOf the drivers of records that hold one as `driver`.
+template <class Slot>
+DriveBasis DriveBasisOfSystems(std::span<const Slot> systems) {
+  std::vector<const core::DriverData*> drivers;
+  for (const Slot& s : systems) drivers.push_back(&s.driver);
+  return DriveBasisOf(drivers);
+}
+
+// The chosen systems as the graphs see them: `curvesOf(i)` gives the common
+// curves of systems[i] and `snsOf(i)` the level of its Sns line; the
+// equalizer order comes from the program's EqOrderOf.
+template <class Slot>
+std::vector<PlottedSystem> PlottedSystemsOf(
+    std::span<const int> list, std::span<const Slot> systems,
+    const std::function<const CommonCurves*(size_t)>& curvesOf,
+    const std::function<double(size_t)>& snsOf) {
+  std::vector<PlottedSystem> out;
+  for (size_t i = 0; i < systems.size() && i < list.size(); ++i) {
+    const Slot& s = systems[i];
+    out.push_back({list[i], curvesOf(i), EqOrderOf(s) != 0, s.driver.RE, s.driver.xmax, snsOf(i)});
+  }
+  return out;
+}
 
 // Shows (raised and presented) or hides the "Calculating..." notice; no
 // window, nothing. A notice that `blink`s switches text blinking on while it

@@ -1,7 +1,5 @@
 #include "morvelin/plots.h"
 
-#include "tui/box_plot_select.h"
-
 namespace morvelin {
 
 namespace {
@@ -48,14 +46,9 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
                       const core::AirConditions& air,
                       const std::function<void(bool show)>& notice) {
   PlotData data;
-  int count = 0;
-  const auto list = tui::PlotList(plotSet, count);
-  for (int i = 0; i < count; ++i) {
-    const int slot = list[static_cast<size_t>(i)];
-    if (static_cast<size_t>(slot) >= slots.size()) continue;
-    data.list.push_back(slot);
-    data.systems.push_back(slots[static_cast<size_t>(slot)]);
-  }
+  box::ChosenSlots<SystemSlot> chosen = box::ChooseSlots(plotSet, slots);
+  data.list = std::move(chosen.list);
+  data.systems = std::move(chosen.systems);
   for (const SystemSlot& s : data.systems) {
     const LineModel model = SetupLineModel(s, air);
     if (notice) notice(true);
@@ -67,23 +60,13 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
 }
 
 std::vector<box::PlottedSystem> PlottedSystems(const PlotData& data) {
-  std::vector<box::PlottedSystem> out;
-  for (size_t i = 0; i < data.systems.size(); ++i) {
-    const SystemSlot& s = data.systems[i];
-    out.push_back({.slot = data.list[i],
-                   .curves = &data.common[i],
-                   .equalized = EqOrderOf(s) != 0,
-                   .RE = s.driver.RE,
-                   .xmax = s.driver.xmax,
-                   .Sns = s.Sns});
-  }
-  return out;
+  return box::PlottedSystemsOf<SystemSlot>(
+      data.list, data.systems, [&](size_t i) { return &data.common[i]; },
+      [&](size_t i) { return data.systems[i].Sns; });
 }
 
 box::DriveBasis DriveBasisOf(const PlotData& data) {
-  std::vector<const core::DriverData*> drivers;
-  for (const SystemSlot& s : data.systems) drivers.push_back(&s.driver);
-  return box::DriveBasisOf(drivers);
+  return box::DriveBasisOfSystems<SystemSlot>(data.systems);
 }
 
 std::optional<box::GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key,

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "tui/box_plot_select.h"
-
 namespace selvaran {
 
 namespace {
@@ -94,34 +92,23 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
                       const core::AirConditions& air,
                       const std::function<void(bool show)>& notice) {
   PlotData data;
-  int count = 0;
-  const auto list = tui::PlotList(plotSet, count);
-  for (int i = 0; i < count; ++i) {
-    const int slot = list[static_cast<size_t>(i)];
-    if (static_cast<size_t>(slot) >= slots.size()) continue;
-    data.list.push_back(slot);
-    data.systems.push_back(slots[static_cast<size_t>(slot)]);
-  }
-  std::vector<const core::DriverData*> drivers;
+  box::ChosenSlots<SystemSlot> chosen = box::ChooseSlots(plotSet, slots);
+  data.list = std::move(chosen.list);
+  data.systems = std::move(chosen.systems);
   for (const SystemSlot& s : data.systems) {
     if (notice) notice(true);
     data.curves.push_back(ComputeSystemCurves(s, air));
     if (notice) notice(false);
-    drivers.push_back(&s.driver);
   }
   data.types = CommonTypesOf(data.systems);
-  data.basis = box::DriveBasisOf(drivers);
+  data.basis = box::DriveBasisOfSystems<SystemSlot>(data.systems);
   return data;
 }
 
 std::vector<box::PlottedSystem> PlottedSystems(const PlotData& data) {
-  std::vector<box::PlottedSystem> systems;
-  for (size_t i = 0; i < data.systems.size(); ++i) {
-    const SystemSlot& s = data.systems[i];
-    systems.push_back(
-        {data.list[i], &data.curves[i], EqOrderOf(s) != 0, s.driver.RE, s.driver.xmax, s.Sns});
-  }
-  return systems;
+  return box::PlottedSystemsOf<SystemSlot>(
+      data.list, data.systems, [&](size_t i) { return &data.curves[i]; },
+      [&](size_t i) { return data.systems[i].Sns; });
 }
 
 std::optional<box::GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key,

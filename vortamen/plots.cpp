@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/driver.h"
-#include "tui/box_plot_select.h"
 #include "tui/box_watts.h"
 #include "vortamen/layout.h"
 #include "vortamen/misc_calc.h"
@@ -65,33 +64,25 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
                       const core::AirConditions& air,
                       const std::function<void(bool show)>& notice) {
   PlotData data;
-  int count = 0;
-  const auto list = tui::PlotList(plotSet, count);
-  for (int i = 0; i < count; ++i) {
-    const int slot = list[static_cast<size_t>(i)];
-    if (static_cast<size_t>(slot) >= slots.size()) continue;
-    data.list.push_back(slot);
-    // A slot that was never on display may hold an fB and fP that disagree
-    // (the defaults do); the copy follows the box window's tuning rule, so
-    // the curves show the tuning its windows would show.
-    SystemSlot copy = slots[static_cast<size_t>(slot)];
-    ApplyTuningRule(copy);
-    data.systems.push_back(copy);
-  }
-  std::vector<const core::DriverData*> drivers;
+  box::ChosenSlots<SystemSlot> chosen = box::ChooseSlots(plotSet, slots);
+  data.list = std::move(chosen.list);
+  data.systems = std::move(chosen.systems);
+  // A slot that was never on display may hold an fB and fP that disagree
+  // (the defaults do); the copy follows the box window's tuning rule, so
+  // the curves show the tuning its windows would show.
+  for (SystemSlot& copy : data.systems) ApplyTuningRule(copy);
   for (size_t i = 0; i < data.systems.size(); ++i) {
     const SystemSlot& s = data.systems[i];
     if (notice) notice(true);
     data.curves.push_back(EvaluateSystem(s, air));
     if (notice) notice(false);
-    drivers.push_back(&s.driver);
     if (i == 0) {
       data.common = TypeOf(s);
     } else if (TypeOf(s) != data.common) {
       data.common = CommonType::Mixed;
     }
   }
-  const box::DriveBasis basis = box::DriveBasisOf(drivers);
+  const box::DriveBasis basis = box::DriveBasisOfSystems<SystemSlot>(data.systems);
   data.defaultPower = basis.power;
   data.resistance = basis.resistance;
   if (data.systems.size() == 1) {
@@ -103,13 +94,9 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
 }
 
 std::vector<box::PlottedSystem> Plotted(const PlotData& data) {
-  std::vector<box::PlottedSystem> systems;
-  for (size_t i = 0; i < data.systems.size(); ++i) {
-    const SystemSlot& s = data.systems[i];
-    systems.push_back(
-        {data.list[i], &data.curves[i], EqOrderOf(s) != 0, s.driver.RE, s.driver.xmax, data.sns});
-  }
-  return systems;
+  return box::PlottedSystemsOf<SystemSlot>(
+      data.list, data.systems, [&](size_t i) { return &data.curves[i]; },
+      [&](size_t) { return data.sns; });
 }
 
 std::optional<GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key, double V,
