@@ -99,17 +99,26 @@ LineModel SetupLineModel(const SystemSlot& slot, const core::AirConditions& air)
   return model;
 }
 
-LineTerms ComputeLineTerms(const LineModel& model, double w) {
+namespace {
+
+// The three steps of the response at one frequency. ComputeSystemCurves runs
+// each step for every grid point before the next, so the processor overlaps
+// the points' divisions; each point still takes the same operations.
+
+// Step 1: the fibre factor and the propagation constant.
+void Propagation(const LineModel& model, double w, LineTerms& t) {
   using namespace core;
-  LineTerms t;
-  const ComplexValue jw = MakeComplex(0.0, w);
   const double q = w / model.cL;
   const double wtau = w * model.tau;
   t.K = ComplexDiv(ComplexScale(-(q * q), MakeComplex(model.delta, wtau)), MakeComplex(1.0, wtau));
   t.Gamma = ComplexSqrt(ComplexAdd(model.m2, t.K));
+}
 
+// Step 2: the line ends and the coupling volume, from sinh and cosh of ΓL.
+void LineEnds(const LineModel& model, double w, const core::SinhCosh& hyperbolic, LineTerms& t) {
+  using namespace core;
+  const ComplexValue jw = MakeComplex(0.0, w);
   const ComplexValue GL = ComplexScale(model.L, t.Gamma);
-  const SinhCosh hyperbolic = ComplexSinhCosh(GL);
   const ComplexValue sh = hyperbolic.sinh;
   const ComplexValue ch = hyperbolic.cosh;
   if (ComplexAbs(GL) < kSeriesLimit) {
@@ -125,17 +134,16 @@ LineTerms ComputeLineTerms(const LineModel& model, double w) {
   const double stiffness = model.rho * (model.c * model.c);
   t.W = ComplexAdd(
       t.Y, ComplexDiv(ComplexScale(model.Vc, ComplexMul(t.X, jw)), MakeComplex(stiffness, 0.0)));
-  return t;
 }
 
-LineResponse SystemResponse(const LineModel& model, double w) {
+// Step 3: the driver with its series equalizer on the line.
+LineResponse DriverOnLine(const LineModel& model, double w, const LineTerms& t) {
   using namespace core;
   LineResponse r;
   if (!model.valid) {
     r.U = r.Zin = r.Uc = r.UeMinus = NaNComplex();
     return r;
   }
-  const LineTerms t = ComputeLineTerms(model, w);
   // Per unit net volume velocity: the back pressure on the cone and the cone
   // volume velocity (the exit is open: zero pressure there).
   const ComplexValue Wm1 = ComplexSub(t.W, kComplexOne);
@@ -163,6 +171,20 @@ LineResponse SystemResponse(const LineModel& model, double w) {
   return r;
 }
 
+}  // namespace
+
+LineTerms ComputeLineTerms(const LineModel& model, double w) {
+  LineTerms t;
+  Propagation(model, w, t);
+  LineEnds(model, w, core::ComplexSinhCosh(core::ComplexScale(model.L, t.Gamma)), t);
+  return t;
+}
+
+LineResponse SystemResponse(const LineModel& model, double w) {
+  if (!model.valid) return DriverOnLine(model, w, LineTerms{});
+  return DriverOnLine(model, w, ComputeLineTerms(model, w));
+}
+
 double DecibelOf(ComplexValue z) {
   const double a = core::ComplexAbs(z);
   if (a <= 0.0) return std::numeric_limits<double>::lowest();
@@ -178,8 +200,18 @@ SystemCurves ComputeSystemCurves(const LineModel& model) {
   const GridArray& grid = FrequencyGrid();
   SystemCurves c;
   const double splScale = model.rho / (model.k6 * kTwoPi * kReferencePressure);
+  std::array<double, kGridPoints> omega;
+  std::array<LineTerms, kGridPoints> terms;
+  std::array<SinhCosh, kGridPoints> hyperbolic;
   std::array<LineResponse, kGridPoints> responses;
-  for (size_t k = 0; k < kGridPoints; ++k) responses[k] = SystemResponse(model, kTwoPi * grid[k]);
+  for (size_t k = 0; k < kGridPoints; ++k) {
+    omega[k] = kTwoPi * grid[k];
+    Propagation(model, omega[k], terms[k]);
+  }
+  for (size_t k = 0; k < kGridPoints; ++k)
+    hyperbolic[k] = ComplexSinhCosh(ComplexScale(model.L, terms[k].Gamma));
+  for (size_t k = 0; k < kGridPoints; ++k) LineEnds(model, omega[k], hyperbolic[k], terms[k]);
+  for (size_t k = 0; k < kGridPoints; ++k) responses[k] = DriverOnLine(model, omega[k], terms[k]);
   for (size_t k = 0; k < kGridPoints; ++k) {
     const double f = grid[k];
     const double w = kTwoPi * f;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/complex.h"
+#include "core/grid.h"
 #include "morvelin/misc_calc.h"
 #include "morvelin/model.h"
 #include "tests/morvelin/model_support.h"
@@ -234,6 +235,30 @@ TEST(MorvelinModel, SeriesEqualizerByType) {
     EXPECT_DOUBLE_EQ(m.series.Ls, c.Le);
     EXPECT_DOUBLE_EQ(m.series.Es, c.Ke);
     EXPECT_EQ(m.series.Rs, 0.0);
+  }
+}
+
+// The curves take the responses of SystemResponse at the grid frequencies,
+// to the last bit.
+TEST(MorvelinModel, CurvesAreTheResponsesAtTheGrid) {
+  SystemSlot flared = DisplayedDefault();
+  flared.Flare = 4.0;
+  flared.PackingDensity = 0.0;
+  flared.CouplingVolume = 0.003;
+  flared.passive = {core::kPassiveBoth, 0.002, 0.0002, 0.0};
+  for (const SystemSlot& s : {DisplayedDefault(), flared}) {
+    const LineModel m = SetupLineModel(s, Air());
+    const SystemCurves c = ComputeSystemCurves(m);
+    const core::GridArray& grid = core::FrequencyGrid();
+    for (size_t k = 0; k < grid.size(); ++k) {
+      SCOPED_TRACE(grid[k]);
+      const double w = kTwoPi * grid[k];
+      const LineResponse r = SystemResponse(m, w);
+      EXPECT_EQ(c.values[kImpedanceMag][k], core::ComplexAbs(r.Zin));
+      EXPECT_EQ(c.values[kImpedancePhase][k], PhaseOf(r.Zin));
+      const ComplexValue H = core::ComplexMul(core::MakeComplex(0.0, m.k6 * w), r.U);
+      EXPECT_EQ(c.values[kLineMag][k], DecibelOf(H));
+    }
   }
 }
 
