@@ -1,6 +1,7 @@
 #include "selvaran/curves.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/complex.h"
@@ -27,14 +28,20 @@ double Degrees(ComplexValue z) {
   return core::ComplexArg(z) * 180.0 / kPi;
 }
 
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
 // Excursion in mm of a piston of area `area` m² carrying volume velocity u
-// at w.
+// at w. A piston without area has no excursion to show (a division by zero
+// would give a flat zero that looks like a result).
 double PistonExcursion(ComplexValue u, double w, double area) {
+  if (area == 0.0) return kNoValue;
   return 1000.0 * ComplexAbs(ComplexDiv(u, MakeComplex(0.0, w * area)));
 }
 
-// Air speed of volume velocity u through area `area` m², in percent of c.
+// Air speed of volume velocity u through area `area` m², in percent of c;
+// none through a vent without area.
 double AirSpeedPercent(ComplexValue u, double area, double c) {
+  if (area == 0.0) return kNoValue;
   return 100.0 * ComplexAbs(ComplexDiv(u, MakeComplex(area, 0.0))) / c;
 }
 

@@ -221,6 +221,39 @@ TEST(SelvaranCurves, ZeroDivisorsNeitherCrashNorStick) {
   }
 }
 
+TEST(SelvaranCurves, OutletWithoutAreaHasNoCurve) {
+  // A vent or PR of no area would carry its flow at infinite speed or
+  // excursion: its curve is left out (clipped off the graph), not drawn as
+  // a flat zero; the cone's own curves are unaffected.
+  const core::AirConditions air = core::DefaultAir();
+  struct Case {
+    const char* name;
+    uint8_t rear, front;
+    double SystemSlot::*area;
+    core::GridArray SystemCurves::*curve;
+  };
+  const Case cases[] = {
+      {"rear PR", 0, 1, &SystemSlot::SP, &SystemCurves::rearPerVolt},
+      {"rear vent", 1, 1, &SystemSlot::VD, &SystemCurves::rearPerVolt},
+      {"front PR", 0, 0, &SystemSlot::SPF, &SystemCurves::frontPerVolt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemSlot s = DefaultSystem();
+    s.RearType = c.rear;
+    s.FrontType = c.front;
+    s = Ready(s, air);
+    const SystemCurves with = ComputeSystemCurves(s, air);
+    s.*c.area = 0.0;
+    const SystemCurves without = ComputeSystemCurves(s, air);
+    for (size_t k = 0; k < core::kGridPoints; ++k) {
+      EXPECT_GT((with.*c.curve)[k], 0.0);
+      EXPECT_TRUE(std::isnan((without.*c.curve)[k])) << k;
+      EXPECT_EQ(without.excursionPerVolt[k], with.excursionPerVolt[k]);
+    }
+  }
+}
+
 TEST(SelvaranCurves, ZeroDriverDataGivesBlankNotPlausibleNumbers) {
   // A force factor, mass or compliance of zero has no response: the curves
   // it reaches are not finite (blank in numbers, clipped in graphs) rather
