@@ -214,7 +214,7 @@ SystemCurves ComputeSystemCurves(const LineModel& model) {
   for (size_t k = 0; k < kGridPoints; ++k) responses[k] = DriverOnLine(model, omega[k], terms[k]);
   for (size_t k = 0; k < kGridPoints; ++k) {
     const double f = grid[k];
-    const double w = kTwoPi * f;
+    const double w = omega[k];
     const LineResponse& r = responses[k];
     const ComplexValue H = ComplexMul(ComplexScale(model.k6, MakeComplex(0.0, w)), r.U);
     c.values[kLineMag][k] = DecibelOf(H);
