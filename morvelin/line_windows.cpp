@@ -1,9 +1,9 @@
 #include "morvelin/line_windows.h"
 
 #include <array>
-#include <cmath>
 #include <vector>
 
+#include "box/derived.h"
 #include "morvelin/help_texts.h"
 #include "morvelin/layout.h"
 #include "morvelin/misc_calc.h"
@@ -82,7 +82,7 @@ bool RunScaledWindow(tui::Ui& ui, tui::WindowId window, std::span<const ScaledFi
 
 void ShowInLineDensity(tui::Ui& ui, tui::WindowId densityArea, SystemSlot& slot) {
   const double rhoL = InLineAirDensity(slot.cL, slot.Porosity);
-  if (std::isfinite(rhoL)) slot.rhoL = rhoL;
+  box::StoreIfFinite(slot.rhoL, rhoL);
   const tui::OutputGuard keep(ui, densityArea);
   ui.Win().GotoXY(layout::kDensityColumn, layout::kDensityRow);
   tui::WriteReal(ui, rhoL, kRhoLDecimals, kRhoLWidth);

@@ -1,0 +1,31 @@
+// Derived values a box program stores in its system record (the driver
+// quantities CMS, MMS, RMS, Bl and Sns, an in-line density). A value that
+// cannot be computed from the entries (an entry of 0 makes it infinite or
+// NaN) never replaces the stored one: the last good value stays, and
+// correcting the entry brings everything back.
+#pragma once
+#include <cmath>
+
+#include "core/driver.h"
+
+namespace box {
+
+// Stores `value` when it is a finite number; true when it did.
+inline bool StoreIfFinite(double& stored, double value) {
+  if (!std::isfinite(value)) return false;
+  stored = value;
+  return true;
+}
+
+// CMS, MMS, RMS, Bl and Sns of `d` into the record's members of those names,
+// each one only when it is finite.
+template <class Slot>
+void StoreDriverDerived(Slot& s, const core::DriverDerived& d) {
+  StoreIfFinite(s.CMS, d.CMS);
+  StoreIfFinite(s.MMS, d.MMS);
+  StoreIfFinite(s.RMS, d.RMS);
+  StoreIfFinite(s.Bl, d.Bl);
+  StoreIfFinite(s.Sns, d.Sns);
+}
+
+}  // namespace box
