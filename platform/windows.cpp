@@ -106,6 +106,11 @@ void WindowManager::Hide(WindowId w) {
   if (IsOpen(w) && w != 0) Get(w).visible = false;
 }
 
+void WindowManager::HideAll() {
+  for (auto& [id, w] : windows_)
+    if (id != 0) w.visible = false;
+}
+
 bool WindowManager::Visible(WindowId w) const {
   return IsOpen(w) && Get(w).visible;
 }

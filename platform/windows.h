@@ -63,6 +63,8 @@ class WindowManager {
 
   void Raise(WindowId w);  // puts on top and shows
   void Hide(WindowId w);
+  // Hides every window but the full screen.
+  void HideAll();
   bool Visible(WindowId w) const;
   // Changes the frame corners, keeping the inside's text at its position from
   // the top-left; uncovered cells are cleared in the window's colours.

@@ -35,8 +35,6 @@ inline constexpr std::array<tui::TitleLine, 8> kTitleLines{{
 }};
 
 inline constexpr std::string_view kStatusName = "VORTAMEN v. 1.2, 1991";
-inline constexpr std::string_view kStatusHelp = "Press F1 for Item Help.";
-inline constexpr int kStatusHelpColumn = 58;
 
 // The main menu: a permanent menu over the upper screen whose items stand
 // above (or beside) the windows they open.

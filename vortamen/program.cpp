@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "box/main_loop.h"
+#include "box/start.h"
 #include "tui/air_window.h"
 #include "tui/help.h"
 #include "tui/info_pages.h"
@@ -43,24 +45,23 @@ int Program::Run() {
   air_ = core::DefaultAir();
   tui::ShowAir(ui_, airWindow_, air_);
 
-  mainChoice_ = 0;
   plotSet_ = tui::kPlotA;
-  LoadSlots();
-  displayed_ = 0;
-  SetTitles();
-  current_ = slots_[0];
+  slots_.Load(session_, DefaultRecord(), [](std::span<const uint8_t> r) { return DecodeSlot(r); });
+  box::SetSlotTitles(ui_, Titles(), slots_.Displayed());
   tui::DisableItem(ui_, showMenu_, 0);
   FullRedisplay();
 
-  while (mainChoice_ != -1) {
-    // The output window between items is the full screen: a pop-up menu puts
-    // the output window back on top when it closes, and the full screen stays
-    // at the bottom, so no window of the screen ever covers another.
-    ui_.Win().SetCurrent(ui_.Win().FullScreen());
-    mainChoice_ = tui::RunMenuWithTopics(ui_, mainMenu_, MainMenuTopics(), true);
-    RunItem(mainChoice_);
-    slots_[static_cast<size_t>(displayed_)] = current_;
-  }
+  // No item needs a recomputation of its own: each one redraws what it
+  // changes.
+  box::RunMainLoop(ui_, box::MainLoop{.menu = mainMenu_,
+                                      .topics = MainMenuTopics(),
+                                      .quitItem = layout::kQuit,
+                                      .runItem =
+                                          [this](int item) {
+                                            RunItem(item);
+                                            return false;
+                                          },
+                                      .endOfPass = [this] { slots_.StoreCurrent(); }});
   End();
   return saveFailed_ ? 1 : 0;
 }
@@ -73,7 +74,7 @@ void Program::BuildScreen() {
 
   plotSelect_.emplace(ui_, layout::kPlotSelect);
 
-  tui::WriteStatusLine(ui_, layout::kStatusName, layout::kStatusHelp, layout::kStatusHelpColumn);
+  box::WriteStatusLine(ui_, layout::kStatusName);
 
   mainMenu_ = tui::CreateMenu(ui_, layout::kMainItems, 0, layout::kMainMenu);
   const tui::WindowId driverWindow = tui::OpenDriverWindow(ui_);
@@ -112,35 +113,25 @@ void Program::BuildScreen() {
   eq_.emplace(ui_, mainMenu_, eqOrder_, eqData_, tui::kVortamenEqWindows);
 }
 
-void Program::LoadSlots() {
-  const std::vector<uint8_t> defaults = DefaultRecord();
-  const auto records = session_.Load(defaults);
-  for (size_t i = 0; i < kSlotCount; ++i) slots_[i] = DecodeSlot(records[i]);
-}
-
-void Program::SetTitles() {
-  const char letter = kLetters[static_cast<size_t>(displayed_) & 3];
-  tui::SetMenuTitle(ui_, mainMenu_, std::string("Current Displayed System: ") + letter + "══",
-                    platform::TitlePlace::LowerRight);
-  ui_.Win().SetTitle(miscWindow_, std::string("Miscellaneous ") + letter + " parameters",
-                     platform::TitlePlace::UpperCentre);
+box::SlotTitles Program::Titles() {
+  return box::SlotTitles{.mainMenu = &mainMenu_, .miscWindow = miscWindow_};
 }
 
 // Everything that shows the displayed system: after start and after Show.
 void Program::FullRedisplay() {
-  driver_->ShowDriverData(current_.driver, air_);
-  tui::MarkCurrent(ui_, typeMenu_, static_cast<int>(KindOf(current_)));
+  driver_->ShowDriverData(slots_.Current().driver, air_);
+  tui::MarkCurrent(ui_, typeMenu_, static_cast<int>(KindOf(slots_.Current())));
   ShowBoxType();
-  eq_->ShowEq(current_.eq);
+  eq_->ShowEq(slots_.Current().eq);
   RedisplayMisc();
 }
 
 // The windows that depend on the box type, and the V/pr item with them.
 void Program::ShowBoxType() {
-  ShowBox(ui_, box_, current_);
-  ShowLosses(ui_, box_, current_);
-  ShowVentOrPR(ui_, box_, current_);
-  if (KindOf(current_) == BoxKind::Closed) {
+  ShowBox(ui_, box_, slots_.Current());
+  ShowLosses(ui_, box_, slots_.Current());
+  ShowVentOrPR(ui_, box_, slots_.Current());
+  if (KindOf(slots_.Current()) == BoxKind::Closed) {
     tui::DisableItem(ui_, mainMenu_, layout::kVentPR);
   } else {
     tui::EnableItem(ui_, mainMenu_, layout::kVentPR);
@@ -148,44 +139,44 @@ void Program::ShowBoxType() {
 }
 
 void Program::RedisplayMisc() {
-  ShowMisc(ui_, box_, current_, air_);
+  ShowMisc(ui_, box_, slots_.Current(), air_);
 }
 
 void Program::RunItem(int item) {
   switch (item) {
     case layout::kDriver:
-      driver_->EditDriverData(current_.driver, air_);
+      driver_->EditDriverData(slots_.Current().driver, air_);
       RedisplayMisc();
       break;
     case layout::kType:
       ChooseType();
       break;
     case layout::kLosses:
-      EditLosses(ui_, box_, current_);
+      EditLosses(ui_, box_, slots_.Current());
       RedisplayMisc();
       break;
     case layout::kBox:
-      if (EditBox(ui_, box_, current_)) {
-        ShowVentOrPR(ui_, box_, current_);
+      if (EditBox(ui_, box_, slots_.Current())) {
+        ShowVentOrPR(ui_, box_, slots_.Current());
         RedisplayMisc();
       }
       break;
     case layout::kHpEq:
-      eq_->EditEqOrder(current_.eq);
+      eq_->EditEqOrder(slots_.Current().eq);
       RedisplayMisc();
       break;
     case layout::kEqData:
-      eq_->EditEqData(current_.eq);
+      eq_->EditEqData(slots_.Current().eq);
       RedisplayMisc();
       break;
     case layout::kVentPR:
-      EditVentOrPR(ui_, box_, current_, air_);
+      EditVentOrPR(ui_, box_, slots_.Current(), air_);
       break;
     case layout::kShow:
-      ShowSystem();
+      if (slots_.ChooseShown(ui_, showMenu_, Titles())) FullRedisplay();
       break;
     case layout::kMove:
-      MoveSystem();
+      slots_.CopyTo(ui_, moveMenu_);
       break;
     case layout::kPlots:
       Plot();
@@ -199,41 +190,19 @@ void Program::RunItem(int item) {
     case layout::kAir:
       EditAirConditions();
       break;
-    case layout::kQuit:
-      mainChoice_ = -1;
-      break;
     default:
-      break;  // -1: Esc ends the program like Quit
+      break;  // Quit, and -1: Esc ends the program like Quit
   }
 }
 
 void Program::ChooseType() {
   const int choice = tui::RunMenuWithTopics(ui_, typeMenu_, TypeTopics(), false);
   // A stored type out of range stays as it is unless another one is chosen.
-  if (choice >= 0 && choice != static_cast<int>(KindOf(current_))) {
-    current_.BoxType = static_cast<uint8_t>(choice);
+  if (choice >= 0 && choice != static_cast<int>(KindOf(slots_.Current()))) {
+    slots_.Current().BoxType = static_cast<uint8_t>(choice);
   }
   ShowBoxType();
   RedisplayMisc();
-}
-
-void Program::ShowSystem() {
-  const int choice = tui::RunMenu(ui_, showMenu_, true);
-  if (choice < 0 || choice >= static_cast<int>(kSlotCount) || choice == displayed_) return;
-  slots_[static_cast<size_t>(displayed_)] = current_;
-  tui::EnableItem(ui_, showMenu_, displayed_);
-  tui::DisableItem(ui_, showMenu_, choice);
-  displayed_ = choice;
-  SetTitles();
-  current_ = slots_[static_cast<size_t>(choice)];
-  FullRedisplay();
-}
-
-void Program::MoveSystem() {
-  const int choice = tui::RunMenu(ui_, moveMenu_, true);
-  if (choice < 0 || choice >= static_cast<int>(kSlotCount)) return;
-  slots_[static_cast<size_t>(displayed_)] = current_;
-  slots_[static_cast<size_t>(choice)] = current_;
 }
 
 void Program::Plot() {
@@ -243,39 +212,22 @@ void Program::Plot() {
     tui::ShowNoGraphics(ui_);
     return;
   }
-  slots_[static_cast<size_t>(displayed_)] = current_;
-  PlotSystems(ui_, graph_, PlotWindows{calculating_}, plotSet_, slots_, air_);
+  slots_.StoreCurrent();
+  PlotSystems(ui_, graph_, PlotWindows{calculating_}, plotSet_, slots_.Slots(), air_);
 }
 
 void Program::EditAirConditions() {
-  const bool changed = tui::EditAir(
-      ui_, airWindow_, air_, [this] { driver_->ComputeDriverDerived(current_.driver, air_); });
-  if (changed && KindOf(current_) == BoxKind::Vented) {
-    ShowVentLength(ui_, box_, current_.fB, current_.VentDiameter / 2.0, current_.VB, air_);
+  const bool changed = tui::EditAir(ui_, airWindow_, air_, [this] {
+    driver_->ComputeDriverDerived(slots_.Current().driver, air_);
+  });
+  if (changed && KindOf(slots_.Current()) == BoxKind::Vented) {
+    ShowVentLength(ui_, box_, slots_.Current().fB, slots_.Current().VentDiameter / 2.0,
+                   slots_.Current().VB, air_);
   }
 }
 
 void Program::End() {
-  std::vector<tui::BoxSession::Record> records;
-  for (const SystemSlot& s : slots_) {
-    const auto bytes = EncodeSlot(s);
-    records.emplace_back(bytes.begin(), bytes.end());
-  }
-  saveFailed_ = !session_.Save(records) || !session_.Error().empty();
-  // The full screen becomes the output window, cleared, with nothing over it.
-  auto& win = ui_.Win();
-  const auto& d = driver_->Windows();
-  for (tui::WindowId w :
-       {mainMenu_.window, typeMenu_.window, showMenu_.window, moveMenu_.window, d.window, d.box1,
-        d.box2, eqOrder_, eqData_, box_.losses, box_.box, box_.ventOrPR, box_.boxArea,
-        box_.systemArea, airWindow_, miscWindow_, calculating_}) {
-    if (w != platform::kNoWindow && w != win.FullScreen() && win.IsOpen(w)) win.Hide(w);
-  }
-  win.SetCurrent(win.FullScreen());
-  ui_.SetTextColour(uint8_t{layout::kGrey});
-  win.SetBg(layout::kBlack);
-  win.Clear();
-  win.CursorOn();
+  saveFailed_ = !box::EndRun(ui_, session_, slots_.Records(EncodeSlot));
 }
 
 }  // namespace vortamen

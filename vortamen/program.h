@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "box/slots.h"
 #include "core/air.h"
 #include "graph/graph.h"
 #include "platform/machine.h"
@@ -38,9 +39,9 @@ class Program {
   std::string ErrorMessage() const;
 
   // The state, for tests that drive the program in-process.
-  const std::array<SystemSlot, kSlotCount>& Slots() const { return slots_; }
-  const SystemSlot& Current() const { return current_; }
-  int Displayed() const { return displayed_; }
+  const std::array<SystemSlot, kSlotCount>& Slots() const { return slots_.Slots(); }
+  const SystemSlot& Current() const { return slots_.Current(); }
+  int Displayed() const { return slots_.Displayed(); }
   uint8_t PlotSet() const { return plotSet_; }
   const core::AirConditions& Air() const { return air_; }
   const tui::BoxSession& Session() const { return session_; }
@@ -49,15 +50,12 @@ class Program {
 
  private:
   void BuildScreen();
-  void LoadSlots();
-  void SetTitles();
+  box::SlotTitles Titles();
   void FullRedisplay();
   void ShowBoxType();
   void RedisplayMisc();
   void RunItem(int item);
   void ChooseType();
-  void ShowSystem();
-  void MoveSystem();
   void Plot();
   void EditAirConditions();
   void End();
@@ -67,11 +65,8 @@ class Program {
   graph::Graph graph_;
   tui::BoxSession session_;
 
-  std::array<SystemSlot, kSlotCount> slots_{};
-  SystemSlot current_{};
-  int displayed_ = 0;
+  box::BoxSlots<SystemSlot> slots_;
   uint8_t plotSet_ = tui::kPlotA;
-  int mainChoice_ = 0;
   core::AirConditions air_{};
 
   std::optional<tui::ScreenPrinter> printer_;

@@ -1,0 +1,39 @@
+#include "box/slots.h"
+
+#include <string>
+
+#include "tui/templates.h"
+
+namespace box {
+
+char SlotLetter(int slot) {
+  return static_cast<char>('A' + (slot & 3));
+}
+
+void SetSlotTitles(tui::Ui& ui, const SlotTitles& titles, int displayed) {
+  const char letter = SlotLetter(displayed);
+  if (titles.mainMenu != nullptr) {
+    tui::SetMenuTitle(ui, *titles.mainMenu,
+                      std::string("Current Displayed System: ") + letter + "══",
+                      platform::TitlePlace::LowerRight);
+  }
+  std::string misc = std::string("Miscellaneous ") + letter + " parameters";
+  if (static_cast<int>(misc.size()) < titles.miscTitleWidth)
+    misc.resize(static_cast<size_t>(titles.miscTitleWidth), ' ');
+  ui.Win().SetTitle(titles.miscWindow, misc, platform::TitlePlace::UpperCentre);
+}
+
+bool EndRun(tui::Ui& ui, tui::BoxSession& session,
+            const std::vector<tui::BoxSession::Record>& records) {
+  const bool saved = session.Save(records) && session.Error().empty();
+  auto& win = ui.Win();
+  win.HideAll();
+  win.SetCurrent(win.FullScreen());
+  ui.SetTextColour(uint8_t{tui::kGrey});
+  win.SetBg(tui::kBlack);
+  win.Clear();
+  win.CursorOn();
+  return saved;
+}
+
+}  // namespace box
