@@ -95,7 +95,10 @@ LineModel SetupLineModel(const SystemSlot& slot, const core::AirConditions& air)
   model.rho = air.AirDensity;
   model.c = air.SoundSpeed;
 
-  model.valid = ConstantsFinite(model);
+  // The stored rhoL stands for the line's sound speed and porosity; when those
+  // give no density (a zero porosity, say) a number still stored from before
+  // does not make the line valid.
+  model.valid = ConstantsFinite(model) && std::isfinite(InLineAirDensity(cL, slot.Porosity));
   return model;
 }
 

@@ -141,9 +141,10 @@ TEST(MorvelinModelDomain, DamagedCodesActAsTheNearestValid) {
   }
 }
 
-// Stored driver values that leave the arithmetic (a slot loaded from a
-// damaged file keeps them until it is displayed).
-TEST(MorvelinModelDomain, StoredDriverValuesOutsideTheArithmeticGiveNoCurves) {
+// Stored values that leave the arithmetic: a slot loaded from a damaged file
+// keeps its derived values until it is displayed, and the line window keeps
+// the stored density when the entries give none.
+TEST(MorvelinModelDomain, StoredValuesOutsideTheArithmeticGiveNoCurves) {
   struct Case {
     const char* name;
     std::function<void(SystemSlot&)> change;
@@ -153,6 +154,8 @@ TEST(MorvelinModelDomain, StoredDriverValuesOutsideTheArithmeticGiveNoCurves) {
       {"piston area 0", [](SystemSlot& s) { s.driver.SD = 0.0; }},
       {"NaN compliance", [](SystemSlot& s) { s.CMS = kNaN; }},
       {"infinite rhoL", [](SystemSlot& s) { s.rhoL = kInf; }},
+      {"porosity 0 with a density kept from before", [](SystemSlot& s) { s.Porosity = 0.0; }},
+      {"NaN porosity with a density kept from before", [](SystemSlot& s) { s.Porosity = kNaN; }},
       {"rhoL 0", [](SystemSlot& s) { s.rhoL = 0.0; }},
   };
   for (const Case& c : cases) {
