@@ -142,9 +142,11 @@ NetworkResult SolveNetwork(const PreparedSystem& p, double w) {
 
   // The acoustic load is Btot/Atot. In Parallel it is the rear chamber
   // ZB/(1 + q) with its outlet and leakage, q = ZB·YP, in series with the
-  // front BF/AF; Atot and Btot are that ratio multiplied out by AF·(1 + q),
-  // which keeps the load finite where the rear chamber and the front
-  // chamber resonate at one frequency, and at a lossless closed chamber.
+  // front BF/AF; Atot and Btot are that sum multiplied out by AF·(1 + q), so
+  // no division is left: the load comes out right for chambers tuned alike
+  // (whose outputs cancel) and behind a closed chamber without leakage (YP
+  // zero). Only where both chambers are infinite at once, a single exact
+  // frequency of a lossless system, is it undefined.
   const bool parallel = p.connection == ConnectionKind::Parallel;
   ComplexValue Atot, Btot, q, onePlusQ;
   if (!parallel) {
