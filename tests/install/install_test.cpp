@@ -68,6 +68,11 @@ TEST_F(InstallTest, PutsExactlyTheExpectedFilesInPlaceAndUninstallLeavesNothing)
       EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none);
       EXPECT_EQ(ReadText(prefix / "share/bash-completion/completions" / p),
                 ReadText(SourceDir() / "completion/loudspeaker-suite.bash"));
+      // man finds the page by the program's name under the prefix.
+      const std::string man = RunShell("MANWIDTH=80 LC_ALL=C.UTF-8 man -M " +
+                                       Quote((prefix / "share/man").string()) + " " + p + " 2>&1")
+                                  .output;
+      EXPECT_NE(man.find("NAME\n       " + p + " - "), std::string::npos) << man;
       EXPECT_EQ(RunShell("gzip -dc " + Quote((prefix / "share/man/man1" / (p + ".1.gz")).string()))
                     .output,
                 ReadText(BuildDir() / "man" / (p + ".1")));
