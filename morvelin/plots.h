@@ -14,8 +14,8 @@
 #include "box/common_curves.h"
 #include "box/plot.h"
 #include "core/air.h"
-#include "graph/box_pick.h"
 #include "graph/graph.h"
+#include "graph/pick.h"
 #include "morvelin/model.h"
 #include "morvelin/system.h"
 #include "tui/box_watts.h"
@@ -26,7 +26,7 @@ namespace morvelin {
 // The PICK box from text row 4, in colour 7 at column 1; its saved image
 // ends at pixel column 79.
 std::span<const graph::PickLine> PickLines();
-inline constexpr graph::PickBoxPlace kPickPlace{4, 1, 79};
+inline constexpr graph::PickBoxPlace kPickPlace{4, 1, 79, graph::PickReturn::OverGraph};
 // The eight letters the box takes (either case): M P A H S D L Q.
 std::bitset<256> PickKeys();
 

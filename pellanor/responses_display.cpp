@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graph/box_pick.h"
+#include "graph/pick.h"
 #include "pellanor/program.h"
 #include "pellanor/response.h"
 #include "tui/data_window.h"
@@ -121,14 +121,15 @@ void Program::PlotResponses(const CrossoverSetup& setup, const ComponentValues& 
   graph_.SetFrequencyRange(2);
   if (!graph_.EnterGraphics()) return;
   const std::vector<graph::PickLine> lines = PickLines(setup.ThreeWay());
-  graph::RunPick(graph_, lines, graph::PickBoxPlace{3, 1, 79}, [&](char key) {
-    for (const PlotItem& p : kPlotItems) {
-      if (p.key != key) continue;
-      graph_.DrawAxes(p.title, p.unit, p.scale, 1, graph::LegendLabels{"", "", "", ""});
-      graph_.PlotCurves(1, graph::CurveList{&curves[p.quantity], nullptr, nullptr, nullptr});
-      graph_.SavePlot(std::string_view(&p.key, 1));
-    }
-  });
+  graph::RunPick(
+      graph_, lines, graph::PickBoxPlace{3, 1, 79, graph::PickReturn::Alone}, [&](char key) {
+        for (const PlotItem& p : kPlotItems) {
+          if (p.key != key) continue;
+          graph_.DrawAxes(p.title, p.unit, p.scale, 1, graph::LegendLabels{"", "", "", ""});
+          graph_.PlotCurves(1, graph::CurveList{&curves[p.quantity], nullptr, nullptr, nullptr});
+          graph_.SavePlot(std::string_view(&p.key, 1));
+        }
+      });
   graph_.LeaveGraphics();
 }
 

@@ -129,11 +129,12 @@ void PlotSystems(tui::Ui& ui, graph::Graph& g, const PlotWindows& windows, uint8
   });
   if (data.systems.empty()) return;
   const std::vector<graph::PickLine> lines = PickLines(data.common);
-  box::RunBoxPlot(ui, g, layout::kWatts, {data.defaultPower, data.resistance},
-                  {lines, graph::PickBoxPlace{}, graph::PickKeys(lines)},
-                  [&](char key, double V, const std::string& watts) {
-                    return BuildGraph(g, data, key, V, watts);
-                  });
+  box::RunBoxPlot(
+      ui, g, layout::kWatts, {data.defaultPower, data.resistance},
+      {lines, graph::PickBoxPlace{4, 1, 79, graph::PickReturn::OverGraph}, graph::PickKeys(lines)},
+      [&](char key, double V, const std::string& watts) {
+        return BuildGraph(g, data, key, V, watts);
+      });
 }
 
 }  // namespace vortamen

@@ -11,8 +11,8 @@
 
 #include "box/plot.h"
 #include "core/air.h"
-#include "graph/box_pick.h"
 #include "graph/graph.h"
+#include "graph/pick.h"
 #include "tui/ui.h"
 #include "vortamen/model.h"
 #include "vortamen/system.h"

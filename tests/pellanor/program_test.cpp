@@ -495,5 +495,30 @@ TEST(Program, PlotsPickedFromThePickBox) {
   }
 }
 
+// After a graph and a key the PICK box stands alone on a cleared screen:
+// nothing of the graph stays behind it.
+TEST(Program, PickBoxComesBackAlone) {
+  Session s;
+  s.Type(" rm").Then([&] {
+    std::string all;
+    for (int row = 0; row < s.Machine().Graphics().TextRows(); ++row) all += GraphicsRow(s, row);
+    EXPECT_NE(all.find("Combined Magnitude Response"), std::string::npos);
+  });
+  s.Type(" ").Then([&] {
+    std::string all;
+    for (int row = 0; row < s.Machine().Graphics().TextRows(); ++row) all += GraphicsRow(s, row);
+    EXPECT_EQ(all.find("Combined Magnitude Response"), std::string::npos);
+    EXPECT_EQ(Trim(GraphicsRow(s, 2)), "╔═>PICK<═╗");
+    // No pixel of the graph is left right of the box (pixel columns 80 on).
+    const platform::Framebuffer& fb = s.Machine().Graphics();
+    int lit = 0;
+    for (int y = 0; y < fb.height; ++y)
+      for (int x = 80; x < fb.width; ++x) lit += fb.At(x, y) != 0;
+    EXPECT_EQ(lit, 0);
+  });
+  s.Type("q");
+  s.Run();
+}
+
 }  // namespace
 }  // namespace pellanor_test

@@ -91,6 +91,20 @@ TEST(ProgramPlot, WattsPromptRefusesMoreThanTheRating) {
   EXPECT_EQ(accepted.GraphicsText(34, 1, 29), "System A: SPL @ 1m and 50.0 W");
 }
 
+// After a graph and a key the PICK box comes back over the graph's corner;
+// the graph stays behind it.
+TEST(ProgramPlot, PickBoxComesBackOverTheGraph) {
+  TempDir dir;
+  Session run(dir.Path());
+  run.Type("poa").Push(Enter).Type("M").Then([&] {
+    EXPECT_EQ(run.GraphicsText(1, 4, 10), std::string(10, ' '));  // the graph alone
+  });
+  run.Type(" ");
+  EXPECT_FALSE(run.Go());
+  EXPECT_EQ(run.GraphicsText(1, 4, 10), "╔═>PICK<═╗");
+  EXPECT_NE(run.GraphicsText(1, 1, 80).find("System A: MAGNITUDE RESPONSE"), std::string::npos);
+}
+
 TEST(ProgramPlot, WattsPromptWithoutAUsableRatingOffersOneWatt) {
   for (double rating : {0.0, -5.0, std::nan("")}) {
     SCOPED_TRACE(rating);

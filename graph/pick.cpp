@@ -1,4 +1,4 @@
-#include "graph/box_pick.h"
+#include "graph/pick.h"
 
 #include <cctype>
 
@@ -42,6 +42,7 @@ void RunPick(Graph& graph, std::span<const PickLine> lines, const PickBoxPlace& 
     if (key == 'Q') break;
     draw(key);
     ui.WaitKey();
+    if (place.back == PickReturn::Alone) screen.Clear();
   }
 }
 

@@ -1,7 +1,8 @@
-// The PICK loop of the box programs' plots: a box of graph names in
-// graphics text at the top left, a key chooses a graph, any key returns to
-// the box, Q ends. The program supplies the box's lines as a table and draws
-// the chosen graph.
+// The PICK loop of the plot commands: a box of graph names in graphics text
+// at the top left, a key chooses a graph, any key after the graph returns to
+// the box, Q ends. The program supplies the box's lines as a table, where the
+// box stands and whether the graph stays behind it, and draws the chosen
+// graph.
 #pragma once
 #include <bitset>
 #include <functional>
@@ -19,12 +20,19 @@ struct PickLine {
   std::string_view keys;
 };
 
-// The text row of the box's first line and the pixel column where its saved
-// image ends.
+// Where the box comes back after a graph and the key that ends it: over the
+// graph's top-left corner, the graph staying behind it (the box programs),
+// or alone on a cleared screen (the crossover program).
+enum class PickReturn { OverGraph, Alone };
+
+// The text row of the box's first line, its column, the pixel column where
+// its saved image ends, and how it comes back after a graph (every program
+// says which: there is no default).
 struct PickBoxPlace {
   int firstRow = 4;
   int column = 1;
   int imageRight = 79;
+  PickReturn back;
 };
 
 // The letters the box accepts, in either case.
@@ -33,7 +41,8 @@ std::bitset<256> PickKeys(std::span<const PickLine> lines);
 // Draws the box (text colour 7), saves its image and clears the screen;
 // then, until Q: puts the image back, waits for one of the box's letters,
 // clears the screen and, for any letter but Q, calls `draw` with the
-// upper-case letter and waits for any key. Must be called in graphics mode.
+// upper-case letter and waits for any key (then, with PickReturn::Alone,
+// clears the screen). Must be called in graphics mode.
 void RunPick(Graph& graph, std::span<const PickLine> lines, const PickBoxPlace& place,
              const std::function<void(char key)>& draw);
 // The same with the accepted letters given (a program whose keys also work
