@@ -165,7 +165,7 @@ inline constexpr tui::PlotSelectDef kPlotSelect{
     .triplesItems = kPlotTripleItems,
 };
 
-enum MiscItem : int { kPrintScreen = 0, kInfo, kAir };
+// In the order of box::MiscItem.
 inline constexpr std::array<tui::MenuItem, 3> kMiscItems{{
     {"Pr scr", 1, 1},
     {"Info", 1, 2},

@@ -1,11 +1,23 @@
+#include <iostream>
+#include <string>
+
+#include "box/start.h"
+#include "morvelin/program.h"
 #include "platform/terminal/app.h"
-#include "tui/placeholder.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{"morvelin", "Designs fibre-filled transmission-line woofers.",
-                                   "morvelin.ses", "[d]"};
-  return platform::RunApp(argc, argv, info,
-                          [&](platform::Machine& machine, const platform::Options&) {
-                            return tui::RunPlaceholder(machine, info.name, info.summary);
-                          });
+                                   morvelin::kSessionFileName, "[d]"};
+  // Reported once the terminal is restored, so the line stays readable.
+  std::string error;
+  const int status = platform::RunApp(
+      argc, argv, info, [&](platform::Machine& machine, const platform::Options& options) {
+        morvelin::Program program(machine, std::string(morvelin::kSessionFileName),
+                                  !box::SkipTitle(options));
+        const int result = program.Run();
+        error = program.ErrorMessage();
+        return result;
+      });
+  if (!error.empty()) std::cerr << error << '\n';
+  return status;
 }

@@ -1,0 +1,192 @@
+// Pseudo-random key sequences (with short purposeful ones mixed in) through
+// whole runs of morvelin, on every kind of display and from default, random
+// and damaged session files. Before every key: no unconvertible number on the
+// screen (text or graphics), every window inside the screen; at the main
+// menu, no window left open and the screen following the displayed system.
+// At the end of a run: the program ends on Esc or Quit from the main menu,
+// the file written is a whole session file that reloads to the same systems,
+// and a damaged original is kept beside it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "morvelin/layout.h"
+#include "morvelin/slot_record.h"
+#include "tests/morvelin/harness.h"
+#include "tests/support/key_fuzz.h"
+
+namespace morvelin_test {
+namespace {
+
+using platform::AdapterKind;
+
+using testing_support::Random;
+using testing_support::ScreenShows;
+
+// Short purposeful sequences from the main menu, so that random runs also
+// reach the states a few keys deep: a value entered, an equalizer chosen, a
+// system shown or plotted, the air changed.
+// clang-format off
+constexpr std::string_view kMacros[] = {
+    "l>#\r\r", "l\x1f>#\r\r", "l\x1f\x1f>#\r\r", "l\x1f\x1f\x1f\x1f>#\r\r",
+    "f>#\r\r", "f\x1f\x1f\x1f\x1f>#\r\r", "d\x1f>#\r\r", "o2\r", "o3\ra>#\r\r",
+    "vl", "vh", "vbe>#\r\r", "vn", "sb", "sa", "mt>#\r\r", "mi\x1b", "poa\r", "pl\r",
+    "poa#\rm", "pl\rlq",
+};
+// clang-format on
+
+constexpr testing_support::FuzzKeys kKeys{
+    .typed = "dlfoavespmq nlhb abcd othl pit mpahsdlq 0123456789 .",
+    .macros = kMacros,
+    .mainLetters = "dlfoavespm",
+    .quitItem = morvelin::layout::kQuit,
+};
+
+// The screen follows the displayed system at the main menu.
+std::string WrongAtMainMenu(const platform::Screen& screen, const morvelin::Program& p) {
+  auto shows = [&](int col, int row, const std::string& text) {
+    return ScreenShows(screen, col, row, text);
+  };
+  const morvelin::SystemSlot& shown = p.Current();
+  const std::string letter(1, "ABCD"[p.Displayed() & 3]);
+  if (!shows(0, 0, "MORVELIN MODEL v. 1.0, 1990") || !shows(57, 0, "Press F1 for Item Help."))
+    return "the status line is gone";
+  if (!shows(50, 18, "Current Displayed System: " + letter))
+    return "the main menu names another system";
+  if (!shows(26, 19, "Miscellaneous " + letter + " parameters"))
+    return "the miscellaneous window names another system";
+  const int type = morvelin::PassiveTypeOf(shown);
+  if (!shows(20, 13 + type, "»")) return "the passive type is not marked";
+  if (shows(32, 11, "pEq") != (type != core::kPassiveNone))
+    return "the pEq item does not follow the passive type";
+  if (shows(69, 3, "Aeq") != (morvelin::EqOrderOf(shown) != 0))
+    return "the Aeq item does not follow the equalizer order";
+  if (!shows(45, 22, "lambda = ")) return "the lambda line is gone";
+  return "";
+}
+
+// Byte offsets of every real of the record.
+constexpr size_t kRealOffsets[] = {15,  23,  31,  39,  47,  55,  63,  71,  79,  87,
+                                   95,  103, 111, 122, 130, 138, 147, 155, 163, 171,
+                                   179, 187, 195, 203, 211, 219, 227, 235, 243, 251};
+
+void PutReal(std::vector<uint8_t>& b, size_t at, double v) {
+  if (at + 8 > b.size()) return;
+  const auto bits = std::bit_cast<uint64_t>(v);
+  for (size_t i = 0; i < 8; ++i) b[at + i] = static_cast<uint8_t>(bits >> (8 * i));
+}
+
+std::vector<uint8_t> Encoded(const std::array<morvelin::SystemSlot, morvelin::kSlotCount>& s) {
+  std::vector<uint8_t> bytes;
+  for (const auto& slot : s) {
+    const auto r = morvelin::EncodeSlot(slot);
+    bytes.insert(bytes.end(), r.begin(), r.end());
+  }
+  return bytes;
+}
+
+// Default records whose reals, equalizer orders and passive types are bad.
+std::vector<uint8_t> BadValues(Random& rng, int perSlot) {
+  std::array<morvelin::SystemSlot, morvelin::kSlotCount> slots;
+  slots.fill(morvelin::kDefaultSystem);
+  std::vector<uint8_t> bytes = Encoded(slots);
+  for (size_t slot = 0; slot < morvelin::kSlotCount; ++slot) {
+    const size_t o = slot * morvelin::kSlotSize;
+    for (int i = 0; i < perSlot; ++i) {
+      const size_t at = kRealOffsets[rng.Below(std::size(kRealOffsets))];
+      PutReal(bytes, o + at, testing_support::BadReal(rng));
+    }
+    bytes[o + morvelin::slot_offset::kPassiveType] =
+        static_cast<uint8_t>(rng.Below(4) == 0 ? rng.Below(256) : rng.Below(4));
+    const uint32_t order = rng.Below(3) == 0 ? rng.Below(65536) : rng.Below(4);
+    bytes[o + morvelin::slot_offset::kEqOrder] = static_cast<uint8_t>(order);
+    bytes[o + morvelin::slot_offset::kEqOrder + 1] = static_cast<uint8_t>(order >> 8);
+  }
+  return bytes;
+}
+
+// The session file a run starts from; none: the program creates it.
+std::optional<std::vector<uint8_t>> StartFile(int kind, Random& rng) {
+  switch (kind) {
+    case 0:
+      return std::nullopt;
+    case 1:
+      return testing_support::RandomBytes(rng, morvelin::kSessionSize);
+    case 2:
+      return testing_support::RandomBytes(rng, rng.Below(morvelin::kSessionSize));
+    case 3: {
+      auto bytes = BadValues(rng, 30);  // most reals bad, many of them several times
+      bytes.resize(morvelin::kSessionSize + 1 + rng.Below(200), 0xA5);  // and too long
+      return bytes;
+    }
+    case 4:
+      return BadValues(rng, 3);
+    default: {
+      auto bytes = BadValues(rng, 6);
+      bytes.resize(rng.Below(morvelin::kSessionSize));  // cut inside a record
+      return bytes;
+    }
+  }
+}
+
+TEST(ProgramFuzz, RandomKeysOnEveryAdapterFromAnySessionFile) {
+  struct Display {
+    const char* name;
+    AdapterKind kind;
+  };
+  constexpr Display kDisplays[] = {{"vga", AdapterKind::VGA}, {"cga", AdapterKind::CGA},
+                                   {"ega", AdapterKind::EGA}, {"herc", AdapterKind::Hercules},
+                                   {"mda", AdapterKind::MDA}, {"vgamono", AdapterKind::VGAMono}};
+  constexpr int kRuns = 24, kRandomKeys = 75, kFileKinds = 6;
+  TempDir dir;
+  const fs::path file = dir.Path() / "morvelin.ses";
+  const fs::path backup = dir.Path() / "morvelin.ses.bak";
+  Random rng(20261223u);
+  size_t keysRead = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const Display& display = kDisplays[run % std::size(kDisplays)];
+    // Each round of six runs pairs the file kinds with other displays.
+    const int fileKind = (run + run / static_cast<int>(std::size(kDisplays))) % kFileKinds;
+    SCOPED_TRACE("run " + std::to_string(run) + " on " + display.name + ", file kind " +
+                 std::to_string(fileKind));
+    fs::remove(file);
+    fs::remove(backup);
+    const auto original = StartFile(fileKind, rng);
+    if (original) WriteBytes(file, *original);
+
+    platform::MachineConfig config;
+    config.adapter = display.kind;
+    Session s(dir.Path(), config);
+    testing_support::KeyFuzz<Session> driven(
+        s, rng, kKeys, kRandomKeys, run % 2 == 0,
+        [&](const platform::Screen& screen) { return WrongAtMainMenu(screen, s.Program()); });
+    const bool ended = driven.Go();
+    keysRead += driven.KeysRead();
+    if (!ended) continue;
+
+    const auto written = ReadBytes(file);
+    ASSERT_EQ(written.size(), morvelin::kSessionSize);
+    EXPECT_EQ(written, Encoded(s.Program().Slots()));
+    const bool damaged = original && original->size() != morvelin::kSessionSize;
+    EXPECT_EQ(fs::exists(backup), damaged);
+    if (damaged) {
+      EXPECT_EQ(ReadBytes(backup), *original);
+    }
+
+    Session reload(dir.Path(), config);
+    EXPECT_FALSE(reload.Go());
+    EXPECT_EQ(Encoded(reload.Program().Slots()), Encoded(s.Program().Slots()));
+  }
+  // Most sequences reach their end (a random Enter on Quit ends one early).
+  EXPECT_GT(keysRead, static_cast<size_t>(kRuns * kRandomKeys * 3 / 4));
+}
+
+}  // namespace
+}  // namespace morvelin_test

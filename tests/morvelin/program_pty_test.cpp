@@ -1,0 +1,35 @@
+// The real executable in a pseudo-terminal: started with "d" it skips the
+// title box, the line length is edited key by key, the program quits, and the
+// new value is in the session file.
+#include <gtest/gtest.h>
+
+#include "tests/morvelin/harness.h"
+#include "tests/support/pty_program.h"
+
+namespace morvelin_test {
+namespace {
+
+using testing_support::ProgramPath;
+using testing_support::PtyProgram;
+
+TEST(ProgramPty, EditedLineLengthReachesTheSessionFile) {
+  TempDir dir;
+  PtyProgram program(ProgramPath("morvelin"), dir.Path(), {.args = {"d", "--graphics=text"}});
+  ASSERT_TRUE(program.Started());
+  program.Settle();  // the DATA ENTRY screen at once
+  EXPECT_EQ(program.Row(0).substr(0, 27), "MORVELIN MODEL v. 1.0, 1990");
+  program.Send("l");       // the Line window
+  program.Send("\x1b[C");  // Right: edit Lngth (" 1.20", cursor on the 1)
+  program.Send("3");       // 3.20
+  program.Send("\r");      // the field takes it
+  program.Send("\r");      // the window closes
+  program.Send("q");
+  EXPECT_EQ(program.Wait(), 0);
+  const auto bytes = ReadBytes(dir.Path() / "morvelin.ses");
+  ASSERT_EQ(bytes.size(), 1036u);
+  EXPECT_DOUBLE_EQ(RealAt(bytes, 195), 3.2);
+  EXPECT_DOUBLE_EQ(RealAt(bytes, 259 + 195), 1.2);
+}
+
+}  // namespace
+}  // namespace morvelin_test
