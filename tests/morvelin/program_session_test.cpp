@@ -169,5 +169,18 @@ TEST(ProgramSession, DamagedValuesShowAsTheNearestValidAndKeepTheirBytes) {
   EXPECT_EQ(RealAt(sa, 211), -1.0);
 }
 
+TEST(ProgramSession, FailedSaveGivesAnErrorAndStatus) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "morvelin.ses");  // cannot be read or replaced
+  Session run(dir.Path());
+  run.Type("q");
+  ASSERT_TRUE(run.Go());
+  EXPECT_EQ(run.Status(), 1);
+  EXPECT_EQ(run.Program().ErrorMessage().rfind("morvelin: ", 0), 0u);
+  EXPECT_NE(run.Program().ErrorMessage().find("morvelin.ses"), std::string::npos);
+  EXPECT_EQ(run.Program().ErrorMessage().find('\n'), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "morvelin.ses"));
+}
+
 }  // namespace
 }  // namespace morvelin_test
