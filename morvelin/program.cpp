@@ -17,13 +17,6 @@
 
 namespace morvelin {
 
-namespace {
-
-// The miscellaneous window's title is written in a field of this width.
-constexpr int kMiscTitleWidth = 27;
-
-}  // namespace
-
 Program::Program(platform::Machine& machine, std::string sessionPath, bool showTitle)
     : machine_(machine),
       ui_(machine),
@@ -107,8 +100,9 @@ void Program::BuildScreen() {
 }
 
 box::SlotTitles Program::Titles() {
-  return box::SlotTitles{
-      .mainMenu = &mainMenu_, .miscWindow = miscWindow_, .miscTitleWidth = kMiscTitleWidth};
+  // The 26 characters of "Miscellaneous A parameters" fill 26 of the 27 the
+  // title may take; it is centred as it stands, without a trailing blank.
+  return box::SlotTitles{.mainMenu = &mainMenu_, .miscWindow = miscWindow_};
 }
 
 // Everything that shows the displayed system: after start and after Show.

@@ -60,7 +60,7 @@ std::string WrongAtMainMenu(const platform::Screen& screen, const morvelin::Prog
     return "the status line is gone";
   if (!shows(50, 18, "Current Displayed System: " + letter))
     return "the main menu names another system";
-  if (!shows(26, 19, "Miscellaneous " + letter + " parameters"))
+  if (!shows(27, 19, "Miscellaneous " + letter + " parameters"))
     return "the miscellaneous window names another system";
   const int type = morvelin::PassiveTypeOf(shown);
   if (!shows(20, 13 + type, "»")) return "the passive type is not marked";

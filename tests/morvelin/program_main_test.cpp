@@ -204,7 +204,7 @@ TEST(ProgramMain, ShowOffersExactlyTheSystemsNotOnDisplay) {
   const bool offered[] = {true, false, true, true};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(p.ShowMenu().Enabled(i), offered[i]) << i;
   EXPECT_EQ(run.Span(50, 18, 29), "Current Displayed System: B══");
-  EXPECT_EQ(run.Span(26, 19, 27), "Miscellaneous B parameters ");
+  EXPECT_EQ(run.Span(27, 19, 26), "Miscellaneous B parameters");
   // B is shown: its derived values are now those of the formulas.
   EXPECT_NE(p.Current().CMS, kDefaultSystem.CMS);
   EXPECT_DOUBLE_EQ(p.Current().rhoL, 100000.0 / (300.0 * 300.0));
