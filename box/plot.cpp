@@ -1,6 +1,7 @@
 #include "box/plot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace box {
@@ -40,93 +41,104 @@ std::string Titled(const PlotLabels& labels, std::span<const PlottedSystem> syst
 
 }  // namespace
 
+namespace {
+
+// How the drive level enters a graph: not at all, as a level (SPL rises by
+// 20·log10 V) or as a factor (the excursion grows with V).
+enum class DriveUse { None, Level, Factor };
+// A single system's reference line.
+enum class Reference { None, RE, Sns, xmax };
+
+using Member = core::GridArray CommonCurves::*;
+
+// One common graph. Several systems draw `curve` each; one system draws
+// `single`, or with an active equalizer `single`, `eq` and `curve` (box,
+// equalizer, both) where `eq` is given; one system's reference line joins
+// as its second curve.
+struct CommonGraphRow {
+  char key;
+  std::string_view title;
+  std::string_view unit;
+  int scale;
+  Member curve;
+  Member single;
+  Member eq;
+  DriveUse drive;
+  Reference reference;
+  bool withPower;  // the title ends with the power text and " W"
+};
+
+// clang-format off
+constexpr std::array<CommonGraphRow, 6> kCommonGraphs{{
+    {'M', "MAGNITUDE RESPONSE", "dB  ", graph::kScaleLevel,
+     &CommonCurves::systemMag, &CommonCurves::boxMag, &CommonCurves::eqMag,
+     DriveUse::None, Reference::None, false},
+    {'P', "PHASE RESPONSE", "deg ", graph::kScalePhase,
+     &CommonCurves::systemPhase, &CommonCurves::boxPhase, &CommonCurves::eqPhase,
+     DriveUse::None, Reference::None, false},
+    {'A', "VC IMPEDANCE MAGNITUDE", "ohms", graph::kScaleImpedance,
+     &CommonCurves::impedanceMag, &CommonCurves::impedanceMag, nullptr,
+     DriveUse::None, Reference::RE, false},
+    {'H', "VC IMPEDANCE PHASE", "deg ", graph::kScalePhase,
+     &CommonCurves::impedancePhase, &CommonCurves::impedancePhase, nullptr,
+     DriveUse::None, Reference::None, false},
+    {'S', "SPL @ 1m and ", "dB  ", graph::kScaleSpl,
+     &CommonCurves::splPerVolt, &CommonCurves::splPerVolt, nullptr,
+     DriveUse::Level, Reference::Sns, true},
+    {'D', "DRIVER EXCURSION @ ", "mm  ", graph::kScaleExcursion,
+     &CommonCurves::excursionPerVolt, &CommonCurves::excursionPerVolt, nullptr,
+     DriveUse::Factor, Reference::xmax, true},
+}};
+// clang-format on
+
+}  // namespace
+
 std::optional<GraphPlan> CommonGraph(const graph::Graph& g, const PlotLabels& labels,
                                      std::span<const PlottedSystem> systems, char key, double V,
                                      const std::string& watts) {
-  if (systems.empty()) return std::nullopt;
+  const auto row = std::find_if(kCommonGraphs.begin(), kCommonGraphs.end(),
+                                [key](const CommonGraphRow& r) { return r.key == key; });
+  if (systems.empty() || row == kCommonGraphs.end()) return std::nullopt;
   const bool single = systems.size() == 1;
   GraphPlan plan = PlanFor(labels, systems);
-  const std::string drive = watts + " W";
-  const double splOffset = 20.0 * std::log10(V);
+  plan.unit = row->unit;
+  plan.scale = row->scale;
+  std::string text(row->title);
+  if (row->withPower) text += watts + " W";
+  plan.title = Titled(labels, systems, std::move(text));
 
-  // One curve per system from a member of its curves.
-  auto perSystem = [&](int scale, core::GridArray CommonCurves::*member, double factor = 1.0,
-                       double offset = 0.0) {
-    for (size_t i = 0; i < static_cast<size_t>(plan.curveCount); ++i) {
-      plan.curves[i] = Rows(g, scale, systems[i].curves->*member, factor, offset);
-    }
-  };
-  // A single system's second curve: a reference line with its label.
-  auto reference = [&](int scale, double value, std::string_view label) {
-    if (!single) return;
-    plan.curves[1] = Level(g, scale, value);
-    plan.labels[1] = label;
-    plan.curveCount = 2;
-  };
-  // A single equalized system shows box, equalizer and both.
-  auto equalized = [&](int scale, core::GridArray CommonCurves::*boxCurve,
-                       core::GridArray CommonCurves::*eqCurve,
-                       core::GridArray CommonCurves::*bothCurve) {
-    if (single && systems[0].equalized) {
-      const CommonCurves& c = *systems[0].curves;
-      plan.curves[0] = Rows(g, scale, c.*boxCurve);
-      plan.curves[1] = Rows(g, scale, c.*eqCurve);
-      plan.curves[2] = Rows(g, scale, c.*bothCurve);
-      plan.labels = {labels.box, labels.eq, labels.both, ""};
-      plan.curveCount = 3;
-    } else if (single) {
-      perSystem(scale, boxCurve);
-    } else {
-      perSystem(scale, bothCurve);
-    }
-  };
-
-  std::string text;
-  switch (key) {
-    case 'M':
-      text = "MAGNITUDE RESPONSE";
-      plan.unit = "dB  ";
-      plan.scale = graph::kScaleLevel;
-      equalized(plan.scale, &CommonCurves::boxMag, &CommonCurves::eqMag, &CommonCurves::systemMag);
+  if (single && systems[0].equalized && row->eq != nullptr) {
+    const CommonCurves& c = *systems[0].curves;
+    plan.curves[0] = Rows(g, row->scale, c.*row->single);
+    plan.curves[1] = Rows(g, row->scale, c.*row->eq);
+    plan.curves[2] = Rows(g, row->scale, c.*row->curve);
+    plan.labels = {labels.box, labels.eq, labels.both, ""};
+    plan.curveCount = 3;
+    return plan;
+  }
+  const double factor = row->drive == DriveUse::Factor ? V : 1.0;
+  const double offset = row->drive == DriveUse::Level ? 20.0 * std::log10(V) : 0.0;
+  const Member member = single ? row->single : row->curve;
+  for (size_t i = 0; i < static_cast<size_t>(plan.curveCount); ++i) {
+    plan.curves[i] = Rows(g, row->scale, systems[i].curves->*member, factor, offset);
+  }
+  if (!single || row->reference == Reference::None) return plan;
+  const PlottedSystem& s = systems[0];
+  switch (row->reference) {
+    case Reference::RE:
+      plan.curves[1] = Level(g, row->scale, s.RE);
+      plan.labels[1] = labels.re;
       break;
-    case 'P':
-      text = "PHASE RESPONSE";
-      plan.unit = "deg ";
-      plan.scale = graph::kScalePhase;
-      equalized(plan.scale, &CommonCurves::boxPhase, &CommonCurves::eqPhase,
-                &CommonCurves::systemPhase);
-      break;
-    case 'A':
-      text = "VC IMPEDANCE MAGNITUDE";
-      plan.unit = "ohms";
-      plan.scale = graph::kScaleImpedance;
-      perSystem(plan.scale, &CommonCurves::impedanceMag);
-      reference(plan.scale, systems[0].RE, labels.re);
-      break;
-    case 'H':
-      text = "VC IMPEDANCE PHASE";
-      plan.unit = "deg ";
-      plan.scale = graph::kScalePhase;
-      perSystem(plan.scale, &CommonCurves::impedancePhase);
-      break;
-    case 'S':
-      text = "SPL @ 1m and " + drive;
-      plan.unit = "dB  ";
-      plan.scale = graph::kScaleSpl;
-      perSystem(plan.scale, &CommonCurves::splPerVolt, 1.0, splOffset);
-      reference(plan.scale, systems[0].Sns, labels.sns);
-      break;
-    case 'D':
-      text = "DRIVER EXCURSION @ " + drive;
-      plan.unit = "mm  ";
-      plan.scale = graph::kScaleExcursion;
-      perSystem(plan.scale, &CommonCurves::excursionPerVolt, V);
-      reference(plan.scale, systems[0].xmax, labels.xmax);
+    case Reference::Sns:
+      plan.curves[1] = Level(g, row->scale, s.Sns);
+      plan.labels[1] = labels.sns;
       break;
     default:
-      return std::nullopt;
+      plan.curves[1] = Level(g, row->scale, s.xmax);
+      plan.labels[1] = labels.xmax;
+      break;
   }
-  plan.title = Titled(labels, systems, std::move(text));
+  plan.curveCount = 2;
   return plan;
 }
 

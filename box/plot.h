@@ -109,6 +109,32 @@ ChosenSlots<Slot> ChooseSlots(uint8_t plotSet, std::span<const Slot> slots) {
   return chosen;
 }
 
+// Fills a program's plot data (any record with `list`, `systems` and
+// `curves` vectors) for `plotSet`: the chosen slots' indices and copies,
+// each copy passed through `prepare` (it may change the copy), then
+// `evaluate` on each copy in the order A to D with the "Calculating..."
+// notice around it (`notice` true before, false after; may be empty).
+template <class Data, class Slot, class Prepare, class Evaluate>
+void EvaluateChosen(Data& data, uint8_t plotSet, std::span<const Slot> slots, Prepare prepare,
+                    Evaluate evaluate, const std::function<void(bool show)>& notice) {
+  ChosenSlots<Slot> chosen = ChooseSlots(plotSet, slots);
+  data.list = std::move(chosen.list);
+  data.systems = std::move(chosen.systems);
+  for (Slot& copy : data.systems) prepare(copy);
+  for (const Slot& s : data.systems) {
+    if (notice) notice(true);
+    data.curves.push_back(evaluate(s));
+    if (notice) notice(false);
+  }
+}
+// The same without a preparation: the copies are evaluated as stored.
+template <class Data, class Slot, class Evaluate>
+void EvaluateChosen(Data& data, uint8_t plotSet, std::span<const Slot> slots, Evaluate evaluate,
+                    const std::function<void(bool show)>& notice) {
+  EvaluateChosen(
+      data, plotSet, slots, [](Slot&) {}, evaluate, notice);
+}
+
 // DriveBasisOf the drivers of records that hold one as `driver`.
 template <class Slot>
 DriveBasis DriveBasisOfSystems(std::span<const Slot> systems) {

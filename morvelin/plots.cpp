@@ -46,16 +46,10 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
                       const core::AirConditions& air,
                       const std::function<void(bool show)>& notice) {
   PlotData data;
-  box::ChosenSlots<SystemSlot> chosen = box::ChooseSlots(plotSet, slots);
-  data.list = std::move(chosen.list);
-  data.systems = std::move(chosen.systems);
-  for (const SystemSlot& s : data.systems) {
-    const LineModel model = SetupLineModel(s, air);
-    if (notice) notice(true);
-    data.curves.push_back(ComputeSystemCurves(model));
-    if (notice) notice(false);
-    data.common.push_back(CommonCurvesOf(data.curves.back()));
-  }
+  box::EvaluateChosen(
+      data, plotSet, slots,
+      [&air](const SystemSlot& s) { return ComputeSystemCurves(SetupLineModel(s, air)); }, notice);
+  for (const SystemCurves& c : data.curves) data.common.push_back(CommonCurvesOf(c));
   return data;
 }
 

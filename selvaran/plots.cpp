@@ -92,14 +92,9 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
                       const core::AirConditions& air,
                       const std::function<void(bool show)>& notice) {
   PlotData data;
-  box::ChosenSlots<SystemSlot> chosen = box::ChooseSlots(plotSet, slots);
-  data.list = std::move(chosen.list);
-  data.systems = std::move(chosen.systems);
-  for (const SystemSlot& s : data.systems) {
-    if (notice) notice(true);
-    data.curves.push_back(ComputeSystemCurves(s, air));
-    if (notice) notice(false);
-  }
+  box::EvaluateChosen(
+      data, plotSet, slots, [&air](const SystemSlot& s) { return ComputeSystemCurves(s, air); },
+      notice);
   data.types = CommonTypesOf(data.systems);
   data.basis = box::DriveBasisOfSystems<SystemSlot>(data.systems);
   return data;

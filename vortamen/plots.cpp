@@ -64,18 +64,14 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
                       const core::AirConditions& air,
                       const std::function<void(bool show)>& notice) {
   PlotData data;
-  box::ChosenSlots<SystemSlot> chosen = box::ChooseSlots(plotSet, slots);
-  data.list = std::move(chosen.list);
-  data.systems = std::move(chosen.systems);
   // A slot that was never on display may hold an fB and fP that disagree
   // (the defaults do); the copy follows the box window's tuning rule, so
   // the curves show the tuning its windows would show.
-  for (SystemSlot& copy : data.systems) ApplyTuningRule(copy);
+  box::EvaluateChosen(
+      data, plotSet, slots, [](SystemSlot& copy) { ApplyTuningRule(copy); },
+      [&air](const SystemSlot& s) { return EvaluateSystem(s, air); }, notice);
   for (size_t i = 0; i < data.systems.size(); ++i) {
     const SystemSlot& s = data.systems[i];
-    if (notice) notice(true);
-    data.curves.push_back(EvaluateSystem(s, air));
-    if (notice) notice(false);
     if (i == 0) {
       data.common = TypeOf(s);
     } else if (TypeOf(s) != data.common) {
