@@ -89,15 +89,29 @@ TEST(ProgramPlot, WattsPromptOffersTheSmallestRatingOfTwoSystems) {
   run.Run();
 }
 
-TEST(ProgramPlot, WattsPromptHoldsTheLargestRating) {
-  TempDir dir;
-  morvelin::SystemSlot a = kDefaultSystem;
-  a.driver.PE = 9999.9;
-  WriteSession(dir.Path(), {a});
-  Session run(dir.Path());
-  run.Type("poa");
-  run.Then([&] { EXPECT_EQ(run.Span(53, 12, 20), "Watts Input = 9999.9"); });
-  run.Run();
+TEST(ProgramPlot, WattsPromptHoldsAnyRatingAndCannotTrap) {
+  struct Case {
+    double PE;
+    const char* shown;
+  };
+  const Case cases[] = {{9999.9, "Watts Input = 9999.9"},
+                        {0.0, "Watts Input =    1.0"},
+                        {std::nan(""), "Watts Input =    1.0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.PE);
+    TempDir dir;
+    morvelin::SystemSlot a = kDefaultSystem;
+    a.driver.PE = c.PE;
+    WriteSession(dir.Path(), {a});
+    Session run(dir.Path());
+    // A is shown with its rating; the prompt offers it, or 1 W without one,
+    // and takes what it offers.
+    run.Type("poa");
+    run.Then([&] { EXPECT_EQ(run.Span(53, 12, 20), c.shown); });
+    run.Push(Enter).Type("s");
+    run.Then([&] { EXPECT_TRUE(run.Machine().InGraphicsMode()); });
+    run.Run();
+  }
 }
 
 TEST(ProgramPlot, NoticeBlinksWhileTheCurvesAreComputed) {
