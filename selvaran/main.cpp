@@ -1,11 +1,21 @@
+#include <iostream>
+#include <string>
+
 #include "platform/terminal/app.h"
-#include "tui/placeholder.h"
+#include "selvaran/program.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramInfo info{"selvaran", "Designs band-pass woofer boxes.", "selvaran.ses",
-                                   "[d]"};
-  return platform::RunApp(argc, argv, info,
-                          [&](platform::Machine& machine, const platform::Options&) {
-                            return tui::RunPlaceholder(machine, info.name, info.summary);
-                          });
+  const platform::ProgramInfo info{"selvaran", "Designs band-pass woofer boxes.",
+                                   selvaran::kSessionFileName, "[d]"};
+  // Reported once the terminal is restored, so the line stays readable.
+  std::string error;
+  const int status = platform::RunApp(
+      argc, argv, info, [&](platform::Machine& machine, const platform::Options& options) {
+        selvaran::Program program(machine, options);
+        const int result = program.Run();
+        error = program.ErrorMessage();
+        return result;
+      });
+  if (!error.empty()) std::cerr << error << '\n';
+  return status;
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "box/derived.h"
 #include "core/driver.h"
 #include "core/equalizer.h"
 #include "core/losses.h"
@@ -174,13 +175,10 @@ inline SystemSlot DefaultSystem() {
 }
 
 // Stores the derived driver values the record keeps (CMS, MMS, RMS, Bl,
-// Sns), as computed for its driver and the current air.
+// Sns), as computed for its driver and the current air; a value that cannot
+// be computed keeps the stored one (box::StoreDriverDerived).
 inline void StoreDriverDerived(SystemSlot& s, const core::DriverDerived& d) {
-  s.CMS = d.CMS;
-  s.MMS = d.MMS;
-  s.RMS = d.RMS;
-  s.Bl = d.Bl;
-  s.Sns = d.Sns;
+  box::StoreDriverDerived(s, d);
 }
 
 // The rear kind the program works with: a stored code above 2 counts as the

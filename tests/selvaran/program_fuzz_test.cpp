@@ -1,0 +1,177 @@
+// Pseudo-random key sequences through whole runs of selvaran, on every kind
+// of display and from default, random and damaged session files. At the main
+// menu the screen must follow the displayed system: titles, the rear type's
+// mark, and the items that come and go with the types. At the end the file
+// written is a whole session file that reloads to the same systems, and a
+// damaged original is kept beside it.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "selvaran/layout.h"
+#include "tests/selvaran/harness.h"
+#include "tests/support/key_fuzz.h"
+
+namespace selvaran_test {
+namespace {
+
+using platform::AdapterKind;
+using testing_support::Random;
+using testing_support::ScreenShows;
+
+// clang-format off
+constexpr std::string_view kMacros[] = {
+    "rv", "rp", "rc", "fv", "fp", "fm", "y", "b>#\r\r", "b\x1f>#\r\r", "l>#\r\r",
+    "x>#\r\r", "x\x1f\x1f>#\r\r", "x\x1f\x1f\x1f>#\r\r", "o#", "a>#\r\r", "vl", "vb",
+    "vh", "vn", "vr#\r", "e>#\r\r", "d\x1f>#\r\r", "sb", "sa", "mc", "ct#\r\r",
+    "poa\r", "pa\r", "poa#\rm", "pa\rf", "rvpoa\r#\rv", "fppoa\r#\rf",
+};
+// clang-format on
+
+constexpr testing_support::FuzzKeys kKeys{
+    .typed = "drlboafxvepymscq pvc vpmn nlhbr pit abcd othl mpahsdrvfq 0123456789 .-",
+    .macros = kMacros,
+    .mainLetters = "drlboafxvepymsc",
+    .quitItem = selvaran::layout::kQuit,
+};
+
+// What the main menu's screen must show for the displayed system.
+std::string WrongAtMainMenu(const platform::Screen& s, const selvaran::Program& p) {
+  const selvaran::SystemSlot& shown = p.Current();
+  const std::string letter(1, "ABCD"[p.Displayed() & 3]);
+  if (!ScreenShows(s, 0, 0, "BANDPASS VORTAMEN v. 1.0, 1991") ||
+      !ScreenShows(s, 57, 0, "Press F1 for Item Help."))
+    return "the status line is gone";
+  if (!ScreenShows(s, 50, 18, "Current Displayed System: " + letter))
+    return "the main menu names another system";
+  if (!ScreenShows(s, 26, 19, "Miscellaneous " + letter + " parameters"))
+    return "the miscellaneous window names another system";
+  const auto rear = selvaran::RearOf(shown);
+  if (!ScreenShows(s, 20, 4 + static_cast<int>(rear), "»")) return "the rear type is not marked";
+  const auto front = selvaran::FrontOf(shown);
+  const bool hasFront = front != selvaran::FrontKind::None;
+  if (ScreenShows(s, 35, 9, "fboX") != hasFront) return "fboX does not follow the front type";
+  if (ScreenShows(s, 66, 3, "Aeq") != (selvaran::EqOrderOf(shown) != 0))
+    return "Aeq does not follow the equalizer order";
+  const bool passive = core::EffectivePassiveType(shown.passive.PassiveType) != 0;
+  if (ScreenShows(s, 59, 9, "pEq") != passive) return "pEq does not follow the passive type";
+  const bool system = hasFront && rear != selvaran::RearKind::Closed;
+  if (ScreenShows(s, 7, 14, "sYstem") != system) return "sYstem does not follow the types";
+  if (rear == selvaran::RearKind::Closed && shown.Connection != 0)
+    return "a closed rear chamber is not in Cascade";
+  if (system &&
+      !ScreenShows(s, 6, 16,
+                   selvaran::ConnectionOf(shown) == selvaran::ConnectionKind::Cascade ? "Cascade "
+                                                                                      : "Parallel"))
+    return "the connection window shows another connection";
+  return "";
+}
+
+// Default records whose reals and codes are bad values.
+std::vector<uint8_t> BadValues(Random& rng, int perSlot) {
+  std::vector<uint8_t> bytes = DefaultFile();
+  for (size_t slot = 0; slot < selvaran::kSlotCount; ++slot) {
+    const size_t o = slot * selvaran::kSlotSize;
+    for (int i = 0; i < perSlot; ++i) {
+      // Any real: the driver's 8, then the slot's from CMS on.
+      const auto& fields = selvaran::kRecord.Fields();
+      const auto& f = fields[rng.Below(static_cast<uint32_t>(fields.size()))];
+      if (f.kind == box::FieldKind::Real)
+        PutReal(bytes, o + f.offset, testing_support::BadReal(rng));
+      if (f.kind == box::FieldKind::Driver)
+        PutReal(bytes, o + 15 + 8 * rng.Below(8), testing_support::BadReal(rng));
+    }
+    for (size_t at : {selvaran::slot_offset::kRearType, selvaran::slot_offset::kFrontType,
+                      selvaran::slot_offset::kPassiveType, selvaran::slot_offset::kConnection})
+      bytes[o + at] = static_cast<uint8_t>(rng.Below(4) == 0 ? rng.Below(256) : rng.Below(5));
+    const uint32_t order = rng.Below(3) == 0 ? rng.Below(65536) : rng.Below(4);
+    bytes[o + selvaran::slot_offset::kEqOrder] = static_cast<uint8_t>(order);
+    bytes[o + selvaran::slot_offset::kEqOrder + 1] = static_cast<uint8_t>(order >> 8);
+  }
+  return bytes;
+}
+
+// The session file a run starts from; none: the program creates it.
+std::optional<std::vector<uint8_t>> StartFile(int kind, Random& rng) {
+  switch (kind) {
+    case 0:
+      return std::nullopt;
+    case 1:
+      return testing_support::RandomBytes(rng, selvaran::kSessionSize);
+    case 2:
+      return testing_support::RandomBytes(rng, rng.Below(selvaran::kSessionSize));
+    case 3: {
+      auto bytes = BadValues(rng, 40);
+      bytes.resize(selvaran::kSessionSize + 1 + rng.Below(200), 0xA5);  // and too long
+      return bytes;
+    }
+    case 4:
+      return BadValues(rng, 4);
+    default: {
+      auto bytes = BadValues(rng, 8);
+      bytes.resize(rng.Below(selvaran::kSessionSize));  // cut inside a record
+      return bytes;
+    }
+  }
+}
+
+TEST(ProgramFuzz, RandomKeysOnEveryAdapterFromAnySessionFile) {
+  struct Display {
+    const char* name;
+    AdapterKind kind;
+  };
+  constexpr Display kDisplays[] = {{"vga", AdapterKind::VGA}, {"cga", AdapterKind::CGA},
+                                   {"ega", AdapterKind::EGA}, {"herc", AdapterKind::Hercules},
+                                   {"mda", AdapterKind::MDA}, {"vgamono", AdapterKind::VGAMono}};
+  constexpr int kRuns = 24, kRandomKeys = 75, kFileKinds = 6;
+  TempDir dir;
+  const fs::path file = dir.Path() / "selvaran.ses";
+  const fs::path backup = dir.Path() / "selvaran.ses.bak";
+  Random rng(20261223u);
+  size_t keysRead = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const Display& display = kDisplays[run % std::size(kDisplays)];
+    const int fileKind = (run + run / static_cast<int>(std::size(kDisplays))) % kFileKinds;
+    SCOPED_TRACE("run " + std::to_string(run) + " on " + display.name + ", file kind " +
+                 std::to_string(fileKind));
+    fs::remove(file);
+    fs::remove(backup);
+    const auto original = StartFile(fileKind, rng);
+    if (original) WriteBytes(file, *original);
+
+    platform::MachineConfig config;
+    config.adapter = display.kind;
+    Session s(dir.Path(), config);
+    testing_support::KeyFuzz<Session> driven(
+        s, rng, kKeys, kRandomKeys, run % 2 == 0,
+        [&](const platform::Screen& screen) { return WrongAtMainMenu(screen, s.Program()); });
+    const bool ended = driven.Go();
+    keysRead += driven.KeysRead();
+    if (!ended) continue;
+
+    const auto written = ReadBytes(file);
+    ASSERT_EQ(written.size(), selvaran::kSessionSize);
+    EXPECT_EQ(written, FileOf(s.Program().Slots()));
+    const bool damaged = original && original->size() != selvaran::kSessionSize;
+    EXPECT_EQ(fs::exists(backup), damaged);
+    if (damaged) {
+      EXPECT_EQ(ReadBytes(backup), *original);
+    }
+
+    // The reload recomputes the derived values: the inputs come back.
+    Session reload(dir.Path(), config);
+    EXPECT_FALSE(reload.Go());
+    for (size_t i = 0; i < selvaran::kSlotCount; ++i) {
+      const auto a = selvaran::EncodeSlot(reload.Program().Slots()[i]);
+      const auto b = selvaran::EncodeSlot(s.Program().Slots()[i]);
+      EXPECT_TRUE(std::equal(a.begin(), a.begin() + selvaran::slot_offset::kCMS, b.begin()));
+      EXPECT_TRUE(std::equal(a.begin() + selvaran::slot_offset::kRearType,
+                             a.begin() + selvaran::slot_offset::kCAB,
+                             b.begin() + selvaran::slot_offset::kRearType));
+    }
+  }
+  EXPECT_GT(keysRead, static_cast<size_t>(kRuns * kRandomKeys * 3 / 4));
+}
+
+}  // namespace
+}  // namespace selvaran_test

@@ -1,0 +1,35 @@
+// The real executable in a pseudo-terminal: started with "d" it skips the
+// title box; a rear box volume is edited key by key, the program quits, and
+// the new value is in the session file.
+#include <gtest/gtest.h>
+
+#include "tests/selvaran/harness.h"
+#include "tests/support/pty_program.h"
+
+namespace selvaran_test {
+namespace {
+
+using testing_support::ProgramPath;
+using testing_support::PtyProgram;
+
+TEST(ProgramPty, EditedRearVolumeReachesTheSessionFile) {
+  TempDir dir;
+  PtyProgram program(ProgramPath("selvaran"), dir.Path(), {.args = {"d", "--graphics=text"}});
+  ASSERT_TRUE(program.Started());
+  program.Settle();  // the DATA ENTRY screen at once
+  EXPECT_EQ(program.Row(0).substr(0, 30), "BANDPASS VORTAMEN v. 1.0, 1991");
+  program.Send("b");       // the rear box window
+  program.Send("\x1b[C");  // Right: edit VB ("  20.01", cursor on the 2)
+  program.Send("3");       // 30.01
+  program.Send("\r");      // the field takes it
+  program.Send("\r");      // the window closes
+  program.Send("q");
+  EXPECT_EQ(program.Wait(), 0);
+  const auto bytes = ReadBytes(dir.Path() / "selvaran.ses");
+  ASSERT_EQ(bytes.size(), 1492u);
+  EXPECT_DOUBLE_EQ(RealAt(bytes, selvaran::slot_offset::kVB), 30.01);
+  EXPECT_DOUBLE_EQ(RealAt(bytes, 373 + selvaran::slot_offset::kVB), 20.01);
+}
+
+}  // namespace
+}  // namespace selvaran_test
