@@ -16,6 +16,21 @@ TEST(ProgramMain, FirstScreenMatchesGolden) {
   EXPECT_SCREEN_GOLDEN(run.Screen(), "selvaran_start");
 }
 
+TEST(ProgramMain, MonochromeDisplayShowsOnlyGreyAndBlack) {
+  TempDir dir;
+  platform::MachineConfig config;
+  config.adapter = platform::AdapterKind::VGAMono;
+  Session run(dir.Path(), config);
+  run.Type("vb");  // the passive equalizer window too
+  EXPECT_FALSE(run.Go());
+  for (const platform::Cell& c : run.Screen().cells) {
+    // Light grey on black, or black on light grey where a menu item is highlighted.
+    EXPECT_TRUE(c.attr == platform::MakeAttr(7, 0) || c.attr == platform::MakeAttr(0, 7))
+        << std::hex << static_cast<int>(c.attr);
+  }
+  EXPECT_EQ(run.Span(0, 0, 30), "BANDPASS VORTAMEN v. 1.0, 1991");
+}
+
 TEST(ProgramMain, TitleBoxUnlessTheFirstArgumentBeginsWithLowerCaseD) {
   struct Case {
     std::vector<std::string> args;
