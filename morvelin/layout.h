@@ -197,16 +197,8 @@ inline constexpr WindowTemplate kAirWindow = GreyOnBlue(48, 17, 62, 20, true, tr
 
 // The window layer cuts the lower frame line to row 24.
 inline constexpr uint8_t kMiscText = kBlack, kMiscBack = kCyan;
-inline constexpr WindowTemplate kMiscWindow{.x1 = 0,
-                                            .y1 = 19,
-                                            .x2 = 79,
-                                            .y2 = 25,
-                                            .fg = kMiscText,
-                                            .bg = kMiscBack,
-                                            .framed = true,
-                                            .frameChars = kDoubleFrame,
-                                            .frameFg = kMiscText,
-                                            .frameBg = kMiscBack};
+inline constexpr WindowTemplate kMiscWindow =
+    tui::Framed(0, 19, 79, 25, kMiscText, kMiscBack, kDoubleFrame);
 inline constexpr std::string_view kMiscTitle = "MISCELLANEOUS PARAMETERS";
 inline constexpr std::string_view kMiscHeading = " ┌─────────────DRIVER─────────────┐";
 inline constexpr int kDriverBoxesRow = 21;
@@ -219,18 +211,16 @@ inline constexpr std::string_view kLambdaLabel = "lambda = ";
 
 // The drive-power prompt, one column wider than its field needs at width 4,
 // so the field holds any rating the driver window accepts (9999.9 W).
-inline constexpr tui::WattsDef kWatts{
-    .window = {.x1 = 53, .y1 = 12, .x2 = 72, .y2 = 12, .fg = kYellow, .bg = kRed},
-    .label = "Watts Input = ",
-    .labelColumn = 1,
-    .labelRow = 1,
-    .fieldColumn = 14,
-    .fieldRow = 1,
-    .decimals = 1,
-    .width = 5};
+inline constexpr tui::WattsDef kWatts{.window = tui::Area(53, 12, 72, 12, kYellow, kRed),
+                                      .label = "Watts Input = ",
+                                      .labelColumn = 1,
+                                      .labelRow = 1,
+                                      .fieldColumn = 14,
+                                      .fieldRow = 1,
+                                      .decimals = 1,
+                                      .width = 5};
 
-inline constexpr WindowTemplate kCalculating{
-    .x1 = 53, .y1 = 12, .x2 = 67, .y2 = 12, .fg = kYellow, .bg = kLightRed, .hidden = true};
+inline constexpr WindowTemplate kCalculating = tui::Area(53, 12, 67, 12, kYellow, kLightRed, true);
 inline constexpr std::string_view kCalculatingText = "Calculating...";
 
 }  // namespace morvelin::layout

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tui/data_window.h"
+#include "tui/templates.h"
 
 namespace tui {
 
@@ -72,18 +73,7 @@ constexpr std::array<std::string_view, 3> kBox2Labels{"Bl  =        Tm", "Sns = 
                                                       "QTS =          "};
 constexpr int kBoxValueColumn = 7;
 
-constexpr platform::WindowTemplate kDriverTemplate{
-    .x1 = 1,
-    .y1 = 3,
-    .x2 = 18,
-    .y2 = 13,
-    .fg = 7,
-    .bg = 1,
-    .framed = true,
-    .frameChars = platform::kSingleFrame,
-    .frameFg = 7,
-    .frameBg = 1,
-};
+constexpr platform::WindowTemplate kDriverTemplate = GreyOnBlue(1, 3, 18, 13);
 
 void WriteLabels(Ui& ui, std::span<const std::string_view> labels) {
   auto& win = ui.Win();
@@ -117,18 +107,10 @@ WindowId OpenDriverWindow(Ui& ui) {
 
 std::pair<WindowId, WindowId> OpenDriverBoxes(Ui& ui, int firstRow) {
   const auto row = static_cast<uint16_t>(firstRow < 0 ? 0 : firstRow);
-  platform::WindowTemplate t{};
-  t.y1 = row;
-  t.y2 = static_cast<uint16_t>(row + 2);
-  t.fg = 0;
-  t.bg = 3;
-  t.x1 = 2;
-  t.x2 = 20;
-  const WindowId box1 = ui.OpenWindow(t);
+  const auto lastRow = static_cast<uint16_t>(row + 2);
+  const WindowId box1 = ui.OpenWindow(MiscArea(2, row, 20, lastRow));
   WriteLabels(ui, kBox1Labels);
-  t.x1 = 21;
-  t.x2 = 39;
-  const WindowId box2 = ui.OpenWindow(t);
+  const WindowId box2 = ui.OpenWindow(MiscArea(21, row, 39, lastRow));
   WriteLabels(ui, kBox2Labels);
   return {box1, box2};
 }

@@ -4,24 +4,14 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "tui/templates.h"
 
 namespace tui {
 namespace {
 
 // Hidden until it has been moved to its place and sized to its lines.
-constexpr platform::WindowTemplate kMessageTemplate{
-    .x1 = 0,
-    .y1 = 0,
-    .x2 = 59,
-    .y2 = 6,
-    .fg = 14,
-    .bg = 2,
-    .hidden = true,
-    .framed = true,
-    .frameChars = platform::kSingleFrame,
-    .frameFg = 14,
-    .frameBg = 2,
-};
+constexpr platform::WindowTemplate kMessageTemplate =
+    Framed(0, 0, 59, 6, kYellow, kGreen, platform::kSingleFrame, true);
 
 std::string HelpLine(std::string_view utf8) {
   std::string line = platform::Utf8ToCp437(utf8);

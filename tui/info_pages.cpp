@@ -3,22 +3,12 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "tui/templates.h"
 
 namespace tui {
 namespace {
 
-constexpr platform::WindowTemplate kInfoTemplate{
-    .x1 = 8,
-    .y1 = 1,
-    .x2 = 71,
-    .y2 = 23,
-    .fg = 14,
-    .bg = 2,
-    .framed = true,
-    .frameChars = platform::kSingleFrame,
-    .frameFg = 14,
-    .frameBg = 2,
-};
+constexpr platform::WindowTemplate kInfoTemplate = Framed(8, 1, 71, 23, kYellow, kGreen);
 
 // Every line is written over its whole width, so a page replaces the last.
 void ShowPage(Ui& ui, const InfoPage& page) {

@@ -100,11 +100,8 @@ void MarkCurrent(Ui& ui, Menu& menu, int item) {
 
 void ClearMark(Ui& ui, Menu& menu) {
   if (!menu.markChoice) return;
-  auto& win = ui.Win();
-  const WindowId saved = win.Current();
-  win.SetCurrent(menu.window);
-  if (GotoMark(ui, menu, menu.current)) win.WriteChar(' ');
-  win.SetCurrent(saved);
+  OutputGuard out(ui, menu.window);
+  if (GotoMark(ui, menu, menu.current)) ui.Win().WriteChar(' ');
 }
 
 void EnableItem(Ui& ui, Menu& menu, int i) {

@@ -56,17 +56,13 @@ int BoxRows(BoxKind kind) {
   }
 }
 
-void Restore(tui::Ui& ui, tui::WindowId previous) {
-  if (ui.Win().IsOpen(previous)) ui.Win().SetCurrent(previous);
-}
-
 }  // namespace
 
 void ShowBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
   ApplyTuningRule(slot);
   const BoxKind kind = KindOf(slot);
   const int rows = BoxRows(kind);
-  const tui::WindowId previous = ui.Win().Current();
+  tui::OutputGuard out(ui);
   const auto& t = layout::kBoxWindow;
   ui.Win().Move(w.box, t.x1, t.y1, t.x2, t.y1 + rows + 1);
   ui.Win().SetCurrent(w.box);
@@ -85,7 +81,6 @@ void ShowBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
     ui.Win().GotoXY(6, 3);
     tui::WriteReal(ui, slot.VP, kBoxDecimals, kBoxWidth);
   }
-  Restore(ui, previous);
 }
 
 bool EditBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
@@ -129,7 +124,7 @@ void ShowVentOrPR(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot) {
     ui.Win().Hide(w.ventOrPR);
     return;
   }
-  const tui::WindowId previous = ui.Win().Current();
+  tui::OutputGuard out(ui);
   ui.Win().Raise(w.ventOrPR);
   ui.Win().SetCurrent(w.ventOrPR);
   ui.Win().Clear();
@@ -142,7 +137,6 @@ void ShowVentOrPR(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot) {
   } else {
     tui::WriteReal(ui, slot.VentDiameter, 2, 5);
   }
-  Restore(ui, previous);
 }
 
 bool EditVentOrPR(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot,
@@ -164,7 +158,7 @@ bool EditVentOrPR(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot,
 
 void ShowVentLength(tui::Ui& ui, const BoxWindowIds& w, double fB, double radius, double VB,
                     const core::AirConditions& air) {
-  const tui::WindowId previous = ui.Win().Current();
+  tui::OutputGuard out(ui);
   const double length = VentLength(fB, radius, VB, air.SoundSpeed);
   StartLine(ui, w.boxArea, 1);
   WriteFrequencyLine(ui, "VL  = ", length, " cm");
@@ -177,12 +171,11 @@ void ShowVentLength(tui::Ui& ui, const BoxWindowIds& w, double fB, double radius
     win.SetCurrent(full);
     win.WriteAt(1, 25, std::string(layout::kVentWarning.size(), ' '));
   }
-  Restore(ui, previous);
 }
 
 void ShowMisc(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot,
               const core::AirConditions& air) {
-  const tui::WindowId previous = ui.Win().Current();
+  tui::OutputGuard out(ui);
   switch (KindOf(slot)) {
     case BoxKind::Closed:
       StartLine(ui, w.boxArea, 1);
@@ -211,7 +204,6 @@ void ShowMisc(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot,
   ui.Win().SetCurrent(w.systemArea);
   ui.Win().Clear();
   cutOffLine(w.systemArea, 1, "f3S ", cut.f3S);
-  Restore(ui, previous);
 }
 
 }  // namespace vortamen

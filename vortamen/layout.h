@@ -155,16 +155,8 @@ inline constexpr WindowTemplate kEqDataWindow = GreyOnBlue(61, 4, 78, 8, true, t
 inline constexpr WindowTemplate kAirWindow = GreyOnBlue(64, 10, 78, 13);
 
 inline constexpr uint8_t kMiscText = kBlack, kMiscBack = kCyan;
-inline constexpr WindowTemplate kMiscWindow{.x1 = 0,
-                                            .y1 = 18,
-                                            .x2 = 79,
-                                            .y2 = 23,
-                                            .fg = kMiscText,
-                                            .bg = kMiscBack,
-                                            .framed = true,
-                                            .frameChars = kDoubleFrame,
-                                            .frameFg = kMiscText,
-                                            .frameBg = kMiscBack};
+inline constexpr WindowTemplate kMiscWindow =
+    tui::Framed(0, 18, 79, 23, kMiscText, kMiscBack, kDoubleFrame);
 inline constexpr std::array<std::string_view, 3> kMiscHeadings{
     " ┌─────────────DRIVER─────────────┐",
     "     ┌─────BOX──────┐",
@@ -177,29 +169,20 @@ inline constexpr WindowTemplate kBoxArea = MiscArea(41, 20, 58, 22);
 inline constexpr WindowTemplate kSystemArea = MiscArea(62, 20, 78, 20);
 
 // Wide enough for its 14-character text.
-inline constexpr WindowTemplate kCalculating{
-    .x1 = 42, .y1 = 10, .x2 = 55, .y2 = 10, .fg = kYellow, .bg = kRed, .hidden = true};
+inline constexpr WindowTemplate kCalculating = tui::Area(42, 10, 55, 10, kYellow, kRed, true);
 inline constexpr std::string_view kCalculatingText = "Calculating...";
 
 // The drive-power prompt, one column wider than its field needs at width 4,
 // so the field holds any rating the driver window accepts (9999.9 W).
-inline constexpr tui::WattsDef kWatts{.window = {.x1 = 52,
-                                                 .y1 = 9,
-                                                 .x2 = 73,
-                                                 .y2 = 11,
-                                                 .fg = kGrey,
-                                                 .bg = kRed,
-                                                 .framed = true,
-                                                 .frameChars = kDoubleFrame,
-                                                 .frameFg = kGrey,
-                                                 .frameBg = kRed},
-                                      .label = "Watts Input = ",
-                                      .labelColumn = 1,
-                                      .labelRow = 1,
-                                      .fieldColumn = 14,
-                                      .fieldRow = 1,
-                                      .decimals = 1,
-                                      .width = 5};
+inline constexpr tui::WattsDef kWatts{
+    .window = tui::Framed(52, 9, 73, 11, kGrey, kRed, kDoubleFrame),
+    .label = "Watts Input = ",
+    .labelColumn = 1,
+    .labelRow = 1,
+    .fieldColumn = 14,
+    .fieldRow = 1,
+    .decimals = 1,
+    .width = 5};
 
 inline constexpr std::string_view kVentWarning = "Vent length <= 0! Increase vent diameter.";
 
