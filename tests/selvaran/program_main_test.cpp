@@ -177,6 +177,57 @@ TEST(ProgramMain, PlotTwoEscPlotsNothing) {
   EXPECT_EQ(run.Span(70, 10, 1), " ");  // no pop-up left
 }
 
+TEST(ProgramMain, PickBoxLinesFollowThePlottedChamberTypes) {
+  struct Case {
+    const char* name;
+    uint8_t rearB, frontB;
+    std::string keys;                // from the main menu to the PICK box
+    std::vector<std::string> lines;  // the box's rows 11 to 13 after "Dr exc"
+  };
+  const Case cases[] = {
+      {"default, one system",
+       0,
+       1,
+       "poa\r\r",
+       {"║rear pR exc ║", "║Frnt vn vel ║", "║    Quit    ║"}},
+      {"Pr and Closed rears",
+       2,
+       1,
+       "pt\r\r",
+       {"║Frnt vn vel ║", "║    Quit    ║", "╚════════════╝"}},
+      {"pVent and Pr fronts",
+       0,
+       0,
+       "pt\r\r",
+       {"║rear pR exc ║", "║Frnt vn vel ║", "║    Quit    ║"}},
+      {"no front chambers",
+       1,
+       4,
+       "pob\r\r",
+       {"║rear Vn vel ║", "║    Quit    ║", "╚════════════╝"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto file = DefaultFile();
+    file[373 + 119] = c.rearB;
+    file[373 + 218] = c.frontB;
+    WriteBytes(dir.Path() / "selvaran.ses", file);
+    DirectSession run(dir.Path());
+    run.Type(c.keys);
+    run.Then([&](const platform::Screen&) {
+      ASSERT_TRUE(run.Machine().InGraphicsMode());
+      EXPECT_EQ(run.GraphicsText(1, 4, 14), "╔═══>PICK<═══╗");
+      EXPECT_EQ(run.GraphicsText(1, 10, 14), "║   Dr exc   ║");
+      for (size_t i = 0; i < c.lines.size(); ++i)
+        EXPECT_EQ(run.GraphicsText(1, 11 + static_cast<int>(i), 14), c.lines[i]) << i;
+    });
+    run.Type("q");
+    EXPECT_FALSE(run.Go());
+    EXPECT_FALSE(run.Machine().InGraphicsMode());
+  }
+}
+
 TEST(ProgramMain, RearBoxEscRedrawsNothing) {
   TempDir dir;
   auto file = DefaultFile();
