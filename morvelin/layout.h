@@ -43,8 +43,6 @@ inline constexpr std::array<tui::TitleLine, 5> kTitleLines{{
 }};
 
 inline constexpr std::string_view kStatusName = "MORVELIN MODEL v. 1.0, 1990";
-inline constexpr std::string_view kStatusHelp = "Press F1 for Item Help.";
-inline constexpr int kStatusHelpColumn = 58;
 
 // The main menu: a permanent menu over the upper screen whose items stand
 // above (or beside) the windows they open.
