@@ -166,6 +166,33 @@ TEST(ProgramMain, FillingAndZeroEntriesGiveBlankNumbersThatComeBack) {
   run.Run();
 }
 
+TEST(ProgramMain, FibreDensityOfZeroBlanksLambdaAndPlotsUntilItIsPutRight) {
+  TempDir dir;
+  Session run(dir.Path());
+  // rhof " 900.0" becomes 0.0: lambda cannot be computed.
+  run.Type("f").Push(Down).Push(Right).Push(platform::keys::Home).Type("   0").Push(Enter);
+  run.Push(Enter);
+  run.Then([&] {
+    EXPECT_EQ(run.Program().Current().rhof, 0.0);
+    EXPECT_EQ(run.Span(45, 22, 19), "lambda =           ");
+  });
+  // A plot of the system draws its graph without curves inside the frame.
+  run.Type("poa").Push(Enter).Type("m");
+  run.Then([&] {
+    EXPECT_TRUE(run.Machine().InGraphicsMode());
+    EXPECT_NE(run.GraphicsText(1, 1, 80).find("MAGNITUDE RESPONSE"), std::string::npos);
+  });
+  run.Type(" q");
+  // 900 again: lambda comes back.
+  run.Type("f").Push(Down).Push(Right).Push(platform::keys::Home).Type(" 90").Push(Enter);
+  run.Push(Enter);
+  run.Then([&] {
+    EXPECT_DOUBLE_EQ(run.Program().Current().rhof, 900.0);
+    EXPECT_EQ(run.Span(45, 22, 19), "lambda =  1297.3698");
+  });
+  run.Run();
+}
+
 TEST(ProgramMain, DriverValuesThatCannotBeComputedKeepTheStoredOnes) {
   TempDir dir;
   Session run(dir.Path());
