@@ -41,6 +41,7 @@ void RunPick(Graph& graph, std::span<const PickLine> lines, const PickBoxPlace& 
     screen.Clear();
     if (key == 'Q') break;
     draw(key);
+    if (place.pause == PickPause::None) continue;
     ui.WaitKey();
     if (place.back == PickReturn::Alone) screen.Clear();
   }

@@ -26,7 +26,8 @@ namespace morvelin {
 // The PICK box from text row 4, in colour 7 at column 1; its saved image
 // ends at pixel column 79.
 std::span<const graph::PickLine> PickLines();
-inline constexpr graph::PickBoxPlace kPickPlace{4, 1, 79, graph::PickReturn::OverGraph};
+inline constexpr graph::PickBoxPlace kPickPlace{4, 1, 79, graph::PickReturn::OverGraph,
+                                                graph::PickPause::None};
 // The eight letters the box takes (either case): M P A H S D L Q.
 std::bitset<256> PickKeys();
 

@@ -122,7 +122,9 @@ void Program::PlotResponses(const CrossoverSetup& setup, const ComponentValues& 
   if (!graph_.EnterGraphics()) return;
   const std::vector<graph::PickLine> lines = PickLines(setup.ThreeWay());
   graph::RunPick(
-      graph_, lines, graph::PickBoxPlace{3, 1, 79, graph::PickReturn::Alone}, [&](char key) {
+      graph_, lines,
+      graph::PickBoxPlace{3, 1, 79, graph::PickReturn::Alone, graph::PickPause::KeyAfterGraph},
+      [&](char key) {
         for (const PlotItem& p : kPlotItems) {
           if (p.key != key) continue;
           graph_.DrawAxes(p.title, p.unit, p.scale, 1, graph::LegendLabels{"", "", "", ""});

@@ -127,7 +127,9 @@ void PlotSystems(tui::Ui& ui, graph::Graph& g, const PlotWindows& windows, uint8
   const std::vector<graph::PickLine> lines = PickLines(data.common);
   box::RunBoxPlot(
       ui, g, layout::kWatts, {data.defaultPower, data.resistance},
-      {lines, graph::PickBoxPlace{4, 1, 79, graph::PickReturn::OverGraph}, graph::PickKeys(lines)},
+      {lines,
+       graph::PickBoxPlace{4, 1, 79, graph::PickReturn::OverGraph, graph::PickPause::KeyAfterGraph},
+       graph::PickKeys(lines)},
       [&](char key, double V, const std::string& watts) {
         return BuildGraph(g, data, key, V, watts);
       });

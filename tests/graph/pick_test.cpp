@@ -95,13 +95,37 @@ TEST(Pick, TheBoxComesBackOverTheGraphOrAlone) {
       }
     });
     rig.keys.Type("q");
-    graph::RunPick(*rig.graph, kLines, graph::PickBoxPlace{4, 1, 79, c.back}, [&](char key) {
-      drawn += key;
-      DrawGraph(*rig.graph);
-    });
+    graph::RunPick(*rig.graph, kLines,
+                   graph::PickBoxPlace{4, 1, 79, c.back, graph::PickPause::KeyAfterGraph},
+                   [&](char key) {
+                     drawn += key;
+                     DrawGraph(*rig.graph);
+                   });
     EXPECT_EQ(drawn, "M");
     rig.keys.Finish(rig.machine->Windows().Compose());
   }
+}
+
+// Without a pause the box is back over the graph as soon as it is drawn, and
+// the next letter draws the next graph.
+TEST(Pick, WithoutAPauseTheNextLetterDrawsTheNextGraph) {
+  PickRig rig;
+  std::string drawn;
+  rig.keys.Type("m").Then([&] {
+    EXPECT_EQ(rig.Text(30, 1, 7), "A GRAPH");
+    EXPECT_EQ(rig.Text(1, 5, 8), "║ Mag  ║");
+  });
+  rig.keys.Type("m").Then([&] { EXPECT_EQ(drawn, "MM"); });
+  rig.keys.Type("q");
+  graph::RunPick(
+      *rig.graph, kLines,
+      graph::PickBoxPlace{4, 1, 79, graph::PickReturn::OverGraph, graph::PickPause::None},
+      [&](char key) {
+        drawn += key;
+        DrawGraph(*rig.graph);
+      });
+  EXPECT_EQ(drawn, "MM");
+  rig.keys.Finish(rig.machine->Windows().Compose());
 }
 
 }  // namespace

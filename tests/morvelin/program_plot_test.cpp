@@ -141,6 +141,8 @@ TEST(ProgramPlot, GraphsInTurnThenBackToTheTextScreen) {
   run.Type("poa").Push(Enter);
   run.Type("s").Then([&] {
     EXPECT_NE(run.GraphicsText(1, 1, 80).find("System A: SPL @ 1m and 100.0 W"), std::string::npos);
+    // The box is back over the graph at once: the next letter draws the next graph.
+    EXPECT_EQ(run.GraphicsText(1, 4, 10), "╔═>PICK<═╗");
   });
   run.Type("x").Then([&] { EXPECT_EQ(run.GraphicsText(1, 4, 10), "╔═>PICK<═╗"); });
   run.Type("z");  // not a graph letter: ignored at the PICK box

@@ -94,8 +94,10 @@ TEST_F(PlotRun, DefaultSystemAlone) {
       .Then([&] {
         EXPECT_TRUE(GraphicsShows("System A: MAGNITUDE RESPONSE"));
         EXPECT_TRUE(GraphicsShows("Both"));
+        // The box is back over the graph at once: the next letter draws the next graph.
+        EXPECT_EQ(GraphicsRows()[4].find("╔═══>PICK<═══╗"), 0u);
       })
-      .Type(" ")
+      .Type(" ")  // not one of the ten letters: ignored
       .Type("F")
       .Then([&] { EXPECT_TRUE(GraphicsShows("System A: FRONT VENT AIR SPEED @ 80.0 W")); })
       .Type(" ")
