@@ -303,7 +303,8 @@ TEST(ProgramWindows, WattsPromptOffersTheSmallestRatingOfTwoSystems) {
     EXPECT_NE(run.GraphicsText(1, 1, 80).find("SPL @ 1m and 50.0 W"), std::string::npos)
         << run.GraphicsText(1, 1, 80);
   });
-  run.Type("q").Type("q");
+  // The box is back over the graph at once: one Q leaves the plot.
+  run.Type("q");
   run.Then([&](const platform::Screen&) { EXPECT_FALSE(run.Machine().InGraphicsMode()); });
   EXPECT_FALSE(run.Go());
   EXPECT_EQ(run.Program().PlotSet(), 3);
