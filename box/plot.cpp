@@ -181,9 +181,9 @@ void CalculatingNotice(tui::Ui& ui, tui::WindowId window, bool show, bool blink)
   }
 }
 
-void RunBoxPlot(tui::Ui& ui, graph::Graph& g, const tui::WattsDef& watts, const DriveBasis& basis,
+void RunBoxPlot(tui::Ui& ui, graph::Graph& g, const WattsDef& watts, const DriveBasis& basis,
                 const PickDef& pick, const GraphBuilder& build) {
-  const tui::DrivePower power = tui::AskDrivePower(ui, watts, basis.power);
+  const DrivePower power = AskDrivePower(ui, watts, basis.power);
   const double V = std::sqrt(power.W * basis.resistance);
   if (!g.EnterGraphics()) return;
   graph::RunPick(g, pick.lines, pick.place, pick.keys, [&](char key) {

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "box/common_curves.h"
+#include "box/plot_select.h"
+#include "box/watts.h"
 #include "core/driver.h"
 #include "core/grid.h"
 #include "graph/graph.h"
 #include "graph/pick.h"
-#include "tui/box_plot_select.h"
-#include "tui/box_watts.h"
 #include "tui/ui.h"
 
 namespace box {
@@ -99,7 +99,7 @@ template <class Slot>
 ChosenSlots<Slot> ChooseSlots(uint8_t plotSet, std::span<const Slot> slots) {
   ChosenSlots<Slot> chosen;
   int count = 0;
-  const auto list = tui::PlotList(plotSet, count);
+  const auto list = PlotList(plotSet, count);
   for (int i = 0; i < count; ++i) {
     const int slot = list[static_cast<size_t>(i)];
     if (static_cast<size_t>(slot) >= slots.size()) continue;
@@ -177,7 +177,7 @@ struct PickDef {
 };
 using GraphBuilder =
     std::function<std::optional<GraphPlan>(char key, double V, const std::string& watts)>;
-void RunBoxPlot(tui::Ui& ui, graph::Graph& g, const tui::WattsDef& watts, const DriveBasis& basis,
+void RunBoxPlot(tui::Ui& ui, graph::Graph& g, const WattsDef& watts, const DriveBasis& basis,
                 const PickDef& pick, const GraphBuilder& build);
 
 }  // namespace box

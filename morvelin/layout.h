@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "box/passive_eq_windows.h"
+#include "box/plot_select.h"
+#include "box/watts.h"
 #include "morvelin/help_texts.h"
 #include "platform/windows.h"
-#include "tui/box_plot_select.h"
-#include "tui/box_watts.h"
 #include "tui/data_window.h"
 #include "tui/eq_windows.h"
 #include "tui/menu.h"
@@ -152,7 +152,7 @@ inline constexpr std::array<tui::MenuItem, 4> kPlotTripleItems{{
     {"a,c,d", 1, 3},
     {"b,c,d", 1, 4},
 }};
-inline constexpr tui::PlotSelectDef kPlotSelect{
+inline constexpr box::PlotSelectDef kPlotSelect{
     .countDef = PopUp(53, 12, 60, 17, "othl"),
     .countItems = kPlotCountItems,
     .singleDef = PopUp(54, 12, 59, 17, "abcd"),
@@ -209,7 +209,7 @@ inline constexpr std::string_view kLambdaLabel = "lambda = ";
 
 // The drive-power prompt, one column wider than its field needs at width 4,
 // so the field holds any rating the driver window accepts (9999.9 W).
-inline constexpr tui::WattsDef kWatts{.window = tui::Area(53, 12, 72, 12, kYellow, kRed),
+inline constexpr box::WattsDef kWatts{.window = tui::Area(53, 12, 72, 12, kYellow, kRed),
                                       .label = "Watts Input = ",
                                       .labelColumn = 1,
                                       .labelRow = 1,

@@ -74,7 +74,7 @@ std::optional<box::GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& 
       [&](size_t i) -> const core::GridArray& { return data.curves[i].exitSpeedPerVolt; }, V);
 }
 
-void PlotSystems(tui::Ui& ui, graph::Graph& g, const tui::WattsDef& watts,
+void PlotSystems(tui::Ui& ui, graph::Graph& g, const box::WattsDef& watts,
                  const std::function<void(bool show)>& notice, uint8_t plotSet,
                  std::span<const SystemSlot> slots, const core::AirConditions& air) {
   const PlotData data = EvaluatePlot(plotSet, slots, air, notice);

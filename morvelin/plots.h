@@ -13,12 +13,12 @@
 
 #include "box/common_curves.h"
 #include "box/plot.h"
+#include "box/watts.h"
 #include "core/air.h"
 #include "graph/graph.h"
 #include "graph/pick.h"
 #include "morvelin/model.h"
 #include "morvelin/system.h"
-#include "tui/box_watts.h"
 #include "tui/ui.h"
 
 namespace morvelin {
@@ -65,7 +65,7 @@ std::optional<box::GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& 
 // The whole command for a non-empty set on a display that can show graphics:
 // the curves (with the "Calculating..." notice), the Watts prompt, the PICK
 // loop and the graphs, and back to the text screen.
-void PlotSystems(tui::Ui& ui, graph::Graph& g, const tui::WattsDef& watts,
+void PlotSystems(tui::Ui& ui, graph::Graph& g, const box::WattsDef& watts,
                  const std::function<void(bool show)>& notice, uint8_t plotSet,
                  std::span<const SystemSlot> slots, const core::AirConditions& air);
 

@@ -39,7 +39,7 @@ int Program::Run() {
   air_ = core::MorvelinDefaultAir();
   tui::ShowAir(ui_, airWindow_, air_);
 
-  plotSet_ = tui::kPlotA;
+  plotSet_ = box::kPlotA;
   slots_.Load(session_, EncodeSlot(kDefaultSystem),
               [](std::span<const uint8_t> r) { return DecodeSlot(r); });
   box::SetSlotTitles(ui_, Titles(), slots_.Displayed());

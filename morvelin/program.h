@@ -10,6 +10,7 @@
 #include <string>
 
 #include "box/passive_eq_windows.h"
+#include "box/plot_select.h"
 #include "box/slots.h"
 #include "core/air.h"
 #include "graph/graph.h"
@@ -17,7 +18,6 @@
 #include "morvelin/model.h"
 #include "morvelin/system.h"
 #include "platform/machine.h"
-#include "tui/box_plot_select.h"
 #include "tui/box_session.h"
 #include "tui/driver_window.h"
 #include "tui/eq_windows.h"
@@ -78,13 +78,13 @@ class Program {
   bool showTitle_;
 
   box::BoxSlots<SystemSlot> slots_;
-  uint8_t plotSet_ = tui::kPlotA;
+  uint8_t plotSet_ = box::kPlotA;
   core::AirConditions air_{};
   LineModel model_{};
   int modelSetups_ = 0;
 
   std::optional<tui::ScreenPrinter> printer_;
-  std::optional<tui::PlotSelect> plotSelect_;
+  std::optional<box::PlotSelect> plotSelect_;
   tui::Menu mainMenu_, passiveMenu_, showMenu_, miscMenu_;
   std::optional<tui::DriverPanel> driver_;
   std::optional<tui::EqPanel> eq_;

@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
+#include "box/plot_select.h"
+#include "box/watts.h"
 #include "platform/windows.h"
-#include "tui/box_plot_select.h"
-#include "tui/box_watts.h"
 #include "tui/eq_windows.h"
 #include "tui/menu.h"
 #include "tui/templates.h"
@@ -190,7 +190,7 @@ inline constexpr std::array<tui::MenuItem, 4> kPlotTripleItems{{
     {"a,c,d", 1, 3},
     {"b,c,d", 1, 4},
 }};
-inline constexpr tui::PlotSelectDef kPlotSelect{
+inline constexpr box::PlotSelectDef kPlotSelect{
     .countDef = PopUp(70, 10, 77, 15, "othl"),
     .countItems = kPlotCountItems,
     .singleDef = PopUp(71, 10, 76, 15, "abcd"),
@@ -241,7 +241,7 @@ inline constexpr std::string_view kCalculatingText = "Calculating...";
 // The drive-power prompt: light grey on red, double frame, one column wider
 // than a field of width 4 needs, so the field holds any rating the driver
 // window accepts (9999.9 W).
-inline constexpr tui::WattsDef kWatts{
+inline constexpr box::WattsDef kWatts{
     .window = tui::Framed(52, 9, 73, 11, kGrey, kRed, kDoubleFrame),
     .label = "Watts Input = ",
     .labelColumn = 1,

@@ -128,7 +128,7 @@ std::optional<box::GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& 
   }
 }
 
-void PlotSystems(tui::Ui& ui, graph::Graph& g, const tui::WattsDef& watts,
+void PlotSystems(tui::Ui& ui, graph::Graph& g, const box::WattsDef& watts,
                  tui::WindowId calculating, uint8_t plotSet, std::span<const SystemSlot> slots,
                  const core::AirConditions& air) {
   const PlotData data = EvaluatePlot(plotSet, slots, air, [&ui, calculating](bool show) {

@@ -76,7 +76,7 @@ std::optional<box::GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& 
 // The whole command for a non-empty set on a display that can show
 // graphics: the curves with the notice `calculating`, the Watts prompt
 // `watts`, the PICK box and its graphs.
-void PlotSystems(tui::Ui& ui, graph::Graph& g, const tui::WattsDef& watts,
+void PlotSystems(tui::Ui& ui, graph::Graph& g, const box::WattsDef& watts,
                  tui::WindowId calculating, uint8_t plotSet, std::span<const SystemSlot> slots,
                  const core::AirConditions& air);
 

@@ -46,7 +46,7 @@ int Program::Run() {
   ui_.DisableBlink();
   BuildScreen();
 
-  plotSet_ = tui::kPlotA;
+  plotSet_ = box::kPlotA;
   LoadSlots();
   box::SetSlotTitles(ui_, titles_, slots_.Displayed());
   tui::DisableItem(ui_, showMenu_, 0);

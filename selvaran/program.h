@@ -9,6 +9,7 @@
 #include <string>
 
 #include "box/passive_eq_windows.h"
+#include "box/plot_select.h"
 #include "box/slots.h"
 #include "core/air.h"
 #include "graph/graph.h"
@@ -16,7 +17,6 @@
 #include "platform/options.h"
 #include "selvaran/chamber_windows.h"
 #include "selvaran/system.h"
-#include "tui/box_plot_select.h"
 #include "tui/box_session.h"
 #include "tui/driver_window.h"
 #include "tui/eq_windows.h"
@@ -78,11 +78,11 @@ class Program {
   box::BoxSlots<SystemSlot> slots_;
   SystemSlot& current_ = slots_.Current();
   box::SlotTitles titles_;
-  uint8_t plotSet_ = tui::kPlotA;
+  uint8_t plotSet_ = box::kPlotA;
   core::AirConditions air_{};
 
   std::optional<tui::ScreenPrinter> printer_;
-  std::optional<tui::PlotSelect> plotSelect_;
+  std::optional<box::PlotSelect> plotSelect_;
   tui::Menu mainMenu_, rearMenu_, frontMenu_, passiveMenu_, showMenu_, moveMenu_, miscMenu_;
   std::optional<tui::DriverPanel> driver_;
   std::optional<tui::EqPanel> eq_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "box/watts.h"
 #include "core/driver.h"
-#include "tui/box_watts.h"
 #include "vortamen/layout.h"
 #include "vortamen/misc_calc.h"
 

@@ -45,7 +45,7 @@ int Program::Run() {
   air_ = core::DefaultAir();
   tui::ShowAir(ui_, airWindow_, air_);
 
-  plotSet_ = tui::kPlotA;
+  plotSet_ = box::kPlotA;
   slots_.Load(session_, DefaultRecord(), [](std::span<const uint8_t> r) { return DecodeSlot(r); });
   box::SetSlotTitles(ui_, Titles(), slots_.Displayed());
   tui::DisableItem(ui_, showMenu_, 0);

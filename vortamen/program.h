@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "box/plot_select.h"
 #include "box/slots.h"
 #include "core/air.h"
 #include "graph/graph.h"
 #include "platform/machine.h"
-#include "tui/box_plot_select.h"
 #include "tui/box_session.h"
 #include "tui/driver_window.h"
 #include "tui/eq_windows.h"
@@ -66,11 +66,11 @@ class Program {
   tui::BoxSession session_;
 
   box::BoxSlots<SystemSlot> slots_;
-  uint8_t plotSet_ = tui::kPlotA;
+  uint8_t plotSet_ = box::kPlotA;
   core::AirConditions air_{};
 
   std::optional<tui::ScreenPrinter> printer_;
-  std::optional<tui::PlotSelect> plotSelect_;
+  std::optional<box::PlotSelect> plotSelect_;
   tui::Menu mainMenu_, typeMenu_, showMenu_, moveMenu_;
   std::optional<tui::DriverPanel> driver_;
   std::optional<tui::EqPanel> eq_;

@@ -324,7 +324,7 @@ TEST_F(MorvelinPlots, WholeCommandFromThePromptToTheGraph) {
     SystemSlot b = DisplayedDefault();
     b.driver.PE = c.PE;
     const auto slots = Slots(a, b);
-    const tui::WattsDef watts{
+    const box::WattsDef watts{
         .window = {.x1 = 53, .y1 = 12, .x2 = 72, .y2 = 12, .fg = 14, .bg = 4}};
     int notices = 0;
     const auto notice = [&](bool show) { notices += show ? 1 : 0; };

@@ -27,7 +27,7 @@ SystemSlot Loaded(SystemSlot s, const core::AirConditions& air) {
 }
 
 // The prompt where this program shows it.
-const tui::WattsDef kWatts{
+const box::WattsDef kWatts{
     .window = tui::Framed(52, 9, 73, 11, tui::kGrey, tui::kRed, platform::kDoubleFrame, true)};
 
 class PlotRun : public ::testing::Test {

@@ -1,33 +1,34 @@
-#include "tui/box_watts.h"
+#include "box/watts.h"
 
 #include <cmath>
 #include <limits>
 
 #include "tui/data_window.h"
 
-namespace tui {
+namespace box {
 
 WattsLimits LimitsFor(double rating) {
   if (std::isfinite(rating) && rating > 0.0) return {rating, rating};
   return {1.0, std::numeric_limits<double>::infinity()};
 }
 
-DrivePower AskDrivePower(Ui& ui, const WattsDef& def, double rating) {
+DrivePower AskDrivePower(tui::Ui& ui, const WattsDef& def, double rating) {
   const WattsLimits limits = LimitsFor(rating);
-  OutputGuard out(ui);
-  WindowId w = ui.OpenWindow(def.window);
+  tui::OutputGuard out(ui);
+  tui::WindowId w = ui.OpenWindow(def.window);
   ui.Win().WriteAt(def.labelColumn, def.labelRow, def.label);
   // The field is filled once: a refused value stays in it for the next run.
-  FieldDef field[1] = {FieldDef::Real(def.fieldColumn, def.fieldRow, def.decimals, def.width)};
+  tui::FieldDef field[1] = {
+      tui::FieldDef::Real(def.fieldColumn, def.fieldRow, def.decimals, def.width)};
   field[0].value = limits.start;
   do {
-    RunDataWindow(ui, w, field, false, false);
+    tui::RunDataWindow(ui, w, field, false, false);
   } while (!(field[0].value <= limits.max));
   ui.Win().Close(w);
   DrivePower p;
   p.W = field[0].value;
-  p.text = RealText(p.W, 1).value_or("");
+  p.text = tui::RealText(p.W, 1).value_or("");
   return p;
 }
 
-}  // namespace tui
+}  // namespace box

@@ -1,21 +1,21 @@
-#include "tui/box_plot_select.h"
+#include "box/plot_select.h"
 
-namespace tui {
+namespace box {
 
-PlotSelect::PlotSelect(Ui& ui, const PlotSelectDef& def)
+PlotSelect::PlotSelect(tui::Ui& ui, const PlotSelectDef& def)
     : ui_(ui),
-      count_(CreateMenu(ui, def.countItems, 0, def.countDef)),
-      single_(CreateMenu(ui, def.singleItems, 0, def.singleDef)),
-      pairs_(CreateMenu(ui, def.pairsItems, 0, def.pairsDef)),
-      triples_(CreateMenu(ui, def.triplesItems, 0, def.triplesDef)) {}
+      count_(tui::CreateMenu(ui, def.countItems, 0, def.countDef)),
+      single_(tui::CreateMenu(ui, def.singleItems, 0, def.singleDef)),
+      pairs_(tui::CreateMenu(ui, def.pairsItems, 0, def.pairsDef)),
+      triples_(tui::CreateMenu(ui, def.triplesItems, 0, def.triplesDef)) {}
 
 uint8_t PlotSelect::Choose() {
-  auto pick = [this](Menu& menu, std::span<const uint8_t> sets) -> uint8_t {
-    int i = RunMenu(ui_, menu, true);
+  auto pick = [this](tui::Menu& menu, std::span<const uint8_t> sets) -> uint8_t {
+    int i = tui::RunMenu(ui_, menu, true);
     if (i < 0 || static_cast<size_t>(i) >= sets.size()) return 0;
     return sets[static_cast<size_t>(i)];
   };
-  switch (RunMenu(ui_, count_, true)) {
+  switch (tui::RunMenu(ui_, count_, true)) {
     case 0:
       return pick(single_, kSingleSets);
     case 1:
@@ -38,4 +38,4 @@ std::array<int, 4> PlotList(uint8_t plotSet, int& count) {
   return list;
 }
 
-}  // namespace tui
+}  // namespace box

@@ -7,10 +7,10 @@
 #include "platform/windows.h"
 #include "tui/ui.h"
 
-namespace tui {
+namespace box {
 
 struct WattsDef {
-  WindowTemplate window;  // opened for the prompt and closed after it
+  platform::WindowTemplate window;  // opened for the prompt and closed after it
   std::string_view label = "Watts Input = ";
   uint16_t labelColumn = 1, labelRow = 1;
   uint16_t fieldColumn = 14, fieldRow = 1;
@@ -35,6 +35,6 @@ WattsLimits LimitsFor(double rating);
 
 // Runs the prompt until the accepted value does not exceed the rating; Esc
 // in the field restores the value the field had when that run began.
-DrivePower AskDrivePower(Ui& ui, const WattsDef& def, double rating);
+DrivePower AskDrivePower(tui::Ui& ui, const WattsDef& def, double rating);
 
-}  // namespace tui
+}  // namespace box

@@ -9,7 +9,7 @@
 #include "tui/menu.h"
 #include "tui/ui.h"
 
-namespace tui {
+namespace box {
 
 // Bits of PlotSet.
 inline constexpr uint8_t kPlotA = 1, kPlotB = 2, kPlotC = 4, kPlotD = 8;
@@ -25,32 +25,32 @@ inline constexpr std::array<uint8_t, 4> kTripleSets{7, 11, 13, 14};
 // All in this order; the others list the systems of kSingleSets, kPairSets
 // and kTripleSets in their order.
 struct PlotSelectDef {
-  MenuDef countDef;
-  std::span<const MenuItem> countItems;
-  MenuDef singleDef;
-  std::span<const MenuItem> singleItems;
-  MenuDef pairsDef;
-  std::span<const MenuItem> pairsItems;
-  MenuDef triplesDef;
-  std::span<const MenuItem> triplesItems;
+  tui::MenuDef countDef;
+  std::span<const tui::MenuItem> countItems;
+  tui::MenuDef singleDef;
+  std::span<const tui::MenuItem> singleItems;
+  tui::MenuDef pairsDef;
+  std::span<const tui::MenuItem> pairsItems;
+  tui::MenuDef triplesDef;
+  std::span<const tui::MenuItem> triplesItems;
 };
 
 class PlotSelect {
  public:
   // Creates the four pop-up menus (hidden until they run).
-  PlotSelect(Ui& ui, const PlotSelectDef& def);
+  PlotSelect(tui::Ui& ui, const PlotSelectDef& def);
 
   // Runs the count menu and the menu it leads to; the chosen PlotSet, or 0
   // when Esc left any of them.
   uint8_t Choose();
 
  private:
-  Ui& ui_;
-  Menu count_, single_, pairs_, triples_;
+  tui::Ui& ui_;
+  tui::Menu count_, single_, pairs_, triples_;
 };
 
 // The slot indices of a PlotSet in the order A, B, C, D ({0, 2} for 5);
 // `count` receives how many there are.
 std::array<int, 4> PlotList(uint8_t plotSet, int& count);
 
-}  // namespace tui
+}  // namespace box
