@@ -1,7 +1,7 @@
 // The chamber windows of selvaran's DATA ENTRY screen: the rear losses, rear
 // box, front box and connection windows, what each shows for the chamber
-// types, how its fields are converted into the record's units, and the vent
-// length with its warning.
+// types, how its fields are converted into the record's units, and the
+// warning for a vent too short for its tuning.
 #pragma once
 #include "core/air.h"
 #include "selvaran/system.h"
