@@ -52,7 +52,8 @@ void BM_SixelFrame640x480(benchmark::State& state) {
   const platform::TerminalGeometry g{80, 25, 10, 20};  // an 800 x 500 pixel cell area
   for (auto _ : state) {
     std::string out =
-        platform::RenderGraphicsFrame(rig.machine.Graphics(), platform::GraphicsMethod::Sixel, g);
+        platform::RenderGraphicsFrame(rig.machine.Graphics(), platform::GraphicsMethod::Sixel, g,
+                                      platform::terminal::ColourMode::TrueColour);
     benchmark::DoNotOptimize(out.data());
   }
 }
@@ -64,7 +65,8 @@ void BM_KittyFrame640x480(benchmark::State& state) {
   const platform::TerminalGeometry g{80, 25, 10, 20};
   for (auto _ : state) {
     std::string out =
-        platform::RenderGraphicsFrame(rig.machine.Graphics(), platform::GraphicsMethod::Kitty, g);
+        platform::RenderGraphicsFrame(rig.machine.Graphics(), platform::GraphicsMethod::Kitty, g,
+                                      platform::terminal::ColourMode::TrueColour);
     benchmark::DoNotOptimize(out.data());
   }
 }
@@ -76,7 +78,8 @@ void BM_BrailleTextFrame640x480(benchmark::State& state) {
   const platform::TerminalGeometry g{80, 30, 0, 0};
   for (auto _ : state) {
     std::string out =
-        platform::RenderGraphicsFrame(rig.machine.Graphics(), platform::GraphicsMethod::Text, g);
+        platform::RenderGraphicsFrame(rig.machine.Graphics(), platform::GraphicsMethod::Text, g,
+                                      platform::terminal::ColourMode::TrueColour);
     benchmark::DoNotOptimize(out.data());
   }
 }

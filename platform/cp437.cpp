@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/utf8.h"
+
 namespace platform {
 namespace {
 
@@ -64,24 +66,6 @@ const ReverseTable& Reverse() {
   return table;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t byte) {
@@ -111,26 +95,10 @@ std::string Utf8ToCp437(std::string_view utf8) {
   out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
-    auto b0 = static_cast<uint8_t>(utf8[i]);
-    char32_t cp = b0;
-    size_t len = 1;
-    if (b0 >= 0xC0 && b0 < 0xF8) {
-      len = b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-      cp = b0 & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-      bool ok = i + len <= utf8.size();
-      for (size_t k = 1; ok && k < len; ++k) {
-        auto bk = static_cast<uint8_t>(utf8[i + k]);
-        if ((bk & 0xC0) != 0x80)
-          ok = false;
-        else
-          cp = (cp << 6) | (bk & 0x3F);
-      }
-      if (!ok) {  // malformed: take the byte as Latin-1
-        cp = b0;
-        len = 1;
-      }
-    }
-    i += len;
+    // A malformed byte is taken as Latin-1.
+    const std::optional<Utf8Char> c = DecodeUtf8(utf8, i);
+    const char32_t cp = c ? c->cp : static_cast<uint8_t>(utf8[i]);
+    i += c ? c->size : 1;
     if (cp == 0) {
       out.push_back('\0');
       continue;

@@ -2,10 +2,11 @@
 // it keeps the graphics text as a text layer (cell -> character and colour),
 // so a text rendering of the screen can show that text as text.
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/palette.h"
 
 namespace platform {
 
@@ -58,17 +59,11 @@ struct Framebuffer {
   }
 };
 
-// The VGA's 16 colours as 0xRRGGBB.
-inline constexpr std::array<uint32_t, 16> kVgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 // The colour a pixel value shows as: the VGA palette, except that a
 // two-colour adapter shows every non-zero value as white.
 inline uint32_t DisplayColour(const Framebuffer& fb, uint8_t value) {
   if (fb.colours == 2) return value == 0 ? 0x000000 : 0xFFFFFF;
-  return kVgaPalette[value & 0x0F];
+  return PackedRgb(kVgaPalette[value & 0x0F]);
 }
 
 }  // namespace platform

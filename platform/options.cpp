@@ -112,7 +112,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
       return usageError("unknown option '" + std::string(a) + "'");
     }
   }
-  if (!adapterGiven && noColor != nullptr && noColor[0] != '\0') o.adapter = AdapterKind::VGAMono;
+  if (!adapterGiven && noColor != nullptr && noColor[0] != '\0') {
+    o.adapter = AdapterKind::VGAMono;
+    o.noColour = true;
+  }
   return r;
 }
 

@@ -22,6 +22,7 @@ struct ProgramInfo {
 
 struct Options {
   AdapterKind adapter = AdapterKind::VGA;
+  bool noColour = false;    // NO_COLOR chose the monochrome display: graphs have no colour either
   std::string printerPath;  // defaults to "<name>.prn" in the current directory
   PrinterEncoding printerEncoding = PrinterEncoding::Utf8;
   GraphicsMethod graphics = GraphicsMethod::Auto;

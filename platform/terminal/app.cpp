@@ -44,7 +44,8 @@ int RunAppOn(int argc, char** argv, const ProgramInfo& info, const ProgramBody& 
   // The backend is gone (and the terminal given back) before any message
   // below is printed.
   try {
-    TtyBackend backend(streams.inFd, streams.outFd, TtyOptionsFromEnvironment(options.graphics));
+    TtyBackend backend(streams.inFd, streams.outFd,
+                       TtyOptionsFromEnvironment(options.graphics, options.noColour));
     Machine machine(backend, ConfigFrom(options, info));
     return body(machine, options);
   } catch (const InterruptRequested&) {

@@ -1,13 +1,15 @@
 // The text rendering of the graphics screen for terminals without pixel
-// graphics: one terminal cell per graphics text cell; a cell holding
+// graphics: one terminal cell per graphics text cell (or, in a terminal with
+// fewer rows, the screen resampled to the rows it has); a cell holding
 // graphics text shows that text, any other cell shows its lines as the 2 x 4
 // Unicode braille dots of its pixels, in its line colour.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/framebuffer.h"
-#include "platform/terminal/renderer.h"
+#include "platform/terminal/colour_codes.h"
 
 namespace platform {
 
@@ -33,11 +35,17 @@ inline int TextRenderingRows(const Framebuffer& fb) {
   return fb.TextRows();
 }
 
-// The rendering of `fb` cut to at most maxCols x maxRows cells.
+// The rendering of `fb` in at most maxCols x maxRows cells: columns beyond
+// maxCols are cut; with fewer than TextRenderingRows(fb) rows the dots are
+// resampled to the rows there are and each text row goes to its nearest row
+// (moved by a row where two would meet, while there are rows enough).
 TextRendering BuildTextRendering(const Framebuffer& fb, int maxCols, int maxRows);
 
-// The bytes that draw the rendering from the terminal's top-left cell, on black.
-std::string EncodeTextRendering(const TextRendering& r, terminal::ColourMode mode);
+// The bytes that draw the rendering from the terminal's top-left cell, on
+// black in the colours of `colours`; without a colour mode (NO_COLOR) in
+// the terminal's own colours, with no colour codes at all.
+std::string EncodeTextRendering(const TextRendering& r,
+                                const std::optional<terminal::ColourMode>& colours);
 
 // The rendering as readable text: its rows as UTF-8, a line "--", then one
 // hexadecimal colour digit per cell ('.' for an empty cell).

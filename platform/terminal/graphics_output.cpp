@@ -28,14 +28,20 @@ GraphicsArea GraphicsAreaFor(const TerminalGeometry& g) {
   return a;
 }
 
-bool GraphicsFits(const Framebuffer& fb, GraphicsMethod method, const TerminalGeometry& geometry) {
+TerminalSize GraphicsSizeNeeded(const Framebuffer& fb, GraphicsMethod method) {
   if (method == GraphicsMethod::Sixel || method == GraphicsMethod::Kitty)
-    return geometry.cols >= kAreaCols && geometry.rows >= kAreaRows;
-  return geometry.cols >= TextRenderingCols(fb) && geometry.rows >= TextRenderingRows(fb);
+    return {kAreaCols, kAreaRows};
+  return {TextRenderingCols(fb), std::min(TextRenderingRows(fb), kAreaRows)};
+}
+
+bool GraphicsFits(const Framebuffer& fb, GraphicsMethod method, const TerminalGeometry& geometry) {
+  const TerminalSize need = GraphicsSizeNeeded(fb, method);
+  return geometry.cols >= need.cols && geometry.rows >= need.rows;
 }
 
 std::string RenderGraphicsFrame(const Framebuffer& fb, GraphicsMethod method,
-                                const TerminalGeometry& geometry, terminal::ColourMode colours) {
+                                const TerminalGeometry& geometry,
+                                const std::optional<terminal::ColourMode>& colours) {
   switch (method) {
     case GraphicsMethod::Sixel: {
       const GraphicsArea a = GraphicsAreaFor(geometry);
@@ -54,11 +60,6 @@ std::string RenderGraphicsFrame(const Framebuffer& fb, GraphicsMethod method,
       return EncodeTextRendering(
           BuildTextRendering(fb, std::max(geometry.cols, 0), std::max(geometry.rows, 0)), colours);
   }
-}
-
-std::string RenderGraphicsFrame(const Framebuffer& fb, GraphicsMethod method,
-                                const TerminalGeometry& geometry) {
-  return RenderGraphicsFrame(fb, method, geometry, terminal::ColourMode::TrueColour);
 }
 
 }  // namespace platform

@@ -2,11 +2,12 @@
 // protocol, or a text rendering (braille dots for lines, the graph's own text
 // as text) for every other terminal.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/framebuffer.h"
 #include "platform/options.h"
-#include "platform/terminal/renderer.h"
+#include "platform/terminal/colour_codes.h"
 
 namespace platform {
 
@@ -24,20 +25,27 @@ struct GraphicsArea {
 };
 GraphicsArea GraphicsAreaFor(const TerminalGeometry& geometry);
 
-// Whether the terminal has the cells `method` needs for `fb`: the 80 x 25 of
-// the text screen for sixel and kitty, all text cells of the graphics screen
-// for the text rendering. When not, the terminal shows its too-small notice.
+// The terminal size (columns, rows) that `method` needs for `fb`: the 80 x 25
+// of the text screen for sixel and kitty; for the text rendering its columns
+// and 25 rows, or all its rows when it has fewer (with fewer rows than the
+// graphics screen has text rows it is drawn scaled).
+struct TerminalSize {
+  int cols = 0, rows = 0;
+};
+TerminalSize GraphicsSizeNeeded(const Framebuffer& fb, GraphicsMethod method);
+
+// Whether the terminal has the size GraphicsSizeNeeded asks for. When not,
+// the terminal shows its too-small notice.
 bool GraphicsFits(const Framebuffer& fb, GraphicsMethod method, const TerminalGeometry& geometry);
 
 // The bytes that show `fb` from the terminal's top-left cell with `method`
 // (Sixel, Kitty or Text). The caller has cleared the screen and positions
-// nothing itself. The text rendering needs TextRenderingCols(fb) x
+// nothing itself. The text rendering fills TextRenderingCols(fb) x
 // TextRenderingRows(fb) cells (platform/terminal/braille.h: 80 x 30 on a
-// VGA) and is cut to the geometry; its colours follow `colours`.
+// VGA) or is scaled to the rows the geometry has; its colours are those of
+// `colours`, or none at all without one (NO_COLOR).
 std::string RenderGraphicsFrame(const Framebuffer& fb, GraphicsMethod method,
-                                const TerminalGeometry& geometry, terminal::ColourMode colours);
-// The same with 24-bit colour.
-std::string RenderGraphicsFrame(const Framebuffer& fb, GraphicsMethod method,
-                                const TerminalGeometry& geometry);
+                                const TerminalGeometry& geometry,
+                                const std::optional<terminal::ColourMode>& colours);
 
 }  // namespace platform

@@ -147,10 +147,11 @@ std::optional<InputEvent> KeyDecoder::Next(Millis now) {
   return Pop();
 }
 
-void KeyDecoder::DiscardKeys() {
+void KeyDecoder::DiscardKeys(bool (*keep)(const Key&)) {
   size_t kept = 0;
   for (size_t i = head_; i < events_.size(); ++i)
-    if (events_[i].kind != InputEvent::Kind::Key) events_[kept++] = events_[i];
+    if (events_[i].kind != InputEvent::Kind::Key || (keep != nullptr && keep(events_[i].key)))
+      events_[kept++] = events_[i];
   events_.resize(kept);
   head_ = 0;
   if (state_ != State::Ground) muted_ = true;

@@ -70,8 +70,9 @@ class KeyDecoder {
   std::optional<InputEvent> Next(Millis now);
 
   // Drops the keys decoded so far and the key whose sequence is still
-  // arriving (keys typed ahead); interrupt and suspend requests stay.
-  void DiscardKeys();
+  // arriving (keys typed ahead); interrupt and suspend requests stay, and so
+  // do the keys `keep` says yes to.
+  void DiscardKeys(bool (*keep)(const Key&) = nullptr);
 
  private:
   enum class State : uint8_t { Ground, Esc, Csi, CsiLinux, Ss3, String, StringEsc, Utf8 };

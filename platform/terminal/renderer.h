@@ -8,49 +8,9 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/terminal/colour_codes.h"
 
 namespace platform::terminal {
-
-enum class ColourMode {
-  TrueColour,  // the exact VGA palette as 24-bit colour
-  Cube256,     // the nearest colours of the fixed 256-colour cube and grey ramp
-  Ansi16,      // the 16 ANSI colours, as the user's theme shows them
-};
-
-// The colour mode a terminal supports, from the COLORTERM and TERM
-// environment variables (either may be null).
-ColourMode ColourModeFor(const char* colorterm, const char* term);
-
-struct Rgb {
-  uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// The VGA text palette, by DOS colour number (0 black, 1 blue ... 15 white).
-inline constexpr std::array<Rgb, 16> kVgaPalette{{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
-
-// The 256-colour index (16..255, never the themable 0..15) nearest to a DOS colour.
-uint8_t Cube256Index(int dosColour);
-// The ANSI colour number 0..15 (red = 1, blue = 4; 8..15 bright) of a DOS
-// colour, whose bits run the other way (blue = 1, red = 4).
-uint8_t AnsiIndex(int dosColour);
 
 class ScreenRenderer {
  public:

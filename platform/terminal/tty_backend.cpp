@@ -119,9 +119,10 @@ int MillisUntil(Millis deadline) {
 
 }  // namespace
 
-TtyOptions TtyOptionsFromEnvironment(GraphicsMethod graphics) {
+TtyOptions TtyOptionsFromEnvironment(GraphicsMethod graphics, bool noColour) {
   TtyOptions o;
   o.colours = ColourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"));
+  o.noColour = noColour;
   o.graphics = graphics;
   o.insideMultiplexer =
       InsideMultiplexer(std::getenv("TMUX"), std::getenv("STY"), std::getenv("TERM"));
@@ -217,6 +218,7 @@ void TtyBackend::Present(const Frame& frame) {
 void TtyBackend::Show(const Frame& frame) {
   if (!active_) return;
   tooSmall_ = cols_ < kScreenCols || rows_ < kScreenRows;
+  graphicsTooSmall_ = tooSmall_ && frame.graphics != nullptr;
   if (tooSmall_) {
     ShowNotice(kScreenCols, kScreenRows);
     return;
@@ -237,24 +239,34 @@ void TtyBackend::Show(const Frame& frame) {
 }
 
 void TtyBackend::ShowNotice(int needCols, int needRows) {
-  if (shown_ == Shown::Notice) return;
   std::string notice = std::string(kTooSmallNotice) + std::to_string(needCols) + " x " +
                        std::to_string(needRows) + ".";
   if (notice.size() > static_cast<size_t>(cols_)) notice.resize(static_cast<size_t>(cols_));
+  if (shown_ == Shown::Notice && notice == shownNotice_) return;
   Write("\x1b[0m\x1b[?25l\x1b[2J\x1b[H" + notice);
   shown_ = Shown::Notice;
+  shownNotice_ = notice;
+}
+
+namespace {
+
+bool IsQuitKey(const Key& key) {
+  return key.ch == 'q' || key.ch == 'Q';
+}
+
+}  // namespace
+
+bool TtyBackend::Dropped(const Key& key) const {
+  return tooSmall_ && !(graphicsTooSmall_ && IsQuitKey(key));
 }
 
 void TtyBackend::ShowGraphics(const Framebuffer& fb) {
   if (!graphicsDetected_) DetectGraphics();
   TerminalGeometry geometry{cols_, rows_, cellWidthPx_, cellHeightPx_};
   if (!GraphicsFits(fb, method_, geometry)) {
-    // The text rendering of a tall graphics screen needs more rows than the
-    // text screen does.
-    tooSmall_ = true;
-    const bool text = method_ == GraphicsMethod::Text;
-    ShowNotice(text ? TextRenderingCols(fb) : kScreenCols,
-               text ? TextRenderingRows(fb) : kScreenRows);
+    tooSmall_ = graphicsTooSmall_ = true;
+    const TerminalSize need = GraphicsSizeNeeded(fb, method_);
+    ShowNotice(need.cols, need.rows);
     return;
   }
   if (shown_ == Shown::Graphics && fb.width == shownGraphics_.width &&
@@ -264,7 +276,9 @@ void TtyBackend::ShowGraphics(const Framebuffer& fb) {
   std::string out = "\x1b[?2026h\x1b[0m\x1b[?25l";
   if (method_ == GraphicsMethod::Kitty) out += "\x1b_Ga=d,d=A\x1b\\";
   out += "\x1b[2J\x1b[H";
-  out += RenderGraphicsFrame(fb, method_, geometry);
+  out += RenderGraphicsFrame(
+      fb, method_, geometry,
+      options_.noColour ? std::nullopt : std::optional<ColourMode>(options_.colours));
   out += "\x1b[?2026l";
   Write(out);
   shownGraphics_ = fb;
@@ -366,7 +380,7 @@ void TtyBackend::WaitOnce(const Frame& frame) {
   decoder_.Tick(Now());
   // Keys typed while nothing could be seen are dropped as they arrive, so a
   // resize handled later cannot make them count (Ctrl-C and Ctrl-Z stay).
-  if (tooSmall_) decoder_.DiscardKeys();
+  if (tooSmall_) decoder_.DiscardKeys(graphicsTooSmall_ ? IsQuitKey : nullptr);
 }
 
 void TtyBackend::Suspend() {
@@ -389,7 +403,7 @@ Key TtyBackend::ReadKeyRaw(const Frame& frame) {
         HandleWakeUps(frame);
         continue;
       }
-      if (TooSmall()) continue;  // nobody can see what the key would do
+      if (Dropped(e.key)) continue;  // nobody can see what the key would do
       // One key read: whatever else was typed meanwhile is discarded.
       ReadAvailable();
       decoder_.DiscardKeys();

@@ -32,12 +32,14 @@ struct TerminalLost {
 
 struct TtyOptions {
   ColourMode colours = ColourMode::Ansi16;
+  // NO_COLOR chose the display: graphs are drawn without colour codes.
+  bool noColour = false;
   GraphicsMethod graphics = GraphicsMethod::Auto;
   bool insideMultiplexer = false;  // inside tmux or screen
 };
 
 // Colours from COLORTERM/TERM and the multiplexer from TMUX/STY/TERM.
-TtyOptions TtyOptionsFromEnvironment(GraphicsMethod graphics);
+TtyOptions TtyOptionsFromEnvironment(GraphicsMethod graphics, bool noColour);
 
 // The escape sequences that set up and give back the terminal.
 inline constexpr const char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
@@ -45,7 +47,8 @@ inline constexpr const char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b
 inline constexpr const char kLeaveSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // The notice shown while the terminal is smaller than what is to be shown;
-// the size it needs follows ("80 x 25.").
+// the size it needs follows ("80 x 25."). Meanwhile keys are dropped, but
+// for Q in a graph, so that the user can leave it.
 inline constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to ";
 
 // The signals whose handlers a backend installs while it holds the terminal.
@@ -81,8 +84,8 @@ class TtyBackend : public Backend {
   void ShowGraphics(const Framebuffer& fb);
   void ShowNotice(int needCols, int needRows);
   void ReadSize();
-  // Whether the last frame did not fit: keys are ignored until it does.
-  bool TooSmall() const { return tooSmall_; }
+  // Whether a key typed while the last frame does not fit is dropped.
+  bool Dropped(const Key& key) const;
   // Waits for input, a signal's wake-up or the decoder's deadline, and
   // handles what came; redraws `frame` when the terminal asks for it.
   void WaitOnce(const Frame& frame);
@@ -98,7 +101,8 @@ class TtyBackend : public Backend {
   termios saved_{};
   termios raw_{};
   bool active_ = false;
-  bool tooSmall_ = false;
+  bool tooSmall_ = false;          // the last frame did not fit
+  bool graphicsTooSmall_ = false;  // ... and it was a graph
   int wakeRead_ = -1, wakeWrite_ = -1;
   struct sigaction previous_[kHandledCount] = {};  // the handlers found, given back at the end
 
@@ -109,6 +113,7 @@ class TtyBackend : public Backend {
   int cols_ = kScreenCols, rows_ = kScreenRows;
   int cellWidthPx_ = 0, cellHeightPx_ = 0;
   Shown shown_ = Shown::Nothing;
+  std::string shownNotice_;
   bool graphicsDetected_ = false;
   GraphicsMethod method_ = GraphicsMethod::Text;
   TerminalGeometry shownGeometry_{};

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,17 +76,37 @@ TEST(GraphicsArea, CoversTheTextScreenCells) {
   }
 }
 
-TEST(GraphicsFits, TextRenderingNeedsEveryGraphicsTextRow) {
+TEST(GraphicsFits, TextRenderingNeedsTwentyFiveRowsAndItsColumns) {
   const Framebuffer vga = Blank(640, 480, 16), ega = Blank(640, 350, 14),
-                    herc = Blank(720, 348, 14);
+                    herc = Blank(720, 348, 14), narrow = Blank(320, 200, 8);
   using M = platform::GraphicsMethod;
-  EXPECT_FALSE(platform::GraphicsFits(vga, M::Text, {80, 25, 0, 0}));
-  EXPECT_TRUE(platform::GraphicsFits(vga, M::Text, {80, 30, 0, 0}));
-  EXPECT_TRUE(platform::GraphicsFits(ega, M::Text, {80, 25, 0, 0}));
-  EXPECT_TRUE(platform::GraphicsFits(herc, M::Text, {80, 25, 0, 0}));
-  EXPECT_FALSE(platform::GraphicsFits(ega, M::Text, {79, 25, 0, 0}));
-  EXPECT_TRUE(platform::GraphicsFits(vga, M::Sixel, {80, 25, 0, 0}));
-  EXPECT_FALSE(platform::GraphicsFits(vga, M::Kitty, {80, 24, 0, 0}));
+  struct Case {
+    const char* name;
+    const Framebuffer& fb;
+    M method;
+    platform::TerminalGeometry g;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"vga text in 80 x 25 (scaled)", vga, M::Text, {80, 25, 0, 0}, true},
+      {"vga text in 80 x 24", vga, M::Text, {80, 24, 0, 0}, false},
+      {"vga text in 80 x 30", vga, M::Text, {80, 30, 0, 0}, true},
+      {"ega text in 80 x 25", ega, M::Text, {80, 25, 0, 0}, true},
+      {"ega text in 79 x 25", ega, M::Text, {79, 25, 0, 0}, false},
+      {"hercules text in 80 x 25 (cut to 80 columns)", herc, M::Text, {80, 25, 0, 0}, true},
+      {"40 columns of text in 40 x 25", narrow, M::Text, {40, 25, 0, 0}, true},
+      {"sixel in 80 x 25", vga, M::Sixel, {80, 25, 0, 0}, true},
+      {"kitty in 80 x 24", vga, M::Kitty, {80, 24, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::GraphicsFits(c.fb, c.method, c.g), c.fits);
+  }
+  // What the too-small notice asks for.
+  EXPECT_EQ(platform::GraphicsSizeNeeded(vga, M::Text).cols, 80);
+  EXPECT_EQ(platform::GraphicsSizeNeeded(vga, M::Text).rows, 25);
+  EXPECT_EQ(platform::GraphicsSizeNeeded(narrow, M::Text).cols, 40);
+  EXPECT_EQ(platform::GraphicsSizeNeeded(herc, M::Kitty).rows, 25);
 }
 
 TEST(Sixel, DecodesBackToTheResampledScreen) {
@@ -203,14 +225,8 @@ TEST(TextRendering, DotsTextAndColoursPerCell) {
   EXPECT_NE(ansi.find("\x1b[93m»µ"), std::string::npos);  // yellow is bright ANSI 3
 }
 
-// A finished small graph in the text rendering, against its checked-in form.
-TEST(TextRendering, EgaGraphMatchesGolden) {
-  platform::ScriptedBackend backend;
-  platform::MachineConfig config;
-  config.adapter = platform::AdapterKind::EGA;
-  platform::Machine machine(backend, config);
-  tui::Ui ui(machine);
-  graph::Graph g(ui);
+// A two-curve magnitude graph on the adapter's graphics screen.
+void DrawMagnitudeGraph(graph::Graph& g) {
   ASSERT_TRUE(g.EnterGraphics());
   g.DrawAxes("MAGNITUDE RESPONSE", "dB  ", graph::kScaleLevel, 2, {" A  ", " B  ", "", ""});
   graph::CurvePixels a, b;
@@ -221,6 +237,176 @@ TEST(TextRendering, EgaGraphMatchesGolden) {
     b[k] = g.ValueToPixelY(0, 10 * std::log10(x * x / (1 + x * x)) - 3);
   }
   g.PlotCurves(2, {&a, &b});
+}
+
+bool IsBraille(char32_t c) {
+  return c >= 0x2800 && c <= 0x28FF;
+}
+
+// The graph's text on one row of a rendering: the braille cells blanked.
+std::u32string TextOnRow(const platform::TextRendering& r, int row) {
+  std::u32string s;
+  for (int col = 0; col < r.cols; ++col) {
+    const char32_t c = r.At(col, row).glyph;
+    s += IsBraille(c) ? U' ' : c;
+  }
+  return s;
+}
+
+int BrailleCells(const platform::TextRendering& r, int row) {
+  int n = 0;
+  for (int col = 0; col < r.cols; ++col) n += IsBraille(r.At(col, row).glyph);
+  return n;
+}
+
+// Where each text row of `full` stands in `small`: the first row at or
+// after the previous one's that shows all of its text at its columns; -1
+// when there is none (lost, or out of order).
+std::vector<int> TextRowsIn(const platform::TextRendering& full,
+                            const platform::TextRendering& small) {
+  std::vector<int> found;
+  int at = 0;
+  for (int row = 0; row < full.rows; ++row) {
+    const std::u32string want = TextOnRow(full, row);
+    if (want.find_first_not_of(U' ') == std::u32string::npos) continue;
+    auto standsOn = [&](int smallRow) {
+      const std::u32string have = TextOnRow(small, smallRow);
+      for (size_t col = 0; col < want.size(); ++col)
+        if (want[col] != U' ' && have[col] != want[col]) return false;
+      return true;
+    };
+    while (at < small.rows && !standsOn(at)) ++at;
+    found.push_back(at < small.rows ? at : -1);
+  }
+  return found;
+}
+
+int TextCells(const platform::TextRendering& r) {
+  int n = 0;
+  for (int row = 0; row < r.rows; ++row) {
+    const std::u32string t = TextOnRow(r, row);
+    n += static_cast<int>(t.size() - std::count(t.begin(), t.end(), U' '));
+  }
+  return n;
+}
+
+// With the default adapter, plots must work in an 80 x 25 terminal: the VGA
+// screen's 30 text rows drawn in 25, every text kept on a row of its own and
+// in order, each scale label on its grid line, the curves in their colours.
+TEST(TextRendering, VgaGraphDrawnInTwentyFiveRows) {
+  platform::ScriptedBackend backend;
+  platform::MachineConfig config;
+  config.adapter = platform::AdapterKind::VGA;
+  platform::Machine machine(backend, config);
+  tui::Ui ui(machine);
+  graph::Graph g(ui);
+  DrawMagnitudeGraph(g);
+  const Framebuffer& fb = machine.Graphics();
+  const platform::TextRendering full = platform::BuildTextRendering(fb, 80, 30);
+  const platform::TextRendering small = platform::BuildTextRendering(fb, 80, 25);
+  ASSERT_EQ(full.rows, 30);
+  ASSERT_EQ(small.rows, 25);
+  const std::vector<int> rows = TextRowsIn(full, small);
+  ASSERT_GE(rows.size(), 12u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_GE(rows[i], 0) << "text row " << i << " lost or out of order";
+    if (i > 0) {
+      EXPECT_GT(rows[i], rows[i - 1]) << "text row " << i << " shares a row";
+    }
+  }
+  EXPECT_EQ(TextCells(small), TextCells(full));  // nothing else became text
+  EXPECT_EQ(rows.front(), 0);                    // the title stays on top
+
+  // A scale label stands on its grid line in both renderings.
+  auto labelRows = [](const platform::TextRendering& r) {
+    std::vector<int> found;
+    for (int row = 0; row < r.rows; ++row) {
+      const std::u32string left = TextOnRow(r, row).substr(0, 6);
+      if (left.find_first_of(U"0123456789") != std::u32string::npos) found.push_back(row);
+    }
+    return found;
+  };
+  const std::vector<int> fullLabels = labelRows(full), smallLabels = labelRows(small);
+  ASSERT_EQ(fullLabels.size(), 9u);  // 6 dB to -18 dB
+  ASSERT_EQ(smallLabels.size(), fullLabels.size());
+  for (int row : fullLabels) EXPECT_GE(BrailleCells(full, row), 60) << "full row " << row;
+  for (int row : smallLabels) EXPECT_GE(BrailleCells(small, row), 60) << "scaled row " << row;
+  std::set<int> fullColours, smallColours;
+  for (const auto& c : full.cells) fullColours.insert(c.colour);
+  for (const auto& c : small.cells) smallColours.insert(c.colour);
+  EXPECT_EQ(smallColours, fullColours);
+
+  // A box of lines in consecutive rows over the graph's corner, as the PICK
+  // box is: every line on a row of its own, in order.
+  g.Screen().SetTextColour(7);
+  for (int row = 4; row <= 12; ++row) g.Screen().WriteText(1, row, "|  line  |");
+  const platform::TextRendering boxed = platform::BuildTextRendering(fb, 80, 25);
+  int boxLines = 0, last = -1;
+  for (int row = 0; row < boxed.rows; ++row) {
+    if (TextOnRow(boxed, row).find(U"|  line  |") == std::u32string::npos) continue;
+    ++boxLines;
+    EXPECT_GT(row, last);
+    last = row;
+  }
+  EXPECT_EQ(boxLines, 9) << "box lines merged or lost";
+  EXPECT_EQ(TextCells(boxed), TextCells(platform::BuildTextRendering(fb, 80, 30)));
+}
+
+// The bytes of the text rendering in each colour mode, and without colour.
+TEST(TextRendering, ColoursInEveryModeAndNoneWithoutAMode) {
+  Framebuffer fb = Blank(640, 350, 14);
+  platform::GraphicsScreen s(fb);
+  s.SetColour(12);
+  s.HorizontalLine(0, 15, 0);
+  s.SetTextColour(14);
+  s.WriteText(5, 1, "Hz");
+  const platform::TextRendering r = platform::BuildTextRendering(fb, 80, 25);
+  using platform::terminal::ColourMode;
+  struct Case {
+    const char* name;
+    std::optional<ColourMode> mode;
+    std::vector<std::string> present;
+  };
+  const std::string cube12 = std::to_string(platform::terminal::Cube256Index(12));
+  const std::string cube14 = std::to_string(platform::terminal::Cube256Index(14));
+  const Case cases[] = {
+      {"24-bit",
+       ColourMode::TrueColour,
+       {"\x1b[0;48;2;0;0;0m", "\x1b[38;2;255;85;85m\u2809", "\x1b[38;2;255;255;85mHz"}},
+      {"256",
+       ColourMode::Cube256,
+       {"\x1b[0;48;5;16m", "\x1b[38;5;" + cube12 + "m\u2809", "\x1b[38;5;" + cube14 + "mHz"}},
+      {"16", ColourMode::Ansi16, {"\x1b[0;40m", "\x1b[91m\u2809", "\x1b[93mHz"}},
+      {"no colour", std::nullopt, {"\x1b[0m\x1b[1;1H\u2809\u2809", "Hz"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = platform::EncodeTextRendering(r, c.mode);
+    for (const std::string& p : c.present) EXPECT_NE(bytes.find(p), std::string::npos) << p;
+    // Every SGR sequence but the reset sets a colour.
+    int colourCodes = 0;
+    for (size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+      const size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+      if (end != std::string::npos && bytes[end] == 'm' && bytes.substr(at, end - at) != "\x1b[0")
+        ++colourCodes;
+    }
+    EXPECT_EQ(colourCodes > 0, c.mode.has_value());
+    if (c.mode != ColourMode::TrueColour) {
+      EXPECT_EQ(bytes.find("38;2;"), std::string::npos);
+    }
+  }
+}
+
+// A finished small graph in the text rendering, against its checked-in form.
+TEST(TextRendering, EgaGraphMatchesGolden) {
+  platform::ScriptedBackend backend;
+  platform::MachineConfig config;
+  config.adapter = platform::AdapterKind::EGA;
+  platform::Machine machine(backend, config);
+  tui::Ui ui(machine);
+  graph::Graph g(ui);
+  DrawMagnitudeGraph(g);
   const platform::TextRendering r = platform::BuildTextRendering(machine.Graphics(), 80, 25);
   const std::string dump = platform::TextRenderingDump(r);
 
@@ -237,17 +423,18 @@ TEST(TextRendering, EgaGraphMatchesGolden) {
   EXPECT_EQ(dump, want.str());
 
   // Through the terminal entry point the graph's texts stay text.
-  const std::string bytes = platform::RenderGraphicsFrame(
-      machine.Graphics(), platform::GraphicsMethod::Text, {80, 25, 0, 0});
+  const std::string bytes =
+      platform::RenderGraphicsFrame(machine.Graphics(), platform::GraphicsMethod::Text,
+                                    {80, 25, 0, 0}, platform::terminal::ColourMode::TrueColour);
   EXPECT_NE(bytes.find("FREQUENCY (Hz)"), std::string::npos);
   EXPECT_NE(bytes.find("MAGNITUDE RESPONSE"), std::string::npos);
   const std::string six = platform::RenderGraphicsFrame(
-      machine.Graphics(), platform::GraphicsMethod::Sixel, {80, 25, 8, 8});
+      machine.Graphics(), platform::GraphicsMethod::Sixel, {80, 25, 8, 8}, std::nullopt);
   EXPECT_EQ(six.substr(0, 5), "\x1b[H\x1bP");
   // On a 25-row terminal the image leaves the last row free, so nothing scrolls.
   EXPECT_NE(six.find("\"1;1;640;192"), std::string::npos);
   EXPECT_NE(platform::RenderGraphicsFrame(machine.Graphics(), platform::GraphicsMethod::Sixel,
-                                          {100, 40, 8, 8})
+                                          {100, 40, 8, 8}, std::nullopt)
                 .find("\"1;1;640;200"),
             std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/cp437.h"
@@ -13,6 +14,7 @@
 #include "platform/options.h"
 #include "platform/printer.h"
 #include "platform/records.h"
+#include "platform/utf8.h"
 #include "tests/support/temp_dir.h"
 
 using namespace platform;
@@ -36,6 +38,40 @@ TEST(Cp437, SymbolsTheProgramsUse) {
   // Control bytes from a file show as their glyphs, never as controls.
   EXPECT_EQ(Cp437ToUtf8(static_cast<uint8_t>(27)), "←");
   EXPECT_EQ(Cp437ToUtf8(static_cast<uint8_t>(0)), " ");
+}
+
+TEST(Utf8, EncodesAndDecodesOneCharacterAtATime) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t at;
+    std::optional<Utf8Char> want;
+  };
+  const Case cases[] = {
+      {"ASCII", "A", 0, Utf8Char{U'A', 1}},
+      {"two bytes", "\xC2\xB5", 0, Utf8Char{U'µ', 2}},
+      {"three bytes", "x\xE2\x88\x9E", 1, Utf8Char{U'∞', 3}},
+      {"four bytes", "\xF0\x9F\x8E\xB5", 0, Utf8Char{U'\U0001F3B5', 4}},
+      {"a continuation byte", "\xB5", 0, std::nullopt},
+      {"cut short", "\xE2\x88", 0, std::nullopt},
+      {"broken by an ASCII byte",
+       "\xE2"
+       "A\x9E",
+       0, std::nullopt},
+      {"a lead byte of 0xF8", "\xF8\x80\x80\x80\x80", 0, std::nullopt},
+      {"past the end", "A", 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Utf8Char> got = DecodeUtf8(c.text, c.at);
+    ASSERT_EQ(got.has_value(), c.want.has_value());
+    if (!got) continue;
+    EXPECT_EQ(got->cp, c.want->cp);
+    EXPECT_EQ(got->size, c.want->size);
+    std::string back;
+    AppendUtf8(back, got->cp);
+    EXPECT_EQ(back, c.text.substr(c.at, got->size));
+  }
 }
 
 TEST(Records, LittleEndianFieldsRoundTrip) {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/graphics_screen.h"
 #include "pty_terminal.h"
 
 namespace {
@@ -241,9 +242,10 @@ TEST(TtyBackend, RefusesSomethingThatIsNotATerminal) {
 
 namespace {
 
-TEST(TtyBackend, GraphicsTallerThanTheTerminalShowsTheNoticeUntilEnlarged) {
-  // The text rendering of a VGA graphics screen needs 30 rows.
-  PtyTerminal pty(80, 25);
+// A graph in a terminal below 80 x 25 asks for 80 x 25 (what the text
+// rendering really needs) and ignores keys, but Q leads out of the graph.
+TEST(TtyBackend, GraphInATooSmallTerminalAsksForItsSizeAndLetsQThrough) {
+  PtyTerminal pty(70, 20);
   TtyBackend backend(pty.Slave(), pty.Slave(), Options(GraphicsMethod::Text));
   Screen s = TextScreen("text");
   Framebuffer fb;
@@ -252,19 +254,60 @@ TEST(TtyBackend, GraphicsTallerThanTheTerminalShowsTheNoticeUntilEnlarged) {
   f.graphics = &fb;
   std::thread user([&] {
     ASSERT_TRUE(pty.WaitFor([](const VtermScreen& vt) {
-      return RowStartsWith(vt, 0, U"Please enlarge the terminal to 80 x 30.");
+      return RowStartsWith(vt, 0, U"Please enlarge the terminal to 80 x 25.");
     }));
-    pty.Type("x");  // ignored while the graph cannot be seen whole
+    pty.Type("x");  // ignored while the graph cannot be seen
     ASSERT_TRUE(pty.WaitConsumed());
-    pty.Resize(80, 30);
-    ::kill(::getpid(), SIGWINCH);
-    ASSERT_TRUE(pty.WaitFor(
-        [](const VtermScreen& vt) { return !RowStartsWith(vt, 0, U"Please enlarge"); }));
-    pty.Type("y");
+    pty.Type("Q");
   });
   Key k = backend.ReadKeyRaw(f);
   user.join();
-  EXPECT_EQ(k, keys::Char('y'));
+  EXPECT_EQ(k, keys::Char('Q'));
+}
+
+// The default adapter's 30-row graph in an 80 x 25 terminal: drawn scaled,
+// its last text row on the terminal's last row, in the text screen's colours.
+TEST(TtyBackend, VgaGraphScaledIntoAnEightyByTwentyFiveTerminal) {
+  struct Case {
+    const char* name;
+    ColourMode mode;
+    bool noColour;
+    std::string want, never;
+  };
+  const Case cases[] = {
+      {"24-bit", ColourMode::TrueColour, false, "\x1b[38;2;255;255;85m", "\x1b[38;5;"},
+      {"256", ColourMode::Cube256, false, "\x1b[38;5;", "38;2;"},
+      {"16", ColourMode::Ansi16, false, "\x1b[93m", "38;"},
+      {"NO_COLOR", ColourMode::TrueColour, true, "LAST", "38;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal pty(80, 25);
+    TtyOptions o = Options(GraphicsMethod::Text);
+    o.colours = c.mode;
+    o.noColour = c.noColour;
+    TtyBackend backend(pty.Slave(), pty.Slave(), o);
+    Screen s = TextScreen("text");
+    Framebuffer fb;
+    fb.Resize(640, 480);
+    fb.SetMode(16, 16);
+    platform::GraphicsScreen gs(fb);
+    gs.SetTextColour(14);
+    gs.WriteText(1, 1, "FIRST");
+    gs.WriteText(1, 30, "LAST");
+    Frame f = TextFrame(s);
+    f.graphics = &fb;
+    backend.Present(f);
+    EXPECT_TRUE(pty.WaitFor([](const VtermScreen& vt) {
+      return RowStartsWith(vt, 0, U"FIRST") && RowStartsWith(vt, 24, U"LAST");
+    }));
+    const std::string out = pty.Output();
+    const size_t graph = out.find("FIRST");
+    ASSERT_NE(graph, std::string::npos);
+    const std::string frame = out.substr(out.rfind("\x1b[?2026h", graph));
+    EXPECT_NE(frame.find(c.want), std::string::npos);
+    EXPECT_EQ(frame.find(c.never), std::string::npos);
+  }
 }
 
 }  // namespace
