@@ -65,10 +65,8 @@ bool EditLosses(tui::Ui& ui, const LossesWindow& w, LossQs& q, bool closed,
   fields[1].value = shown(q.QLS);
   fields[2].value = shown(q.QPS);
   const size_t count = closed ? 2 : 3;
-  ui.SetItemHelp(tui::TopicProc(ui, topics));
-  const bool changed =
-      tui::RunDataWindow(ui, w.window, std::span(fields.data(), count), false, false);
-  ui.ResetItemHelp();
+  const bool changed = tui::RunDataWindowWithTopics(ui, w.window, std::span(fields.data(), count),
+                                                    false, false, topics);
   if (changed) {
     q.QAS = core::StoreLossQ(fields[0].value);
     q.QLS = core::StoreLossQ(fields[1].value);

@@ -68,11 +68,7 @@ bool RunScaledWindow(tui::Ui& ui, tui::WindowId window, std::span<const ScaledFi
     defs.back().value = slot.*f.member * f.factor;
   }
   const tui::OutputGuard keep(ui);
-  if (!displayOnly) {
-    ui.SetItemHelp(tui::TopicProc(ui, topics));
-  }
-  const bool changed = tui::RunDataWindow(ui, window, defs, displayOnly, false);
-  if (!displayOnly) ui.ResetItemHelp();
+  const bool changed = tui::RunDataWindowWithTopics(ui, window, defs, displayOnly, false, topics);
   if (displayOnly || !changed) return false;
   for (size_t i = 0; i < fields.size(); ++i) {
     slot.*fields[i].member = defs[i].value / fields[i].factor;

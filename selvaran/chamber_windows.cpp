@@ -173,10 +173,9 @@ bool EditRearBox(tui::Ui& ui, const ChamberWindows& w, SystemSlot& slot) {
     count = 3;
   }
   for (size_t i = 0; i < count; ++i) fields[i].value = *values[i];
-  ui.SetItemHelp(tui::TopicProc(ui, RearBoxTopics(static_cast<int>(kind))));
   const bool changed =
-      tui::RunDataWindow(ui, w.rearBox, std::span(fields.data(), count), false, false);
-  ui.ResetItemHelp();
+      tui::RunDataWindowWithTopics(ui, w.rearBox, std::span(fields.data(), count), false, false,
+                                   RearBoxTopics(static_cast<int>(kind)));
   if (changed) {
     for (size_t i = 0; i < count; ++i) *values[i] = fields[i].value;
   }
@@ -218,8 +217,8 @@ bool EditFrontBox(tui::Ui& ui, const ChamberWindows& w, SystemSlot& slot,
   const bool pr = FrontIsPr(slot);
   FrontFields f = FrontFieldsOf(slot, air);
   const auto fields = std::span(f.fields.data(), f.count);
-  if (!displayOnly) ui.SetItemHelp(tui::TopicProc(ui, FrontBoxTopics(pr)));
-  const bool changed = tui::RunDataWindow(ui, w.frontBox, fields, displayOnly, false);
+  const bool changed =
+      tui::RunDataWindowWithTopics(ui, w.frontBox, fields, displayOnly, false, FrontBoxTopics(pr));
   if (changed && !displayOnly) {
     slot.VBF = fields[0].value / 1000.0;
     slot.QAF = fields[1].value;

@@ -144,9 +144,8 @@ bool DriverPanel::EditDriverData(core::DriverData& d, const core::AirConditions&
     f.value = d.*kRealFields[i].value;
   }
 
-  ui_.SetItemHelp(TopicProc(ui_, texts_.topics, texts_.helpX, texts_.helpY));
-  const bool changed = RunDataWindow(ui_, windows_.window, fields, false, false);
-  ui_.ResetItemHelp();
+  const bool changed = RunDataWindowWithTopics(ui_, windows_.window, fields, false, false,
+                                               texts_.topics, texts_.helpX, texts_.helpY);
   if (!changed) return false;
 
   core::SetDriverId(d, fields[0].text);

@@ -200,15 +200,12 @@ bool EqPanel::EditEqData(core::EqualizerData& eq) {
     fields[i].value = ValueOf(eq, rows[i]);
   }
 
-  ui_.SetItemHelp(TopicProc(ui_, topics, layout_.helpX, layout_.helpY));
-  bool changed = false;
-  if (!rows.empty()) {
-    changed = RunDataWindow(ui_, dataWindow_, std::span<FieldDef>(fields.data(), rows.size()),
-                            false, false);
-    if (changed)
-      for (size_t i = 0; i < rows.size(); ++i) ValueOf(eq, rows[i]) = fields[i].value;
-  }
-  ui_.ResetItemHelp();
+  if (rows.empty()) return false;
+  const bool changed =
+      RunDataWindowWithTopics(ui_, dataWindow_, std::span<FieldDef>(fields.data(), rows.size()),
+                              false, false, topics, layout_.helpX, layout_.helpY);
+  if (changed)
+    for (size_t i = 0; i < rows.size(); ++i) ValueOf(eq, rows[i]) = fields[i].value;
   return changed;
 }
 

@@ -59,6 +59,15 @@ int RunMenuWithTopics(Ui& ui, Menu& menu, std::span<const Topic> topics, bool es
   return choice;
 }
 
+bool RunDataWindowWithTopics(Ui& ui, WindowId window, std::span<FieldDef> fields, bool displayOnly,
+                             bool signedReals, std::span<const Topic> topics, int x, int y) {
+  if (displayOnly) return RunDataWindow(ui, window, fields, true, signedReals);
+  ui.SetItemHelp(TopicProc(ui, topics, x, y));
+  const bool changed = RunDataWindow(ui, window, fields, false, signedReals);
+  ui.ResetItemHelp();
+  return changed;
+}
+
 void ShowHelp(Ui& ui, const HelpLines& lines, int x, int n, int y) {
   n = std::clamp(n, 0, kMaxHelpLines);
   ShowHelp(ui, std::span<const std::string_view>(lines.data(), static_cast<size_t>(n)), x, y);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "tui/data_window.h"
 #include "tui/menu.h"
 #include "tui/ui.h"
 
@@ -53,6 +54,14 @@ HelpProc TopicProc(Ui& ui, std::span<const Topic> topics, int x = kTopicX, int y
 // at (x, y), then puts the default item help back. Returns RunMenu's result.
 int RunMenuWithTopics(Ui& ui, Menu& menu, std::span<const Topic> topics, bool escGivesNone,
                       int x = kTopicX, int y = kTopicY);
+
+// Runs a data window (RunDataWindow) with `topics` as the item help of its
+// fields at (x, y), then puts the default item help back; a display-only run
+// reads no keys and leaves the item help as it is. Returns RunDataWindow's
+// result.
+bool RunDataWindowWithTopics(Ui& ui, WindowId window, std::span<FieldDef> fields, bool displayOnly,
+                             bool signedReals, std::span<const Topic> topics, int x = kTopicX,
+                             int y = kTopicY);
 
 // The default item-help procedure: "No help available on this item.".
 void NoHelpTopic(Ui& ui, uint16_t index);

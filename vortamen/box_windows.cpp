@@ -93,9 +93,8 @@ bool EditBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
   fields[1].value = pr ? slot.fP : slot.fB;
   fields[2].value = slot.VP;
   const size_t count = static_cast<size_t>(BoxRows(kind));
-  ui.SetItemHelp(tui::TopicProc(ui, BoxTopics(static_cast<int>(kind))));
-  const bool changed = tui::RunDataWindow(ui, w.box, std::span(fields.data(), count), false, false);
-  ui.ResetItemHelp();
+  const bool changed = tui::RunDataWindowWithTopics(
+      ui, w.box, std::span(fields.data(), count), false, false, BoxTopics(static_cast<int>(kind)));
   if (!changed) return false;
   slot.VB = fields[0].value;
   if (count >= 2) (pr ? slot.fP : slot.fB) = fields[1].value;
