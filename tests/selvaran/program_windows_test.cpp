@@ -153,6 +153,31 @@ TEST(ProgramWindows, FrontTuningOfZeroKeepsTheStoredVentLength) {
   EXPECT_EQ(run.Span(62, 22, 16), "VL  =   20.00 cm");
 }
 
+TEST(ProgramWindows, DriverThatCannotBeComputedKeepsTheStoredDerivedValues) {
+  TempDir dir;
+  DirectSession run(dir.Path());
+  double MMS = 0.0;
+  run.Then([&] { MMS = run.Program().Current().MMS; });
+  // VAS 0: the compliance is 0 and the moving mass infinite; the mass keeps
+  // its stored value and the file never holds an infinity.
+  run.Type("d").Push(k::Down).Push(k::Down).Push(k::Right).Push(k::Home).Type("00000");
+  run.Push(k::Enter).Push(k::Enter);
+  run.Then([&] {
+    EXPECT_EQ(run.Program().Current().CMS, 0.0);
+    EXPECT_EQ(run.Program().Current().MMS, MMS);
+    EXPECT_TRUE(std::isfinite(run.Program().Current().MMS));
+    EXPECT_EQ(run.Span(2, 22, 12), "MMS =       ");  // shown blank
+  });
+  // VAS back to 28.3: everything as before.
+  run.Type("d").Push(k::Down).Push(k::Down).Push(k::Right).Push(k::Home).Type("  283");
+  run.Push(k::Enter).Push(k::Enter);
+  run.Type("q");
+  ASSERT_TRUE(run.Go());
+  const auto d = core::ComputeDriverDerived(selvaran::DefaultSystem().driver, core::DefaultAir());
+  EXPECT_EQ(run.Program().Slots()[0].MMS, d.MMS);
+  EXPECT_EQ(run.Program().Slots()[0].CMS, d.CMS);
+}
+
 TEST(ProgramWindows, NarrowRearVentWarnsOnEveryRedisplay) {
   TempDir dir;
   DirectSession run(dir.Path());
