@@ -50,38 +50,40 @@ bool ValidLoad(double r) {
   return r > 0;
 }
 
-}  // namespace
-
-void Program::ShowCrossoverPoints(const CrossoverSetup& setup) {
-  auto& win = ui_.Win();
-  win.Move(xoWin_, 25, 4, 41, setup.ThreeWay() ? 7 : 6);
-  win.SetCurrent(xoWin_);
+// Moves a window of values to its corners (its rows follow the number of
+// ways), clears it and writes each field's label, value and unit.
+struct Corners {
+  int x1, y1, x2, y2;
+};
+void ShowValueWindow(tui::Ui& ui, platform::WindowId window, const Corners& c,
+                     std::span<const tui::FieldDef> fields,
+                     std::span<const std::string_view> labels, std::string_view unit) {
+  auto& win = ui.Win();
+  win.Move(window, c.x1, c.y1, c.x2, c.y2);
+  win.SetCurrent(window);
   win.Clear();
-  const auto fields = FrequencyFields(setup);
-  static constexpr std::array<std::string_view, 2> kTwo{"fX = ", ""};
-  static constexpr std::array<std::string_view, 2> kThree{"fL = ", "fH = "};
-  for (size_t i = 0; i < fields.size(); ++i) {
+  for (size_t i = 0; i < fields.size() && i < labels.size(); ++i) {
     win.GotoXY(1, fields[i].row);
-    win.Write(setup.ThreeWay() ? kThree[i] : kTwo[i]);
-    tui::WriteReal(ui_, fields[i].value, fields[i].decimals, fields[i].width);
-    win.Write(" Hz");
+    win.Write(labels[i]);
+    tui::WriteReal(ui, fields[i].value, fields[i].decimals, fields[i].width);
+    win.Write(unit);
   }
 }
 
+}  // namespace
+
+void Program::ShowCrossoverPoints(const CrossoverSetup& setup) {
+  static constexpr std::array<std::string_view, 2> kTwo{"fX = ", ""};
+  static constexpr std::array<std::string_view, 2> kThree{"fL = ", "fH = "};
+  ShowValueWindow(ui_, xoWin_, {25, 4, 41, setup.ThreeWay() ? 7 : 6}, FrequencyFields(setup),
+                  setup.ThreeWay() ? std::span<const std::string_view>(kThree) : kTwo, " Hz");
+}
+
 void Program::ShowLoads(const CrossoverSetup& setup) {
-  auto& win = ui_.Win();
-  win.Move(loadsWin_, 42, 4, 55, setup.ThreeWay() ? 8 : 7);
-  win.SetCurrent(loadsWin_);
-  win.Clear();
-  const auto fields = LoadFields(setup);
   static constexpr std::array<std::string_view, 2> kTwo{"Rw = ", "Rt = "};
   static constexpr std::array<std::string_view, 3> kThree{"Rw = ", "Rm = ", "Rt = "};
-  for (size_t i = 0; i < fields.size(); ++i) {
-    win.GotoXY(1, fields[i].row);
-    win.Write(setup.ThreeWay() ? kThree[i] : kTwo[i]);
-    tui::WriteReal(ui_, fields[i].value, fields[i].decimals, fields[i].width);
-    win.Write(" Ω");
-  }
+  ShowValueWindow(ui_, loadsWin_, {42, 4, 55, setup.ThreeWay() ? 8 : 7}, LoadFields(setup),
+                  setup.ThreeWay() ? std::span<const std::string_view>(kThree) : kTwo, " Ω");
 }
 
 void Program::EditCrossoverPoints(CrossoverSetup& setup) {
