@@ -219,6 +219,27 @@ TEST(ProgramWindows, FrontPrWindowConvertsItsUnits) {
   EXPECT_EQ(run.Span(62, 22, 16), "fB  =   28.28 Hz");
 }
 
+TEST(ProgramWindows, FrontTypesKeepEachOthersData) {
+  TempDir dir;
+  DirectSession run(dir.Path());
+  // A front PR with SPF 100.0 cm², then the lumped vent and back to the PR.
+  run.Type("fpx").Push(k::Down).Push(k::Down).Push(k::Down).Push(k::Right).Push(k::Home);
+  run.Type(" 100").Push(k::Enter).Push(k::Enter);
+  run.Type("fm").Then([&] {
+    EXPECT_EQ(run.Span(29, 13, 16), "fBF =   42.84 Hz");
+    EXPECT_EQ(run.Span(29, 14, 16), "VD  =     7.5 cm");
+    EXPECT_EQ(run.Span(28, 15, 1), "└");
+  });
+  run.Type("fp");
+  EXPECT_FALSE(run.Go());
+  const SystemSlot& c = run.Program().Current();
+  EXPECT_DOUBLE_EQ(c.SPF, 0.01);
+  EXPECT_EQ(c.VLF, 0.2);
+  EXPECT_EQ(c.VDF, 0.075);
+  EXPECT_EQ(run.Span(29, 14, 16), "SPF =  100.0 cm²");
+  EXPECT_EQ(run.Span(28, 17, 1), "└");
+}
+
 TEST(ProgramWindows, LosslessFrontQShowsInfinity) {
   TempDir dir;
   DirectSession run(dir.Path());
