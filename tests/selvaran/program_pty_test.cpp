@@ -16,8 +16,12 @@ TEST(ProgramPty, EditedRearVolumeReachesTheSessionFile) {
   TempDir dir;
   PtyProgram program(ProgramPath("selvaran"), dir.Path(), {.args = {"d", "--graphics=text"}});
   ASSERT_TRUE(program.Started());
-  program.Settle();  // the DATA ENTRY screen at once
-  EXPECT_EQ(program.Row(0).substr(0, 30), "BANDPASS VORTAMEN v. 1.0, 1991");
+  // The DATA ENTRY screen at once; it reaches the terminal when the main
+  // menu waits for its first key (a busy machine may take a while).
+  ASSERT_TRUE(program.PumpUntil([&] {
+    return program.Row(0).substr(0, 30) == "BANDPASS VORTAMEN v. 1.0, 1991";
+  })) << program.Row(0);
+  program.Settle();
   program.Send("b");       // the rear box window
   program.Send("\x1b[C");  // Right: edit VB ("  20.01", cursor on the 2)
   program.Send("3");       // 30.01
