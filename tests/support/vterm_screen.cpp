@@ -1,5 +1,7 @@
 #include "tests/support/vterm_screen.h"
 
+#include "platform/utf8.h"
+
 namespace testing_support {
 
 VtermScreen::VtermScreen(int rows, int cols) : rows_(rows), cols_(cols) {
@@ -64,18 +66,7 @@ std::u32string VtermScreen::Row(int row) const {
 
 std::string VtermScreen::RowUtf8(int row) const {
   std::string out;
-  for (char32_t c : Row(row)) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (char32_t c : Row(row)) platform::AppendUtf8(out, c);
   return out;
 }
 
