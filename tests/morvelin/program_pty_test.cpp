@@ -16,8 +16,8 @@ TEST(ProgramPty, EditedLineLengthReachesTheSessionFile) {
   TempDir dir;
   PtyProgram program(ProgramPath("morvelin"), dir.Path(), {.args = {"d", "--graphics=text"}});
   ASSERT_TRUE(program.Started());
-  program.Settle();  // the DATA ENTRY screen at once
-  EXPECT_EQ(program.Row(0).substr(0, 27), "MORVELIN MODEL v. 1.0, 1990");
+  // The DATA ENTRY screen at once, as soon as the main menu waits.
+  ASSERT_TRUE(program.SettleOn(0, "MORVELIN MODEL v. 1.0, 1990")) << program.Row(0);
   program.Send("l");       // the Line window
   program.Send("\x1b[C");  // Right: edit Lngth (" 1.20", cursor on the 1)
   program.Send("3");       // 3.20

@@ -16,12 +16,8 @@ TEST(ProgramPty, EditedRearVolumeReachesTheSessionFile) {
   TempDir dir;
   PtyProgram program(ProgramPath("selvaran"), dir.Path(), {.args = {"d", "--graphics=text"}});
   ASSERT_TRUE(program.Started());
-  // The DATA ENTRY screen at once; it reaches the terminal when the main
-  // menu waits for its first key (a busy machine may take a while).
-  ASSERT_TRUE(program.PumpUntil([&] {
-    return program.Row(0).substr(0, 30) == "BANDPASS VORTAMEN v. 1.0, 1991";
-  })) << program.Row(0);
-  program.Settle();
+  // The DATA ENTRY screen at once, as soon as the main menu waits.
+  ASSERT_TRUE(program.SettleOn(0, "BANDPASS VORTAMEN v. 1.0, 1991")) << program.Row(0);
   program.Send("b");       // the rear box window
   program.Send("\x1b[C");  // Right: edit VB ("  20.01", cursor on the 2)
   program.Send("3");       // 30.01

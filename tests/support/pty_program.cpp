@@ -197,6 +197,12 @@ bool PtyProgram::PumpUntil(const std::function<bool()>& done) {
   return done();
 }
 
+bool PtyProgram::SettleOn(int row, std::string_view text) {
+  const bool shown = PumpUntil([&] { return Row(row).substr(0, text.size()) == text; });
+  Settle();
+  return shown;
+}
+
 bool PtyProgram::EscUntilExit() {
   for (int i = 0; i < 6 && Started() && !exited_; ++i) {
     Type("\x1b");

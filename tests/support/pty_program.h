@@ -59,6 +59,11 @@ class PtyProgram {
 
   // Reads the program's output until `done` holds (ten seconds at most).
   bool PumpUntil(const std::function<bool()>& done);
+  // Reads the output until screen row `row` begins with `text`, then until
+  // the program is quiet: a first screen that reaches the terminal only when
+  // the program waits for its first key, however busy the machine. False
+  // (the row never showed it) fails nothing by itself.
+  bool SettleOn(int row, std::string_view text);
   // Reads what comes within `ms` milliseconds; true when anything did.
   bool Pump(int ms);
   // Esc until the program ends (a first screen may want a key before the one
