@@ -51,6 +51,13 @@ std::string WrongAtMainMenu(const platform::Screen& s, const selvaran::Program& 
   const auto front = selvaran::FrontOf(shown);
   const bool hasFront = front != selvaran::FrontKind::None;
   if (ScreenShows(s, 35, 9, "fboX") != hasFront) return "fboX does not follow the front type";
+  // The front type menu marks pVent, Pr or Mvent, and nothing for None.
+  const int frontRow = front == selvaran::FrontKind::pVent   ? 11
+                       : front == selvaran::FrontKind::Pr    ? 12
+                       : front == selvaran::FrontKind::Mvent ? 13
+                                                             : 0;
+  for (int row = 11; row <= 13; ++row)
+    if (ScreenShows(s, 20, row, "»") != (row == frontRow)) return "the front type mark is wrong";
   if (ScreenShows(s, 66, 3, "Aeq") != (selvaran::EqOrderOf(shown) != 0))
     return "Aeq does not follow the equalizer order";
   const bool passive = core::EffectivePassiveType(shown.passive.PassiveType) != 0;
