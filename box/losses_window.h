@@ -43,4 +43,22 @@ void ShowLosses(tui::Ui& ui, const LossesWindow& w, const LossQs& q, bool closed
 bool EditLosses(tui::Ui& ui, const LossesWindow& w, LossQs& q, bool closed,
                 std::span<const tui::Topic> topics);
 
+// The Qs of a slot that keeps them as its members QAS, QLS and QPS.
+template <class Slot>
+LossQs LossQsOf(const Slot& slot) {
+  return LossQs{slot.QAS, slot.QLS, slot.QPS};
+}
+
+// EditLosses on a slot's Qs, which then hold what the window stored.
+template <class Slot>
+bool EditSlotLosses(tui::Ui& ui, const LossesWindow& w, Slot& slot, bool closed,
+                    std::span<const tui::Topic> topics) {
+  LossQs q = LossQsOf(slot);
+  const bool changed = EditLosses(ui, w, q, closed, topics);
+  slot.QAS = q.QAS;
+  slot.QLS = q.QLS;
+  slot.QPS = q.QPS;
+  return changed;
+}
+
 }  // namespace box

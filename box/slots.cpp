@@ -23,6 +23,11 @@ void SetSlotTitles(tui::Ui& ui, const SlotTitles& titles, int displayed) {
   ui.Win().SetTitle(titles.miscWindow, misc, platform::TitlePlace::UpperCentre);
 }
 
+std::string SaveError(std::string_view program, bool saveFailed, const tui::BoxSession& session) {
+  if (!saveFailed || session.Error().empty()) return {};
+  return std::string(program) + ": " + session.Error();
+}
+
 bool EndRun(tui::Ui& ui, tui::BoxSession& session,
             const std::vector<tui::BoxSession::Record>& records) {
   const bool saved = session.Save(records) && session.Error().empty();

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "tui/box_session.h"
@@ -111,6 +113,10 @@ class BoxSlots {
   Slot current_{};
   int displayed_ = 0;
 };
+
+// The line a program prints after the screen is restored when its session
+// file could not be written ("vortamen: <why>"); empty otherwise.
+std::string SaveError(std::string_view program, bool saveFailed, const tui::BoxSession& session);
 
 // The end of a run: writes the records to the session file, then hides every
 // window, makes the full screen the output window, light grey on black,

@@ -25,8 +25,7 @@ Program::Program(platform::Machine& machine, std::string sessionPath, bool showT
       showTitle_(showTitle) {}
 
 std::string Program::ErrorMessage() const {
-  if (!saveFailed_ || session_.Error().empty()) return {};
-  return "morvelin: " + session_.Error();
+  return box::SaveError("morvelin", saveFailed_, session_);
 }
 
 int Program::Run() {

@@ -122,17 +122,12 @@ tui::WindowId OpenConnectionWindow(tui::Ui& ui) {
 }
 
 void ShowRearLosses(tui::Ui& ui, const ChamberWindows& w, const SystemSlot& slot) {
-  box::ShowLosses(ui, LossesOf(w), box::LossQs{slot.QAS, slot.QLS, slot.QPS}, RearIsClosed(slot));
+  box::ShowLosses(ui, LossesOf(w), box::LossQsOf(slot), RearIsClosed(slot));
 }
 
 bool EditRearLosses(tui::Ui& ui, const ChamberWindows& w, SystemSlot& slot) {
-  box::LossQs q{slot.QAS, slot.QLS, slot.QPS};
   const bool closed = RearIsClosed(slot);
-  const bool changed = box::EditLosses(ui, LossesOf(w), q, closed, RearLossesTopics(closed));
-  slot.QAS = q.QAS;
-  slot.QLS = q.QLS;
-  slot.QPS = q.QPS;
-  return changed;
+  return box::EditSlotLosses(ui, LossesOf(w), slot, closed, RearLossesTopics(closed));
 }
 
 void ShowRearBox(tui::Ui& ui, const ChamberWindows& w, const SystemSlot& slot) {

@@ -35,8 +35,7 @@ Program::Program(platform::Machine& machine, const platform::Options& options,
       session_(std::move(sessionPath), kSlotSize) {}
 
 std::string Program::ErrorMessage() const {
-  if (!saveFailed_ || session_.Error().empty()) return {};
-  return "selvaran: " + session_.Error();
+  return box::SaveError("selvaran", saveFailed_, session_);
 }
 
 int Program::Run() {

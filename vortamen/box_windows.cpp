@@ -30,10 +30,6 @@ box::LossesWindow LossesOf(const BoxWindowIds& w) {
   return box::LossesWindow{w.losses, layout::kLossesWindow, w.boxArea, 2};
 }
 
-box::LossQs QsOf(const SystemSlot& slot) {
-  return box::LossQs{slot.QAS, slot.QLS, slot.QPS};
-}
-
 bool IsClosed(const SystemSlot& slot) {
   return KindOf(slot) == BoxKind::Closed;
 }
@@ -104,17 +100,12 @@ bool EditBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
 }
 
 void ShowLosses(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot) {
-  box::ShowLosses(ui, LossesOf(w), QsOf(slot), IsClosed(slot));
+  box::ShowLosses(ui, LossesOf(w), box::LossQsOf(slot), IsClosed(slot));
 }
 
 bool EditLosses(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
-  box::LossQs q = QsOf(slot);
   const bool closed = IsClosed(slot);
-  const bool changed = box::EditLosses(ui, LossesOf(w), q, closed, LossesTopics(closed));
-  slot.QAS = q.QAS;
-  slot.QLS = q.QLS;
-  slot.QPS = q.QPS;
-  return changed;
+  return box::EditSlotLosses(ui, LossesOf(w), slot, closed, LossesTopics(closed));
 }
 
 void ShowVentOrPR(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot) {
@@ -188,7 +179,7 @@ void ShowMisc(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot,
       ShowVentLength(ui, w, slot.fB, slot.VentDiameter / 2.0, slot.VB, air);
       break;
   }
-  box::ShowQBS(ui, LossesOf(w), QsOf(slot), IsClosed(slot));
+  box::ShowQBS(ui, LossesOf(w), box::LossQsOf(slot), IsClosed(slot));
   const CutOffs cut = ComputeCutOffs(slot);
   auto cutOffLine = [&](tui::WindowId win, int row, std::string_view name, double f) {
     StartLine(ui, win, row);

@@ -30,8 +30,7 @@ Program::Program(platform::Machine& machine, std::string sessionPath)
     : machine_(machine), ui_(machine), graph_(ui_), session_(std::move(sessionPath), kSlotSize) {}
 
 std::string Program::ErrorMessage() const {
-  if (!saveFailed_ || session_.Error().empty()) return {};
-  return "vortamen: " + session_.Error();
+  return box::SaveError("vortamen", saveFailed_, session_);
 }
 
 int Program::Run() {
