@@ -14,6 +14,13 @@ PACKAGES := g++ make cmake ninja-build pkg-config clang-format googletest libgte
             libvterm-dev libsixel-dev libpng-dev zlib1g-dev console-data console-setup-linux \
             scdoc man-db dpkg-dev file
 
+# The output stays short: a build prints one line and then only what fails
+# (a compiler's messages in full); a test run prints ctest's summary and each
+# failing test in full, not a line for every test that passes.
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
+CTEST_QUIET := grep -Ev '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +\#[0-9]+: .* Passed +[0-9.]+ sec$$|Test project |$$)'
+
 .PHONY: all deps build build-asan run test bench install uninstall deb format clean
 
 all: build
@@ -32,20 +39,25 @@ deps:
 	fi
 
 build: deps
+	@echo "build: build/ (RelWithDebInfo)"
 	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build -j $(JOBS)
+	@cmake --build build -j $(JOBS) -- --quiet
 
 build-asan: deps
+	@echo "build: build-asan/ (Debug, AddressSanitizer and UndefinedBehaviorSanitizer)"
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON >/dev/null
-	@cmake --build build-asan -j $(JOBS)
+	@cmake --build build-asan -j $(JOBS) -- --quiet
 
 run: build
 	./build/$(APP)/$(APP) $(ARGS)
 
 test: build build-asan
-	cd build && ctest --output-on-failure -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	@echo "test: build/"
+	@cd build && ctest --output-on-failure -j $(JOBS) | $(CTEST_QUIET)
+	@echo "test: build-asan/"
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
+	  | $(CTEST_QUIET)
 
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done

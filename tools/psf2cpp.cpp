@@ -218,9 +218,11 @@ int main(int argc, char** argv) {
       src << "  // " << byte << "\n";
     }
     src << "};\n";
+    // Noted in the generated source, not on the terminal: a build prints
+    // nothing but failures.
     if (!missingList.empty())
-      std::fprintf(stderr, "psf2cpp: %s lacks%s; %s\n", in.path.c_str(), missingList.c_str(),
-                   missing > 0 ? "drawn as boxes" : "resampled from the complete font");
+      src << "// " << in.path << " lacks" << missingList << "; "
+          << (missing > 0 ? "drawn as boxes" : "resampled from the complete font") << "\n";
   }
   src << "\n}  // namespace platform::fontdata\n";
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
