@@ -1,5 +1,7 @@
 // --save-plots: each finished graph also goes to a PNG file.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -24,7 +26,7 @@ std::string SafeName(std::string_view text) {
 }  // namespace
 
 std::string Graph::SavePlot(std::string_view key) {
-  const platform::Machine& m = ui_.Machine();
+  platform::Machine& m = ui_.Machine();
   const std::string& dir = m.Config().savePlotsDir;
   if (dir.empty() || !m.InGraphicsMode()) return {};
   std::error_code ec;
@@ -34,7 +36,13 @@ std::string Graph::SavePlot(std::string_view key) {
   const std::string name =
       SafeName(m.Config().program) + "-" + number + "-" + SafeName(key) + ".png";
   const std::string path = (std::filesystem::path(dir) / name).string();
-  if (!platform::WritePng(m.Graphics(), path)) return {};
+  errno = 0;
+  if (!platform::WritePng(m.Graphics(), path)) {
+    const int err = errno;
+    m.ReportAtEnd("--save-plots: cannot write plots in " + dir + ": " +
+                  (err != 0 ? std::strerror(err) : "write failed"));
+    return {};
+  }
   ++savedPlots_;
   return path;
 }

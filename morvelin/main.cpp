@@ -2,12 +2,19 @@
 #include <string>
 
 #include "box/start.h"
+#include "morvelin/layout.h"
 #include "morvelin/program.h"
 #include "platform/terminal/app.h"
+#include "tui/title.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramInfo info{"morvelin", "Designs fibre-filled transmission-line woofers.",
-                                   morvelin::kSessionFileName, "[d]"};
+  const platform::ProgramInfo info{"morvelin",
+                                   "Designs fibre-filled transmission-line woofers.",
+                                   morvelin::kSessionFileName,
+                                   "[d]",
+                                   tui::TitleVersion(morvelin::layout::kTitleLines),
+                                   true,
+                                   "a first argument beginning with d skips the title box"};
   // Reported once the terminal is restored, so the line stays readable.
   std::string error;
   const int status = platform::RunApp(

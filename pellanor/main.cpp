@@ -1,9 +1,15 @@
 #include "pellanor/program.h"
 #include "platform/terminal/app.h"
+#include "tui/title.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{
-      "pellanor", "Computes passive two-way and three-way loudspeaker crossover networks.", "", ""};
+      "pellanor",
+      "Computes passive two-way and three-way loudspeaker crossover networks.",
+      "",
+      "",
+      tui::TitleVersion(pellanor::TitleLines()),
+      /*printer=*/false};
   return platform::RunApp(argc, argv, info,
                           [](platform::Machine& machine, const platform::Options&) {
                             pellanor::Program program(machine);

@@ -99,6 +99,10 @@ tui::MenuDef SubMenu(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, std::st
 
 }  // namespace
 
+std::span<const tui::TitleLine> TitleLines() {
+  return kTitleLines;
+}
+
 Program::Program(platform::Machine& machine) : machine_(machine), ui_(machine), graph_(ui_) {}
 
 void Program::BuildScreen() {

@@ -3,11 +3,14 @@
 // windows, values windows, schematics, responses and information pages. All
 // of the program's state lives in one Program object.
 #pragma once
+#include <span>
+
 #include "graph/graph.h"
 #include "pellanor/crossover_setup.h"
 #include "pellanor/design.h"
 #include "platform/machine.h"
 #include "tui/menu.h"
+#include "tui/title.h"
 #include "tui/ui.h"
 
 namespace pellanor {
@@ -32,6 +35,9 @@ inline constexpr int kResponseGrid = 10;
 inline constexpr int kResponseDb = 11;
 inline constexpr int kResponseBandMag = 6;
 inline constexpr int kResponseBandPhase = 7;
+
+// The title box's lines (its version line is also what --version shows).
+std::span<const tui::TitleLine> TitleLines();
 
 class Program {
  public:

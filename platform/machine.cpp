@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include <algorithm>
+
 namespace platform {
 
 Machine::Machine(Backend& backend, const MachineConfig& config)
@@ -28,6 +30,11 @@ Key Machine::ReadKeyRaw() {
 void Machine::Present() {
   Screen text = windows_.Compose();
   backend_.Present(CurrentFrame(text));
+}
+
+void Machine::ReportAtEnd(const std::string& line) {
+  if (std::find(endReports_.begin(), endReports_.end(), line) == endReports_.end())
+    endReports_.push_back(line);
 }
 
 void Machine::SetGraphicsMode(bool on) {

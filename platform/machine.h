@@ -4,6 +4,7 @@
 // reaches the machine only through this one.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/adapter.h"
 #include "platform/backend.h"
@@ -50,6 +51,14 @@ class Machine {
   Framebuffer& Graphics() { return framebuffer_; }
   const Framebuffer& Graphics() const { return framebuffer_; }
 
+  // A failure the screen cannot tell now (a plot that could not be saved):
+  // one line, printed on stderr once the terminal is given back, and the
+  // program then ends with a non-zero status. A line already kept is not
+  // kept twice.
+  void ReportAtEnd(const std::string& line);
+  const std::vector<std::string>& EndReports() const { return endReports_; }
+  std::vector<std::string> TakeEndReports() { return std::move(endReports_); }
+
  private:
   Frame CurrentFrame(const Screen& text) const;
 
@@ -61,6 +70,7 @@ class Machine {
   Framebuffer framebuffer_;
   bool blink_ = true;
   bool graphicsMode_ = false;
+  std::vector<std::string> endReports_;
 };
 
 }  // namespace platform

@@ -1,48 +1,114 @@
 #include "platform/options.h"
 
+#include <algorithm>
+#include <array>
+#include <sstream>
 #include <string>
 
 namespace platform {
 namespace {
 
+constexpr int kHelpWidth = 80;
+constexpr size_t kHelpColumn = 26;  // where an option's text starts
+
+enum class OptionId { Adapter, Graphics, SavePlots, Printer, PrinterEncoding, Help, Version };
+
+struct OptionSpec {
+  OptionId id;
+  std::string_view shortName;  // "-h", or empty
+  std::string_view name;       // "--adapter"
+  std::string_view value;      // the value's name in the help ("KIND"); empty: takes none
+  std::string_view wanted;     // what the value must be, for "needs a value"
+  std::string_view help;       // "%s" stands for the program's name
+  bool printerOnly = false;    // only for a program with a screen print
+};
+
 constexpr std::string_view kAdapterNames = "cga|ega64|ega|egamono|vga|vgamono|mcga|herc|mda";
 
-void PrintHelp(const ProgramInfo& info, std::ostream& out) {
-  out << "Usage: " << info.name << " [options]";
-  if (!info.extraUsage.empty()) out << " " << info.extraUsage;
-  out << "\n" << info.summary << "\n\n";
-  out << "Options:\n"
-         "  --adapter=KIND          display adapter: "
-      << kAdapterNames
-      << "\n"
-         "                          (default vga; vgamono when NO_COLOR is set)\n"
-         "  --graphics=METHOD       how graphs reach the terminal: sixel|kitty|text|none\n"
-         "                          (default: detected; none behaves like an adapter\n"
-         "                          without graphics)\n"
-         "  --save-plots=DIR        also write every graph drawn to DIR as a PNG file\n"
-         "  --printer=PATH          file or device the screen print is appended to\n"
-         "                          (default "
-      << info.name
-      << ".prn in the current directory)\n"
-         "  --printer-encoding=ENC  utf8 (default) or cp437 for a printer with the PC\n"
-         "                          character set\n"
-         "  --help                  show this help and exit\n"
-         "  --version               show the version and exit\n";
-  if (!info.sessionFile.empty())
-    out << "\nSession file: " << info.sessionFile
-        << " in the current directory (read at start, written at the end).\n";
-  else
-    out << "\nSession file: none; every run starts from the built-in designs.\n";
+constexpr std::array<OptionSpec, 7> kOptions{{
+    {OptionId::Adapter, "", "--adapter", "KIND", kAdapterNames,
+     "display adapter: cga|ega64|ega|egamono|vga|vgamono|mcga|herc|mda (default vga; vgamono "
+     "when NO_COLOR is set)"},
+    {OptionId::Graphics, "", "--graphics", "METHOD", "sixel|kitty|text|none",
+     "how graphs reach the terminal: sixel|kitty|text|none (default: detected; none behaves "
+     "like an adapter without graphics)"},
+    {OptionId::SavePlots, "", "--save-plots", "DIR", "a folder",
+     "also write every graph drawn to DIR as a PNG file"},
+    {OptionId::Printer, "", "--printer", "PATH", "a file or device",
+     "file or device the screen print is appended to (default %s.prn in the current "
+     "directory)",
+     true},
+    {OptionId::PrinterEncoding, "", "--printer-encoding", "ENC", "utf8|cp437",
+     "utf8 (default) or cp437 for a printer with the PC character set", true},
+    {OptionId::Help, "-h", "--help", "", "", "show this help and exit"},
+    {OptionId::Version, "", "--version", "", "", "show the version and exit"},
+}};
+
+bool Offered(const OptionSpec& o, const ProgramInfo& info) {
+  return !o.printerOnly || info.printer;
 }
 
-bool TakeValue(std::string_view arg, std::string_view name, std::string_view& value) {
-  if (arg.substr(0, name.size()) != name) return false;
-  if (arg.size() == name.size() || arg[name.size()] != '=') return false;
-  value = arg.substr(name.size() + 1);
-  return true;
+std::string WithName(std::string_view text, std::string_view name) {
+  std::string s(text);
+  const size_t at = s.find("%s");
+  if (at != std::string::npos) s.replace(at, 2, name);
+  return s;
+}
+
+// `text` broken at blanks into lines of at most kHelpWidth columns, the
+// first beginning with `first`, the others indented by `indent` columns.
+std::string Wrap(std::string first, std::string_view text, size_t indent) {
+  std::string out;
+  std::string line = std::move(first);
+  bool lineHasWord = !line.empty() && line.back() != ' ';
+  std::istringstream words{std::string(text)};
+  for (std::string word; words >> word;) {
+    const size_t room = line.size() + (lineHasWord ? 1 : 0) + word.size();
+    if (lineHasWord && room > kHelpWidth) {
+      out += line + "\n";
+      line.assign(indent, ' ');
+      lineHasWord = false;
+    }
+    if (lineHasWord) line += ' ';
+    line += word;
+    lineHasWord = true;
+  }
+  return out + line + "\n";
 }
 
 }  // namespace
+
+std::string HelpText(const ProgramInfo& info) {
+  std::string out = "Usage: " + std::string(info.name) + " [options]";
+  if (!info.argument.empty()) out += " " + std::string(info.argument);
+  out += "\n" + Wrap("", info.summary, 0) + "\nOptions:\n";
+  for (const OptionSpec& o : kOptions) {
+    if (!Offered(o, info)) continue;
+    std::string heading = "  ";
+    if (!o.shortName.empty()) heading += std::string(o.shortName) + ", ";
+    heading += o.name;
+    if (!o.value.empty()) heading += "=" + std::string(o.value);
+    heading += "  ";
+    if (heading.size() < kHelpColumn) heading.resize(kHelpColumn, ' ');
+    out += Wrap(heading, WithName(o.help, info.name), kHelpColumn);
+  }
+  if (!info.argument.empty() && !info.argumentHelp.empty())
+    out += "\nArgument:\n" + Wrap("  ", info.argumentHelp, 2);
+  out += "\n";
+  if (!info.sessionFile.empty())
+    out += Wrap("Session file: " + std::string(info.sessionFile),
+                "in the current directory (read at start, written at the end).", 0);
+  else
+    out += "Session file: none; every run starts from the built-in designs.\n";
+  return out;
+}
+
+std::string VersionLine(const ProgramInfo& info) {
+  std::string line = std::string(info.name) + " " + SUITE_VERSION;
+  if (!info.screensVersion.empty())
+    line += " (screens of v. " + std::string(info.screensVersion) + ")";
+  return line;
+}
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramInfo& info,
                                    const char* noColor, std::ostream& out, std::ostream& err) {
@@ -50,66 +116,86 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
   Options& o = r.options;
   o.printerPath = std::string(info.name) + ".prn";
   bool adapterGiven = false;
-  auto usageError = [&](const std::string& msg) {
-    err << info.name << ": " << msg << " (try --help)\n";
+  auto exit = [&](int status) {
     r.action = ParsedCommandLine::Action::Exit;
-    r.exitStatus = 2;
+    r.exitStatus = status;
     return r;
   };
+  auto usageError = [&](const std::string& msg) {
+    err << info.name << ": " << msg << " (try --help)\n";
+    return exit(2);
+  };
+  const size_t argumentsTaken = info.argument.empty() ? 0 : 1;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i] ? argv[i] : "";
-    std::string_view v;
-    if (optionsEnded || a.size() < 2 || a.substr(0, 2) != "--") {
-      if (!optionsEnded && a.size() > 1 && a[0] == '-')
-        return usageError("unknown option '" + std::string(a) + "'");
+    const std::string_view a = argv[i] ? argv[i] : "";
+    if (optionsEnded || a.size() < 2 || a[0] != '-') {
+      if (o.args.size() >= argumentsTaken)
+        return usageError("unexpected argument '" + std::string(a) + "'");
       o.args.emplace_back(a);
-    } else if (a == "--") {
+      continue;
+    }
+    if (a == "--") {
       optionsEnded = true;
-    } else if (a == "--help") {
-      PrintHelp(info, out);
-      r.action = ParsedCommandLine::Action::Exit;
-      r.exitStatus = 0;
-      return r;
-    } else if (a == "--version") {
-      out << info.name << " " << SUITE_VERSION << "\n";
-      r.action = ParsedCommandLine::Action::Exit;
-      r.exitStatus = 0;
-      return r;
-    } else if (TakeValue(a, "--adapter", v)) {
-      auto kind = AdapterFromName(v);
-      if (!kind)
-        return usageError("unknown adapter '" + std::string(v) + "', expected " +
-                          std::string(kAdapterNames));
-      o.adapter = *kind;
-      adapterGiven = true;
-    } else if (TakeValue(a, "--graphics", v)) {
-      if (v == "sixel")
-        o.graphics = GraphicsMethod::Sixel;
-      else if (v == "kitty")
-        o.graphics = GraphicsMethod::Kitty;
-      else if (v == "text")
-        o.graphics = GraphicsMethod::Text;
-      else if (v == "none")
-        o.graphics = GraphicsMethod::None;
-      else
-        return usageError("unknown graphics method '" + std::string(v) +
-                          "', expected sixel|kitty|text|none");
-    } else if (TakeValue(a, "--save-plots", v)) {
-      if (v.empty()) return usageError("--save-plots needs a folder");
-      o.savePlotsDir = std::string(v);
-    } else if (TakeValue(a, "--printer", v)) {
-      if (v.empty()) return usageError("--printer needs a file or device");
-      o.printerPath = std::string(v);
-    } else if (TakeValue(a, "--printer-encoding", v)) {
-      if (v == "utf8" || v == "utf-8")
-        o.printerEncoding = PrinterEncoding::Utf8;
-      else if (v == "cp437")
-        o.printerEncoding = PrinterEncoding::Cp437;
-      else
-        return usageError("unknown printer encoding '" + std::string(v) + "', expected utf8|cp437");
-    } else {
+      continue;
+    }
+    const size_t eq = a.find('=');
+    const std::string_view key = a.substr(0, eq);
+    const bool hasValue = eq != std::string_view::npos;
+    const std::string_view v = hasValue ? a.substr(eq + 1) : std::string_view{};
+    const auto spec = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& s) {
+      return s.name == key || (!s.shortName.empty() && s.shortName == key);
+    });
+    if (spec == kOptions.end() || !Offered(*spec, info))
       return usageError("unknown option '" + std::string(a) + "'");
+    if (spec->value.empty() && hasValue)
+      return usageError(std::string(spec->name) + " takes no value");
+    if (!spec->value.empty() && v.empty())
+      return usageError(std::string(spec->name) + " needs a value: " + std::string(spec->wanted));
+    switch (spec->id) {
+      case OptionId::Help:
+        out << HelpText(info);
+        return exit(0);
+      case OptionId::Version:
+        out << VersionLine(info) << "\n";
+        return exit(0);
+      case OptionId::Adapter: {
+        const auto kind = AdapterFromName(v);
+        if (!kind)
+          return usageError("unknown adapter '" + std::string(v) + "', expected " +
+                            std::string(kAdapterNames));
+        o.adapter = *kind;
+        adapterGiven = true;
+        break;
+      }
+      case OptionId::Graphics:
+        if (v == "sixel")
+          o.graphics = GraphicsMethod::Sixel;
+        else if (v == "kitty")
+          o.graphics = GraphicsMethod::Kitty;
+        else if (v == "text")
+          o.graphics = GraphicsMethod::Text;
+        else if (v == "none")
+          o.graphics = GraphicsMethod::None;
+        else
+          return usageError("unknown graphics method '" + std::string(v) + "', expected " +
+                            std::string(spec->wanted));
+        break;
+      case OptionId::SavePlots:
+        o.savePlotsDir = std::string(v);
+        break;
+      case OptionId::Printer:
+        o.printerPath = std::string(v);
+        break;
+      case OptionId::PrinterEncoding:
+        if (v == "utf8" || v == "utf-8")
+          o.printerEncoding = PrinterEncoding::Utf8;
+        else if (v == "cp437")
+          o.printerEncoding = PrinterEncoding::Cp437;
+        else
+          return usageError("unknown printer encoding '" + std::string(v) + "', expected " +
+                            std::string(spec->wanted));
+        break;
     }
   }
   if (!adapterGiven && noColor != nullptr && noColor[0] != '\0') {

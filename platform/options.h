@@ -1,5 +1,6 @@
-// The command line every program shares: --help, --version, the adapter, the
-// printer, the graphics method and the plot folder.
+// The command line every program shares: one table of options from which
+// both the parser and the --help text come. -h/--help, --version, the
+// adapter, the printer, the graphics method and the plot folder.
 #pragma once
 #include <ostream>
 #include <string>
@@ -17,7 +18,13 @@ struct ProgramInfo {
   std::string_view name;         // "vortamen"
   std::string_view summary;      // one line: what the program does
   std::string_view sessionFile;  // "vortamen.ses", or empty for none
-  std::string_view extraUsage;   // further usage lines (positional arguments), may be empty
+  // The one positional argument the program takes, as the usage line shows
+  // it ("[d]"); empty when it takes none. Any further argument is refused.
+  std::string_view argument = {};
+  // The version its screens show ("1.2, 1991"; see tui::TitleVersion), or empty.
+  std::string_view screensVersion = {};
+  bool printer = true;                 // has a screen print: takes --printer and --printer-encoding
+  std::string_view argumentHelp = {};  // what the argument does, for --help; may be empty
 };
 
 struct Options {
@@ -27,7 +34,7 @@ struct Options {
   PrinterEncoding printerEncoding = PrinterEncoding::Utf8;
   GraphicsMethod graphics = GraphicsMethod::Auto;
   std::string savePlotsDir;
-  std::vector<std::string> args;  // positional arguments
+  std::vector<std::string> args;  // positional arguments (at most one)
 };
 
 struct ParsedCommandLine {
@@ -37,10 +44,17 @@ struct ParsedCommandLine {
 };
 
 // Parses argv. --help and --version print to `out`; an unknown or malformed
-// option prints one line to `err`. `noColor` is the NO_COLOR environment
-// variable (nullptr when unset): set, and without --adapter, the display is a
+// option, one without its value and an argument the program does not take
+// print one line to `err`. `noColor` is the NO_COLOR environment variable
+// (nullptr when unset): set, and without --adapter, the display is a
 // monochrome VGA.
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramInfo& info,
                                    const char* noColor, std::ostream& out, std::ostream& err);
+
+// The --help text: no line longer than 80 columns.
+std::string HelpText(const ProgramInfo& info);
+
+// The --version line: "vortamen 0.2.0 (screens of v. 1.2, 1991)".
+std::string VersionLine(const ProgramInfo& info);
 
 }  // namespace platform

@@ -2,11 +2,18 @@
 #include <string>
 
 #include "platform/terminal/app.h"
+#include "selvaran/layout.h"
 #include "selvaran/program.h"
+#include "tui/title.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramInfo info{"selvaran", "Designs band-pass woofer boxes.",
-                                   selvaran::kSessionFileName, "[d]"};
+  const platform::ProgramInfo info{"selvaran",
+                                   "Designs band-pass woofer boxes.",
+                                   selvaran::kSessionFileName,
+                                   "[d]",
+                                   tui::TitleVersion(selvaran::layout::kTitleLines),
+                                   true,
+                                   "a first argument beginning with d skips the title box"};
   // Reported once the terminal is restored, so the line stays readable.
   std::string error;
   const int status = platform::RunApp(

@@ -12,6 +12,18 @@ void ShowTitleBox(Ui& ui, std::span<const TitleLine> lines) {
   win.Close(box);
 }
 
+std::string_view TitleVersion(std::span<const TitleLine> lines) {
+  constexpr std::string_view kWord = "Version ";
+  for (const TitleLine& line : lines) {
+    const size_t at = line.text.find(kWord);
+    if (at == std::string_view::npos) continue;
+    std::string_view v = line.text.substr(at + kWord.size());
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+  }
+  return {};
+}
+
 void WriteStatusLine(Ui& ui, std::string_view name, std::string_view help, int helpColumn) {
   auto& win = ui.Win();
   win.SetCurrent(win.FullScreen());

@@ -19,6 +19,10 @@ struct TitleLine {
 // and closes the box.
 void ShowTitleBox(Ui& ui, std::span<const TitleLine> lines);
 
+// The version the title box shows: what follows "Version " on its version
+// line ("1.2, 1991"); empty when no line has one.
+std::string_view TitleVersion(std::span<const TitleLine> lines);
+
 // The status line on the top screen row, outside all windows: `name` in cyan
 // at column 1 and, when not empty, `help` in yellow at `helpColumn`; then the
 // full screen is left the output window, light grey on black.

@@ -2,12 +2,14 @@
 #include <string>
 
 #include "platform/terminal/app.h"
+#include "tui/title.h"
+#include "vortamen/layout.h"
 #include "vortamen/program.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramInfo info{"vortamen",
-                                   "Designs closed, vented and passive-radiator woofer boxes.",
-                                   vortamen::kSessionFileName, ""};
+  const platform::ProgramInfo info{
+      "vortamen", "Designs closed, vented and passive-radiator woofer boxes.",
+      vortamen::kSessionFileName, "", tui::TitleVersion(vortamen::layout::kTitleLines)};
   // Reported once the terminal is restored, so the line stays readable.
   std::string error;
   const int status =

@@ -6,8 +6,11 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/fatal.h"
+#include "platform/plot_folder.h"
 #include "platform/terminal/run_app.h"
 #include "platform/terminal/tty_backend.h"
 
@@ -36,6 +39,13 @@ int RunAppOn(int argc, char** argv, const ProgramInfo& info, const ProgramBody& 
   std::ostream& err = streams.err ? *streams.err : std::cerr;
   ParsedCommandLine cl = ParseCommandLine(argc, argv, info, std::getenv("NO_COLOR"), out, err);
   if (cl.action == ParsedCommandLine::Action::Exit) return cl.exitStatus;
+  if (!cl.options.savePlotsDir.empty()) {
+    const std::string problem = PreparePlotFolder(cl.options.savePlotsDir);
+    if (!problem.empty()) {
+      err << info.name << ": --save-plots: " << problem << "\n";
+      return 2;
+    }
+  }
   if (!::isatty(streams.inFd) || !::isatty(streams.outFd)) {
     err << info.name << ": standard input and output must be a terminal\n";
     return 2;
@@ -43,26 +53,36 @@ int RunAppOn(int argc, char** argv, const ProgramInfo& info, const ProgramBody& 
   const Options& options = cl.options;
   // The backend is gone (and the terminal given back) before any message
   // below is printed.
+  std::vector<std::string> reports;
+  int status = 0;
   try {
     TtyBackend backend(streams.inFd, streams.outFd,
                        TtyOptionsFromEnvironment(options.graphics, options.noColour));
     Machine machine(backend, ConfigFrom(options, info));
-    return body(machine, options);
+    // Taken over before the machine goes, however the body ends.
+    struct KeepReports {
+      Machine& machine;
+      std::vector<std::string>& to;
+      ~KeepReports() { to = machine.TakeEndReports(); }
+    } keep{machine, reports};
+    status = body(machine, options);
   } catch (const InterruptRequested&) {
-    return 130;
+    status = 130;
   } catch (const FatalError& e) {
     err << e.Message() << "\n";
-    return 1;
+    status = 1;
   } catch (const TerminalLost& e) {
     err << info.name << ": " << e.what() << "\n";
-    return 129;
+    status = 129;
   } catch (const std::exception& e) {
     err << info.name << ": " << e.what() << "\n";
-    return 1;
+    status = 1;
   } catch (...) {
     err << info.name << ": unexpected error\n";
-    return 1;
+    status = 1;
   }
+  for (const std::string& line : reports) err << info.name << ": " << line << "\n";
+  return reports.empty() || status != 0 ? status : 1;
 }
 
 }  // namespace terminal

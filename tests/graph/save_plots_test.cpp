@@ -97,6 +97,15 @@ TEST(SavePlots, WithoutAFolderOrWithAnUnwritableOneNothingIsSaved) {
     ASSERT_TRUE(g.EnterGraphics());
     EXPECT_EQ(g.SavePlot("M"), "");
     EXPECT_EQ(g.SavedPlots(), 0);
+    // Said once the terminal is back: nothing for no folder, one line (the
+    // same failure only once) for one that takes no file.
+    EXPECT_EQ(g.SavePlot("P"), "");
+    EXPECT_EQ(machine.EndReports().size(), folder.empty() ? 0u : 1u);
+    if (!folder.empty()) {
+      EXPECT_EQ(machine.EndReports()[0].rfind("--save-plots: cannot write plots in " + folder, 0),
+                0u)
+          << machine.EndReports()[0];
+    }
   }
   EXPECT_TRUE(platform::EncodePng(platform::Framebuffer{}).empty());
 }

@@ -102,55 +102,6 @@ TEST(Records, LittleEndianFieldsRoundTrip) {
   EXPECT_TRUE(r.Short());
 }
 
-TEST(Options, ParsesEveryOptionAndRefusesUnknownOnes) {
-  const ProgramInfo info{"vortamen", "Designs boxes.", "vortamen.ses", ""};
-  auto parse = [&](std::vector<const char*> args, const char* noColor = nullptr) {
-    args.insert(args.begin(), "vortamen");
-    std::ostringstream out, err;
-    auto r = ParseCommandLine(static_cast<int>(args.size()), args.data(), info, noColor, out, err);
-    return std::make_tuple(r, out.str(), err.str());
-  };
-  {
-    auto [r, out, err] = parse({});
-    EXPECT_EQ(r.action, ParsedCommandLine::Action::Run);
-    EXPECT_EQ(r.options.adapter, AdapterKind::VGA);
-    EXPECT_EQ(r.options.printerPath, "vortamen.prn");
-  }
-  {
-    auto [r, out, err] = parse({}, "1");
-    EXPECT_EQ(r.options.adapter, AdapterKind::VGAMono);
-    auto [r2, out2, err2] = parse({"--adapter=ega"}, "1");
-    EXPECT_EQ(r2.options.adapter, AdapterKind::EGA);
-  }
-  {
-    auto [r, out, err] = parse({"--adapter=herc", "--graphics=none", "--printer=/dev/null",
-                                "--printer-encoding=cp437", "--save-plots=plots", "d"});
-    EXPECT_EQ(r.options.adapter, AdapterKind::Hercules);
-    EXPECT_EQ(r.options.graphics, GraphicsMethod::None);
-    EXPECT_EQ(r.options.printerPath, "/dev/null");
-    EXPECT_EQ(r.options.printerEncoding, PrinterEncoding::Cp437);
-    EXPECT_EQ(r.options.savePlotsDir, "plots");
-    EXPECT_EQ(r.options.args, std::vector<std::string>{"d"});
-  }
-  for (const char* opt : {"--help", "--version"}) {
-    auto [r, out, err] = parse({opt});
-    EXPECT_EQ(r.action, ParsedCommandLine::Action::Exit);
-    EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_NE(out.find("vortamen"), std::string::npos);
-    EXPECT_TRUE(err.empty());
-  }
-  {
-    auto [r, out, err] = parse({"--help"});
-    EXPECT_NE(out.find("vortamen.ses"), std::string::npos);
-  }
-  for (const char* bad : {"--bogus", "--adapter=xga", "--graphics=vt", "-x", "--printer="}) {
-    auto [r, out, err] = parse({bad});
-    EXPECT_EQ(r.action, ParsedCommandLine::Action::Exit) << bad;
-    EXPECT_EQ(r.exitStatus, 2) << bad;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << bad;
-  }
-}
-
 TEST(Printer, AppendsRowsInTheChosenEncoding) {
   const testing_support::TempDir dir;
   const auto path = (dir.Path() / "out.prn").string();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/fatal.h"
 #include "platform/terminal/run_app.h"
 #include "platform/terminal/tty_backend.h"
 #include "pty_terminal.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -141,6 +145,50 @@ TEST(RunApp, TerminalRestoredWhenTheBodyThrowsOrCtrlCIsTyped) {
       return vt.AltScreenExits() == 1 && vt.CursorVisible();
     })) << c.name;
   }
+}
+
+TEST(RunApp, PlotFolderThatCannotBeMadeIsRefusedBeforeTheScreenOpens) {
+  const testing_support::TempDir dir;
+  const std::filesystem::path file = dir.Path() / "file";
+  { std::ofstream(file) << "x"; }
+  PtyTerminal pty;
+  const AppRun r = RunOn(pty.Slave(), pty.Slave(), {"--save-plots=" + (file / "plots").string()},
+                         [](Machine&, const Options&) { return 0; });
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(r.bodyRan);
+  EXPECT_EQ(r.err.rfind("prog: --save-plots: cannot create " + (file / "plots").string(), 0), 0u)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  EXPECT_EQ(pty.Output().find("\x1b[?1049h"), std::string::npos);  // the screen never opened
+
+  // A folder that is missing is made, and the program runs.
+  const AppRun made =
+      RunOn(pty.Slave(), pty.Slave(), {"--save-plots=" + (dir.Path() / "a" / "b").string()},
+            [](Machine&, const Options&) { return 0; });
+  EXPECT_EQ(made.status, 0);
+  EXPECT_TRUE(made.bodyRan);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "a" / "b"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "a" / "b"));  // the test file is gone
+}
+
+TEST(RunApp, FailuresKeptForTheEndFollowTheRestoredTerminal) {
+  PtyTerminal pty;
+  termios before{};
+  tcgetattr(pty.Slave(), &before);
+  termios during{};
+  const AppRun r = RunOn(pty.Slave(), pty.Slave(), {}, [&](Machine& m, const Options&) {
+    tcgetattr(pty.Slave(), &during);
+    m.ReportAtEnd("--save-plots: cannot write plots in p: No space left on device");
+    m.ReportAtEnd("--save-plots: cannot write plots in p: No space left on device");
+    return 0;
+  });
+  EXPECT_TRUE(r.bodyRan);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "prog: --save-plots: cannot write plots in p: No space left on device\n");
+  termios after{};
+  tcgetattr(pty.Slave(), &after);
+  EXPECT_FALSE(SameModes(before, during));  // raw while the body ran
+  EXPECT_TRUE(SameModes(before, after));    // given back before the line
 }
 
 }  // namespace

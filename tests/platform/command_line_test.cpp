@@ -1,0 +1,202 @@
+// The command line all programs share: every option, its value, the errors
+// a new user meets (an option without its value, an argument a program does
+// not take) and the help and version texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+
+namespace {
+
+using platform::AdapterKind;
+using platform::GraphicsMethod;
+using platform::ParsedCommandLine;
+using platform::PrinterEncoding;
+using platform::ProgramInfo;
+
+const ProgramInfo kBox{"vortamen", "Designs boxes.", "vortamen.ses", "", "1.2, 1991"};
+const ProgramInfo kWithArgument{"selvaran",
+                                "Designs band-pass boxes.",
+                                "selvaran.ses",
+                                "[d]",
+                                "",
+                                true,
+                                "a first argument beginning with d skips the title box"};
+const ProgramInfo kNoPrinter{"pellanor", "Computes crossovers.", "", "", "3.1, 1990", false};
+
+struct Parsed {
+  ParsedCommandLine r;
+  std::string out, err;
+};
+
+Parsed Parse(const ProgramInfo& info, std::vector<const char*> args,
+             const char* noColor = nullptr) {
+  args.insert(args.begin(), info.name.data());
+  std::ostringstream out, err;
+  Parsed run;
+  run.r = platform::ParseCommandLine(static_cast<int>(args.size()), args.data(), info, noColor, out,
+                                     err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+TEST(CommandLine, OptionsAndTheirValues) {
+  const Parsed plain = Parse(kBox, {});
+  EXPECT_EQ(plain.r.action, ParsedCommandLine::Action::Run);
+  EXPECT_EQ(plain.r.options.adapter, AdapterKind::VGA);
+  EXPECT_EQ(plain.r.options.printerPath, "vortamen.prn");
+  EXPECT_FALSE(plain.r.options.noColour);
+
+  const Parsed all = Parse(kBox, {"--adapter=herc", "--graphics=none", "--printer=/dev/null",
+                                  "--printer-encoding=cp437", "--save-plots=plots"});
+  EXPECT_EQ(all.r.action, ParsedCommandLine::Action::Run);
+  EXPECT_EQ(all.r.options.adapter, AdapterKind::Hercules);
+  EXPECT_EQ(all.r.options.graphics, GraphicsMethod::None);
+  EXPECT_EQ(all.r.options.printerPath, "/dev/null");
+  EXPECT_EQ(all.r.options.printerEncoding, PrinterEncoding::Cp437);
+  EXPECT_EQ(all.r.options.savePlotsDir, "plots");
+
+  // NO_COLOR chooses the monochrome display, and no colour in graphs, unless
+  // an adapter is named.
+  const Parsed noColour = Parse(kBox, {}, "1");
+  EXPECT_EQ(noColour.r.options.adapter, AdapterKind::VGAMono);
+  EXPECT_TRUE(noColour.r.options.noColour);
+  const Parsed named = Parse(kBox, {"--adapter=ega"}, "1");
+  EXPECT_EQ(named.r.options.adapter, AdapterKind::EGA);
+  EXPECT_FALSE(named.r.options.noColour);
+  EXPECT_FALSE(Parse(kBox, {}, "").r.options.noColour);  // set but empty: not in force
+
+  const Parsed first = Parse(kWithArgument, {"d", "--adapter=cga"});
+  EXPECT_EQ(first.r.action, ParsedCommandLine::Action::Run);
+  EXPECT_EQ(first.r.options.args, std::vector<std::string>{"d"});
+  const Parsed afterDashes = Parse(kWithArgument, {"--", "-d"});
+  EXPECT_EQ(afterDashes.r.options.args, std::vector<std::string>{"-d"});
+}
+
+TEST(CommandLine, EveryMistakeIsOneLineAndStatusTwo) {
+  struct Case {
+    const char* name;
+    const ProgramInfo& info;
+    std::vector<const char*> args;
+    std::string err;  // the whole line
+  };
+  const Case cases[] = {
+      {"unknown option", kBox, {"--bogus"}, "vortamen: unknown option '--bogus' (try --help)\n"},
+      {"unknown short option", kBox, {"-x"}, "vortamen: unknown option '-x' (try --help)\n"},
+      {"adapter without a value",
+       kBox,
+       {"--adapter"},
+       "vortamen: --adapter needs a value: cga|ega64|ega|egamono|vga|vgamono|mcga|herc|mda "
+       "(try --help)\n"},
+      {"adapter with an empty value",
+       kBox,
+       {"--adapter="},
+       "vortamen: --adapter needs a value: cga|ega64|ega|egamono|vga|vgamono|mcga|herc|mda "
+       "(try --help)\n"},
+      {"graphics without a value",
+       kBox,
+       {"--graphics"},
+       "vortamen: --graphics needs a value: sixel|kitty|text|none (try --help)\n"},
+      {"plot folder without a value",
+       kBox,
+       {"--save-plots"},
+       "vortamen: --save-plots needs a value: a folder (try --help)\n"},
+      {"printer without a value",
+       kBox,
+       {"--printer="},
+       "vortamen: --printer needs a value: a file or device (try --help)\n"},
+      {"encoding without a value",
+       kBox,
+       {"--printer-encoding"},
+       "vortamen: --printer-encoding needs a value: utf8|cp437 (try --help)\n"},
+      {"unknown adapter",
+       kBox,
+       {"--adapter=xga"},
+       "vortamen: unknown adapter 'xga', expected "
+       "cga|ega64|ega|egamono|vga|vgamono|mcga|herc|mda (try --help)\n"},
+      {"unknown graphics method",
+       kBox,
+       {"--graphics=vt"},
+       "vortamen: unknown graphics method 'vt', expected sixel|kitty|text|none (try --help)\n"},
+      {"unknown encoding",
+       kBox,
+       {"--printer-encoding=latin1"},
+       "vortamen: unknown printer encoding 'latin1', expected utf8|cp437 (try --help)\n"},
+      {"a value for a flag",
+       kBox,
+       {"--help=yes"},
+       "vortamen: --help takes no value (try --help)\n"},
+      {"an argument the program does not take",
+       kBox,
+       {"d"},
+       "vortamen: unexpected argument 'd' (try --help)\n"},
+      {"a second argument",
+       kWithArgument,
+       {"d", "x"},
+       "selvaran: unexpected argument 'x' (try --help)\n"},
+      {"a printer for a program without a screen print",
+       kNoPrinter,
+       {"--printer=/dev/null"},
+       "pellanor: unknown option '--printer=/dev/null' (try --help)\n"},
+      {"an encoding for a program without a screen print",
+       kNoPrinter,
+       {"--printer-encoding=cp437"},
+       "pellanor: unknown option '--printer-encoding=cp437' (try --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Parsed run = Parse(c.info, c.args);
+    EXPECT_EQ(run.r.action, ParsedCommandLine::Action::Exit);
+    EXPECT_EQ(run.r.exitStatus, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+TEST(CommandLine, HelpFitsEightyColumnsAndShowsWhatTheProgramTakes) {
+  struct Case {
+    const ProgramInfo& info;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {kBox,
+       {"Usage: vortamen [options]\n", "  -h, --help ", "  --printer=PATH ", "vortamen.prn",
+        "Session file: vortamen.ses in the current directory",
+        "cga|ega64|ega|egamono|vga|vgamono|mcga|herc|mda"},
+       {"Argument:"}},
+      {kWithArgument,
+       {"Usage: selvaran [options] [d]\n", "Argument:\n  a first argument beginning with d"},
+       {}},
+      {kNoPrinter, {"Usage: pellanor [options]\n", "Session file: none"}, {"--printer"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.info.name);
+    for (const char* flag : {"--help", "-h"}) {
+      const Parsed run = Parse(c.info, {flag});
+      EXPECT_EQ(run.r.action, ParsedCommandLine::Action::Exit);
+      EXPECT_EQ(run.r.exitStatus, 0);
+      EXPECT_TRUE(run.err.empty());
+      EXPECT_EQ(run.out, platform::HelpText(c.info));
+    }
+    const std::string help = platform::HelpText(c.info);
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& p : c.present) EXPECT_NE(help.find(p), std::string::npos) << p;
+    for (const std::string& a : c.absent) EXPECT_EQ(help.find(a), std::string::npos) << a;
+  }
+}
+
+TEST(CommandLine, VersionNamesTheSuiteAndTheScreens) {
+  const Parsed box = Parse(kBox, {"--version"});
+  EXPECT_EQ(box.r.exitStatus, 0);
+  EXPECT_EQ(box.out, std::string("vortamen ") + SUITE_VERSION + " (screens of v. 1.2, 1991)\n");
+  EXPECT_EQ(Parse(kWithArgument, {"--version"}).out,
+            std::string("selvaran ") + SUITE_VERSION + "\n");
+}
+
+}  // namespace
