@@ -17,13 +17,13 @@ DrivePower AskDrivePower(tui::Ui& ui, const WattsDef& def, double rating) {
   tui::OutputGuard out(ui);
   tui::WindowId w = ui.OpenWindow(def.window);
   ui.Win().WriteAt(def.labelColumn, def.labelRow, def.label);
-  // The field is filled once: a refused value stays in it for the next run.
+  // The field is filled once: a refused value stays in it for the next run,
+  // and Esc gives back the power offered at first.
   tui::FieldDef field[1] = {
       tui::FieldDef::Real(def.fieldColumn, def.fieldRow, def.decimals, def.width)};
   field[0].value = limits.start;
-  do {
-    tui::RunDataWindow(ui, w, field, false, false);
-  } while (!(field[0].value <= limits.max));
+  tui::RunUntilAccepted(ui, w, field[0], false,
+                        [&](const tui::FieldDef& f) { return f.value <= limits.max; });
   ui.Win().Close(w);
   DrivePower p;
   p.W = field[0].value;

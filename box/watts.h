@@ -34,7 +34,7 @@ struct WattsLimits {
 WattsLimits LimitsFor(double rating);
 
 // Runs the prompt until the accepted value does not exceed the rating; Esc
-// in the field restores the value the field had when that run began.
+// gives back the power first offered, which is always accepted.
 DrivePower AskDrivePower(tui::Ui& ui, const WattsDef& def, double rating);
 
 }  // namespace box

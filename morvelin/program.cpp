@@ -54,7 +54,8 @@ int Program::Run() {
                                       .recomputeAfterQuit = true,
                                       .runItem = [this](int item) { return RunItem(item); },
                                       .recompute = [this] { SetUpModel(); },
-                                      .endOfPass = [this] { slots_.StoreCurrent(); }});
+                                      .endOfPass = [this] { slots_.StoreCurrent(); },
+                                      .session = &session_});
   saveFailed_ = !box::EndRun(ui_, session_,
                              slots_.Records([](const SystemSlot& s) { return EncodeSlot(s); }));
   return saveFailed_ ? 1 : 0;

@@ -65,6 +65,7 @@ int Program::Run() {
                                   ShowConnection(ui_, chambers_, current_);
                                 },
                             .endOfPass = [this] { slots_.StoreCurrent(); },
+                            .session = &session_,
                         });
   saveFailed_ = !box::EndRun(ui_, session_, slots_.Records(EncodeSlot));
   return saveFailed_ ? 1 : 0;

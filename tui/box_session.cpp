@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace tui {
@@ -59,6 +60,27 @@ BoxSession::BoxSession(std::string path, size_t recordSize)
 void BoxSession::Fail(const std::string& what, int err) {
   if (!error_.empty()) return;
   error_ = what + " " + path_ + ": " + std::strerror(err);
+}
+
+std::string BoxSession::WriteProblem() const {
+  namespace fs = std::filesystem;
+  // The save replaces the file (or the file a symbolic link points to) by a
+  // new one written beside it: that folder must take a new file.
+  fs::path target = path_;
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path to = fs::read_symlink(target, ec);
+    if (!ec) target = to.is_absolute() ? to : target.parent_path() / to;
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  } else if (errno != ENOENT) {
+    return std::strerror(errno);
+  }
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
 }
 
 std::vector<BoxSession::Record> BoxSession::Load(std::span<const uint8_t> defaults) {

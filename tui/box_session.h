@@ -39,6 +39,11 @@ class BoxSession {
   // the run is not an error: nothing is written.
   bool Save(const std::vector<Record>& records);
 
+  // Why the end of the run could not write the file, found out without
+  // changing anything: the file is a folder, or the folder it is written in
+  // takes no new file (read-only, no permission). Empty when it can be saved.
+  std::string WriteProblem() const;
+
   const std::string& Path() const { return path_; }
   std::string BackupPath() const { return path_ + ".bak"; }
   // True when the file found at start was not a whole session file.

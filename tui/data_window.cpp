@@ -423,7 +423,7 @@ Key EditReal(Ui& ui, WindowId window, FieldDef& field, uint16_t fieldIndex, bool
 }
 
 bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool displayOnly,
-                   bool signedReals) {
+                   bool signedReals, platform::Key* endKey) {
   auto& win = ui.Win();
   const std::vector<FieldDef> backup(fields.begin(), fields.end());
   OutputGuard out(ui);
@@ -441,7 +441,8 @@ bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool dis
       WriteValue(ui, f, true);
       bool done = false;
       if (count == 1) {
-        RunEditor(ui, window, f, 0, signedReals);
+        const Key k = RunEditor(ui, window, f, 0, signedReals);
+        if (endKey != nullptr) *endKey = k;
         done = true;
       } else {
         win.GotoXY(f.column, f.row);
@@ -449,9 +450,11 @@ bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool dis
         const Key k = ui.ReadKeyRaw();
         win.CursorOff();
         if (IsEnter(k)) {
+          if (endKey != nullptr) *endKey = k;
           done = true;
         } else if (IsEsc(k)) {
           std::copy(backup.begin(), backup.end(), fields.begin());
+          if (endKey != nullptr) *endKey = k;
           done = true;
         } else if (!k.Ordinary()) {
           switch (k.scan) {
@@ -498,6 +501,22 @@ bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool dis
     if (!fields[i].SameValue(backup[i])) changed = true;
   for (const FieldDef& f : fields) WriteValue(ui, f);
   return displayOnly ? false : changed;
+}
+
+void RunUntilAccepted(Ui& ui, WindowId window, FieldDef& field, bool signedReals,
+                      const std::function<bool(const FieldDef&)>& accepted) {
+  const FieldDef offered = field;
+  const bool offeredAccepted = accepted(offered);
+  for (;;) {
+    Key end{};
+    RunDataWindow(ui, window, std::span<FieldDef>(&field, 1), false, signedReals, &end);
+    if (IsEsc(end) && offeredAccepted) {
+      field = offered;
+      RunDataWindow(ui, window, std::span<FieldDef>(&field, 1), true, signedReals);
+      return;
+    }
+    if (accepted(field)) return;
+  }
 }
 
 }  // namespace tui

@@ -4,6 +4,7 @@
 #pragma once
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -70,11 +71,19 @@ struct DataWindow {
 };
 
 // Runs the data window on `fields`; true when some field's value changed.
+// `endKey`, when given, receives the key that closed the window (Enter or Esc).
 bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool displayOnly,
-                   bool signedReals);
+                   bool signedReals, platform::Key* endKey = nullptr);
 inline bool RunDataWindow(Ui& ui, const DataWindow& dw, bool displayOnly, bool signedReals) {
   return RunDataWindow(ui, dw.window, dw.fields, displayOnly, signedReals);
 }
+
+// A one-field window run again until `accepted` holds for its value (a
+// refused value stays in the field for the next try). Esc gives back the
+// value the window first offered when that one is accepted, so Esc always
+// leads out of it.
+void RunUntilAccepted(Ui& ui, WindowId window, FieldDef& field, bool signedReals,
+                      const std::function<bool(const FieldDef&)>& accepted);
 
 // The field editors; each returns the key that ended it (Enter or Esc).
 platform::Key EditText(Ui& ui, WindowId window, FieldDef& field, const std::bitset<256>& allowed);

@@ -173,14 +173,13 @@ void EqPanel::EditEqOrder(core::EqualizerData& eq) {
     win.ClearEol();
     win.Write("Order = ");
 
-    // Filled once: a value above 3 stays in the field (and Esc returns to it)
-    // until a valid order is entered.
+    // Filled once: a value above 3 stays in the field until a valid order is
+    // entered, or Esc gives back the order shown at first.
     const uint16_t shown = ShownOrder(eq.EqOrder);
     std::array<FieldDef, 1> field{FieldDef::Cardinal(8, 1, 1)};
     field[0].cardinal = shown;
-    do {
-      RunDataWindow(ui_, orderWindow_, field, false, false);
-    } while (field[0].cardinal > core::kMaxEqOrder);
+    RunUntilAccepted(ui_, orderWindow_, field[0], false,
+                     [](const FieldDef& f) { return f.cardinal <= core::kMaxEqOrder; });
 
     if (field[0].cardinal != shown) eq.EqOrder = field[0].cardinal;
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "box/derived.h"
 #include "vortamen/model.h"
 
 namespace vortamen {
@@ -52,10 +53,14 @@ double ComputeQBS(const SystemSlot& slot) {
 
 void ApplyTuningRule(SystemSlot& slot) {
   const double k = std::sqrt(1.0 + slot.VP / slot.VB);
+  // A box volume of 0 (or a VP that makes the root imaginary) gives no
+  // ratio: both tunings keep their last values, so correcting the volume
+  // brings them back.
+  if (!std::isfinite(k) || k <= 0.0) return;
   if (KindOf(slot) == BoxKind::PassiveRadiator) {
-    slot.fB = k * slot.fP;
+    box::StoreIfFinite(slot.fB, k * slot.fP);
   } else {
-    slot.fP = slot.fB / k;
+    box::StoreIfFinite(slot.fP, slot.fB / k);
   }
 }
 

@@ -60,7 +60,8 @@ int Program::Run() {
                                             RunItem(item);
                                             return false;
                                           },
-                                      .endOfPass = [this] { slots_.StoreCurrent(); }});
+                                      .endOfPass = [this] { slots_.StoreCurrent(); },
+                                      .session = &session_});
   End();
   return saveFailed_ ? 1 : 0;
 }

@@ -61,8 +61,8 @@ TEST(EqWindows, OrderLoopKeepsAnOrderAboveThreeUntilAValidOne) {
   rig.keys.Then([&](const Screen& s) { EXPECT_EQ(rig.OrderText(s), "Order = 0 "); });
   rig.keys.Type("7").Push(k::Enter);
   rig.keys.Then([&](const Screen& s) { EXPECT_EQ(rig.OrderText(s), "Order = 7 "); });
-  rig.keys.Push(k::Esc);
-  rig.keys.Then([&](const Screen& s) { EXPECT_EQ(rig.OrderText(s), "Order = 7 "); });
+  rig.keys.Type("8").Push(k::Enter);
+  rig.keys.Then([&](const Screen& s) { EXPECT_EQ(rig.OrderText(s), "Order = 8 "); });
   rig.keys.Type("2").Push(k::Enter);
   rig.panel->EditEqOrder(eq);
   rig.Finish();
@@ -73,6 +73,30 @@ TEST(EqWindows, OrderLoopKeepsAnOrderAboveThreeUntilAValidOne) {
   EXPECT_TRUE(rig.menu.Enabled(5));
   EXPECT_EQ(rig.DataRow(s, 1), "Cnr =   30.00 Hz");
   EXPECT_EQ(Span(s, 67, 3, 6), "Eqdata");
+}
+
+// Esc after a refused order gives back the order shown at first, which is
+// always valid, so Esc always leads out of the window.
+TEST(EqWindows, EscAfterARefusedOrderGivesBackTheStoredOne) {
+  struct Case {
+    const char* name;
+    uint16_t stored;
+    const char* shownAfter;
+  };
+  for (const Case& c : {Case{"order 2", 2, "Order = 2 "}, Case{"none", 0, "None      "},
+                        Case{"9 from a damaged file, shown as 3", 9, "Order = 3 "}}) {
+    SCOPED_TRACE(c.name);
+    EqRig rig;
+    core::EqualizerData eq{c.stored, 20.0, 30.0, 1.0};
+    rig.panel->ShowEq(eq);
+    rig.keys.Type("5").Push(k::Enter);
+    rig.keys.Then([&](const Screen& s) { EXPECT_EQ(rig.OrderText(s), "Order = 5 "); });
+    rig.keys.Push(k::Esc);
+    rig.panel->EditEqOrder(eq);
+    rig.Finish();
+    EXPECT_EQ(eq.EqOrder, c.stored);  // unchanged, as the user changed nothing
+    EXPECT_EQ(rig.OrderText(rig.Now()), c.shownAfter);
+  }
 }
 
 TEST(EqWindows, StoredOrderAboveThreeChangesOnlyWhenTheUserChangesIt) {

@@ -133,17 +133,24 @@ TEST(ModelEdgeInputs, LossStorageAndTuningRuleWithDamagedValues) {
   EXPECT_EQ(StoreLossQ(-kInf), 0.1);
   EXPECT_EQ(StoreLossQ(kInf), 99999.0);
 
+  // A ratio that cannot be computed stores nothing: both tunings keep their
+  // values, so correcting VB brings them back.
   SystemSlot s = DefaultSystem();
   s.VB = 0.0;
   ApplyTuningRule(s);  // k infinite
-  EXPECT_FALSE(std::isfinite(s.fB));
+  EXPECT_EQ(s.fB, 40.0);
+  EXPECT_EQ(s.fP, 25.74);
   s = DefaultSystem();
   s.BoxType = 1;
   s.VB = 0.0;
   s.VP = 0.0;
   ApplyTuningRule(s);  // 0/0
-  EXPECT_TRUE(std::isnan(s.fP));
+  EXPECT_EQ(s.fP, 25.74);
   EXPECT_EQ(s.fB, 40.0);
+  s.VB = 20.01;
+  s.VP = -30.0;  // 1 + VP/VB below 0: no root
+  ApplyTuningRule(s);
+  EXPECT_EQ(s.fP, 25.74);
 }
 
 }  // namespace

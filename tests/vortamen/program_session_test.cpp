@@ -171,7 +171,7 @@ TEST(ProgramSession, FailedSaveGivesAnErrorAndStatus) {
   TempDir dir;
   fs::create_directory(dir.Path() / "vortamen.ses");  // cannot be read or replaced
   Session run(dir.Path());
-  run.Type("q");
+  run.Type(" q");  // a key for the notice at start that says so
   ASSERT_TRUE(run.Go());
   EXPECT_EQ(run.Status(), 1);
   EXPECT_NE(run.Program().ErrorMessage().find("vortamen.ses"), std::string::npos);
