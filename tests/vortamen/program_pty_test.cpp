@@ -35,5 +35,28 @@ TEST(ProgramPty, EditedBoxVolumeReachesTheSessionFile) {
   EXPECT_DOUBLE_EQ(std::bit_cast<double>(bits), 30.01);
 }
 
+// With the default adapter, a plot works in an 80 x 25 terminal: the VGA
+// graph's 30 text rows drawn in the terminal's 25, title on top, frequency
+// axis title on the last row; Q leads back to the text screen.
+TEST(ProgramPty, VgaGraphInAnEightyByTwentyFiveTerminal) {
+  TempDir dir;
+  PtyProgram program(ProgramPath("vortamen"), dir.Path(), {.args = {"--graphics=text"}});
+  ASSERT_TRUE(program.Started());
+  program.Settle();
+  program.Send(" ");   // leave the title box
+  program.Send("p");   // Plots
+  program.Send("o");   // One system
+  program.Send("a");   // A
+  program.Send("\r");  // the Watts prompt takes the rating
+  program.Send("M");   // the magnitude graph
+  EXPECT_NE(program.Row(0).find("MAGNITUDE RESPONSE"), std::string::npos) << program.Row(0);
+  EXPECT_NE(program.Row(24).find("FREQUENCY (Hz)"), std::string::npos) << program.Row(24);
+  program.Send(" ");  // back to the PICK box
+  program.Send("q");  // the text screen again
+  EXPECT_EQ(program.Row(0).substr(0, 8), "VORTAMEN");
+  program.Send("q");
+  EXPECT_EQ(program.Wait(), 0);
+}
+
 }  // namespace
 }  // namespace vortamen_test
