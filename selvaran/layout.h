@@ -206,7 +206,9 @@ inline constexpr std::array<tui::MenuItem, 3> kMiscItems{{
     {"Info", 1, 2},
     {"Tmp&pr", 1, 3},
 }};
-inline constexpr tui::MenuDef kMiscMenu = PopUp(67, 16, 73, 20, "pit");
+// One column wider than (67,16)-(73,20), whose five inner columns would cut
+// "Pr scr" and "Tmp&pr" to their first five characters.
+inline constexpr tui::MenuDef kMiscMenu = PopUp(67, 16, 74, 20, "pit");
 enum MiscItem : int { kPrintScreen = 0, kInfo, kAir };
 
 // Hidden except while it runs.

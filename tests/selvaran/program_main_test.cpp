@@ -337,6 +337,21 @@ TEST(ProgramMain, InformationPagesCycleUntilEsc) {
   EXPECT_EQ(run.Program().MainMenu().current, 14);
 }
 
+TEST(ProgramMain, MiscMenuShowsItsItemsWhole) {
+  TempDir dir;
+  DirectSession run(dir.Path());
+  run.Type("c").Then([&] {
+    EXPECT_EQ(run.Span(67, 16, 8), "┌──────┐");
+    EXPECT_EQ(run.Span(68, 17, 6), "Pr scr");
+    EXPECT_EQ(run.Span(68, 18, 6), "Info  ");
+    EXPECT_EQ(run.Span(68, 19, 6), "Tmp&pr");
+    EXPECT_EQ(run.Span(67, 20, 8), "└──────┘");
+  });
+  run.Push(k::Esc);
+  EXPECT_FALSE(run.Go());
+  EXPECT_EQ(run.Span(67, 16, 1), " ");  // hidden again
+}
+
 TEST(ProgramMain, AirConditionsChangeTheDerivedValuesOfTheDisplayedSystem) {
   TempDir dir;
   DirectSession run(dir.Path());
