@@ -138,12 +138,8 @@ void WindowManager::Move(WindowId id, int x1, int y1, int x2, int y2) {
 void WindowManager::SetTitle(WindowId id, std::string_view utf8, TitlePlace place) {
   if (!IsOpen(id)) return;
   Window& w = Get(id);
-  if (place == TitlePlace::UpperCentre) {
-    w.topTitle = Utf8ToCp437(utf8);
-  } else {
-    w.bottomTitle = Utf8ToCp437(utf8);
-    w.bottomPlace = place;
-  }
+  w.title = Utf8ToCp437(utf8);
+  w.titlePlace = place;
   DrawFrame(w);
 }
 
@@ -169,19 +165,28 @@ void WindowManager::DrawFrame(Window& w) {
   w.At(r, 0) = Cell{f(2), a};
   w.At(0, b) = Cell{f(5), a};
   w.At(r, b) = Cell{f(7), a};
-  // The titles go over the frame lines between the corners.
+  if (w.title.empty()) return;
+  // The title goes over the frame line between the corners.
   const int room = w.Cols() - 2;
   if (room <= 0) return;
-  auto title = [&](const std::string& text, TitlePlace place) {
-    const int len = std::min<int>(static_cast<int>(text.size()), room);
-    const bool right = place == TitlePlace::LowerRight;
-    const int start = right ? 1 + room - len : 1 + (room - len) / 2;
-    const int row = place == TitlePlace::UpperCentre ? 0 : b;
-    for (int i = 0; i < len; ++i)
-      w.At(start + i, row) = Cell{static_cast<uint8_t>(text[static_cast<size_t>(i)]), a};
-  };
-  title(w.topTitle, TitlePlace::UpperCentre);
-  title(w.bottomTitle, w.bottomPlace);
+  const int len = std::min<int>(static_cast<int>(w.title.size()), room);
+  int start = 1;
+  int row = 0;
+  switch (w.titlePlace) {
+    case TitlePlace::UpperCentre:
+      start = 1 + (room - len) / 2;
+      break;
+    case TitlePlace::LowerCentre:
+      start = 1 + (room - len) / 2;
+      row = b;
+      break;
+    case TitlePlace::LowerRight:
+      start = 1 + room - len;
+      row = b;
+      break;
+  }
+  for (int i = 0; i < len; ++i)
+    w.At(start + i, row) = Cell{static_cast<uint8_t>(w.title[static_cast<size_t>(i)]), a};
 }
 
 void WindowManager::Clear() {

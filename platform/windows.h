@@ -69,9 +69,6 @@ class WindowManager {
   // Changes the frame corners, keeping the inside's text at its position from
   // the top-left; uncovered cells are cleared in the window's colours.
   void Move(WindowId w, int x1, int y1, int x2, int y2);
-  // Sets the title of the frame line `place` names (upper, or lower centre or
-  // right); a window can carry one on its top line and one on its bottom
-  // line. An empty text removes it.
   void SetTitle(WindowId w, std::string_view utf8, TitlePlace place);
 
   // Corners and inner size of a window (the text area).
@@ -113,10 +110,8 @@ class WindowManager {
     std::string frame;  // eight code page 437 bytes
     uint8_t fg, bg, frameFg, frameBg;
     bool cursorOn, wrap, visible;
-    // One title on each frame line (code page 437): the top one centred, the
-    // bottom one centred or at the right.
-    std::string topTitle, bottomTitle;
-    TitlePlace bottomPlace = TitlePlace::LowerCentre;
+    std::string title;  // code page 437
+    TitlePlace titlePlace = TitlePlace::UpperCentre;
     int curX = 1, curY = 1;   // 1-based cursor inside
     std::vector<Cell> cells;  // (x2-x1+1) * (y2-y1+1), frame included
     int Cols() const { return x2 - x1 + 1; }

@@ -145,22 +145,6 @@ TEST(Windows, TitlesOverTheFrameInFrameColours) {
   }
 }
 
-TEST(Windows, OneTitleOnEachFrameLine) {
-  WindowManager wm;
-  auto w = wm.Open(Framed(0, 0, 29, 4));
-  wm.SetTitle(w, "TOP", TitlePlace::UpperCentre);
-  wm.SetTitle(w, "right", TitlePlace::LowerRight);
-  EXPECT_EQ(ScreenSpan(wm.Compose(), 13, 0, 3), "TOP");
-  EXPECT_EQ(ScreenSpan(wm.Compose(), 24, 4, 5), "right");
-  // A new bottom title replaces the bottom one only; a shorter one leaves
-  // the frame line under what it no longer covers.
-  wm.SetTitle(w, "ab", TitlePlace::LowerCentre);
-  EXPECT_EQ(ScreenSpan(wm.Compose(), 0, 4, 30), "└─────────────ab─────────────┘");
-  EXPECT_EQ(ScreenSpan(wm.Compose(), 13, 0, 3), "TOP");
-  wm.SetTitle(w, "", TitlePlace::UpperCentre);
-  EXPECT_EQ(ScreenSpan(wm.Compose(), 0, 0, 30), "┌────────────────────────────┐");
-}
-
 TEST(Windows, MonochromeReplacesTemplateColours) {
   WindowManager wm;
   wm.SetMonochrome(true);
