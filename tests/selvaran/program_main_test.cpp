@@ -103,7 +103,8 @@ TEST(ProgramMain, StatusLineAndTitles) {
   EXPECT_FALSE(run.Go());
   EXPECT_EQ(run.Span(0, 0, 30), "BANDPASS VORTAMEN v. 1.0, 1991");
   EXPECT_EQ(run.Span(57, 0, 23), "Press F1 for Item Help.");
-  EXPECT_NE(run.Line(1).find("DATA ENTRY"), std::string::npos);
+  // The displayed system's title replaces the title the menu was created with.
+  EXPECT_EQ(run.Line(1).find("DATA ENTRY"), std::string::npos);
   EXPECT_EQ(run.Span(50, 18, 29), "Current Displayed System: A══");
   EXPECT_NE(run.Line(19).find("Miscellaneous A parameters"), std::string::npos);
   EXPECT_EQ(run.Span(1, 20, 35), " ┌─────────────DRIVER─────────────┐");
