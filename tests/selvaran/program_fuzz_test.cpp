@@ -11,11 +11,11 @@
 #include "selvaran/layout.h"
 #include "tests/selvaran/harness.h"
 #include "tests/support/key_fuzz.h"
+#include "tests/support/session_key_fuzz.h"
 
 namespace selvaran_test {
 namespace {
 
-using platform::AdapterKind;
 using testing_support::Random;
 using testing_support::ScreenShows;
 
@@ -123,61 +123,22 @@ std::optional<std::vector<uint8_t>> StartFile(int kind, Random& rng) {
 }
 
 TEST(ProgramFuzz, RandomKeysOnEveryAdapterFromAnySessionFile) {
-  struct Display {
-    const char* name;
-    AdapterKind kind;
-  };
-  constexpr Display kDisplays[] = {{"vga", AdapterKind::VGA}, {"cga", AdapterKind::CGA},
-                                   {"ega", AdapterKind::EGA}, {"herc", AdapterKind::Hercules},
-                                   {"mda", AdapterKind::MDA}, {"vgamono", AdapterKind::VGAMono}};
-  constexpr int kRuns = 24, kRandomKeys = 75, kFileKinds = 6;
-  TempDir dir;
-  const fs::path file = dir.Path() / "selvaran.ses";
-  const fs::path backup = dir.Path() / "selvaran.ses.bak";
-  Random rng(20261223u);
-  size_t keysRead = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    const Display& display = kDisplays[run % std::size(kDisplays)];
-    const int fileKind = (run + run / static_cast<int>(std::size(kDisplays))) % kFileKinds;
-    SCOPED_TRACE("run " + std::to_string(run) + " on " + display.name + ", file kind " +
-                 std::to_string(fileKind));
-    fs::remove(file);
-    fs::remove(backup);
-    const auto original = StartFile(fileKind, rng);
-    if (original) WriteBytes(file, *original);
-
-    platform::MachineConfig config;
-    config.adapter = display.kind;
-    Session s(dir.Path(), config);
-    testing_support::KeyFuzz<Session> driven(
-        s, rng, kKeys, kRandomKeys, run % 2 == 0,
-        [&](const platform::Screen& screen) { return WrongAtMainMenu(screen, s.Program()); });
-    const bool ended = driven.Go();
-    keysRead += driven.KeysRead();
-    if (!ended) continue;
-
-    const auto written = ReadBytes(file);
-    ASSERT_EQ(written.size(), selvaran::kSessionSize);
-    EXPECT_EQ(written, FileOf(s.Program().Slots()));
-    const bool damaged = original && original->size() != selvaran::kSessionSize;
-    EXPECT_EQ(fs::exists(backup), damaged);
-    if (damaged) {
-      EXPECT_EQ(ReadBytes(backup), *original);
-    }
-
-    // The reload recomputes the derived values: the inputs come back.
-    Session reload(dir.Path(), config);
-    EXPECT_FALSE(reload.Go());
-    for (size_t i = 0; i < selvaran::kSlotCount; ++i) {
-      const auto a = selvaran::EncodeSlot(reload.Program().Slots()[i]);
-      const auto b = selvaran::EncodeSlot(s.Program().Slots()[i]);
-      EXPECT_TRUE(std::equal(a.begin(), a.begin() + selvaran::slot_offset::kCMS, b.begin()));
-      EXPECT_TRUE(std::equal(a.begin() + selvaran::slot_offset::kRearType,
-                             a.begin() + selvaran::slot_offset::kCAB,
-                             b.begin() + selvaran::slot_offset::kRearType));
-    }
-  }
-  EXPECT_GT(keysRead, static_cast<size_t>(kRuns * kRandomKeys * 3 / 4));
+  testing_support::SessionKeyFuzz<Session> plan{
+      "selvaran.ses", selvaran::kSessionSize, 20261223u, kKeys, StartFile,
+      [](const platform::Screen& s, const selvaran::Program& p) { return WrongAtMainMenu(s, p); },
+      [](const selvaran::Program& p) { return FileOf(p.Slots()); },
+      // The reload recomputes the derived values: the inputs come back.
+      [](const selvaran::Program& reloaded, const selvaran::Program& written) {
+        for (size_t i = 0; i < selvaran::kSlotCount; ++i) {
+          const auto a = selvaran::EncodeSlot(reloaded.Slots()[i]);
+          const auto b = selvaran::EncodeSlot(written.Slots()[i]);
+          EXPECT_TRUE(std::equal(a.begin(), a.begin() + selvaran::slot_offset::kCMS, b.begin()));
+          EXPECT_TRUE(std::equal(a.begin() + selvaran::slot_offset::kRearType,
+                                 a.begin() + selvaran::slot_offset::kCAB,
+                                 b.begin() + selvaran::slot_offset::kRearType));
+        }
+      }};
+  plan.Run();
 }
 
 }  // namespace

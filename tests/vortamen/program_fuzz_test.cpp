@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "tests/support/key_fuzz.h"
+#include "tests/support/session_key_fuzz.h"
 #include "tests/vortamen/harness.h"
 #include "vortamen/layout.h"
 
 namespace vortamen_test {
 namespace {
 
-using platform::AdapterKind;
 namespace keys = platform::keys;
 
 using testing_support::Random;
@@ -146,55 +146,18 @@ std::vector<uint8_t> Encoded(const std::array<vortamen::SystemSlot, vortamen::kS
 }
 
 TEST(ProgramFuzz, RandomKeysOnEveryAdapterFromAnySessionFile) {
-  struct Display {
-    const char* name;
-    AdapterKind kind;
-  };
-  constexpr Display kDisplays[] = {{"vga", AdapterKind::VGA}, {"cga", AdapterKind::CGA},
-                                   {"ega", AdapterKind::EGA}, {"herc", AdapterKind::Hercules},
-                                   {"mda", AdapterKind::MDA}, {"vgamono", AdapterKind::VGAMono}};
-  constexpr int kRuns = 24, kRandomKeys = 75, kFileKinds = 6;
-  TempDir dir;
-  const fs::path file = dir.Path() / "vortamen.ses";
-  const fs::path backup = dir.Path() / "vortamen.ses.bak";
-  Random rng(20261222u);
-  size_t keysRead = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    const Display& display = kDisplays[run % std::size(kDisplays)];
-    // Each round of six runs pairs the file kinds with other displays.
-    const int fileKind = (run + run / static_cast<int>(std::size(kDisplays))) % kFileKinds;
-    SCOPED_TRACE("run " + std::to_string(run) + " on " + display.name + ", file kind " +
-                 std::to_string(fileKind));
-    fs::remove(file);
-    fs::remove(backup);
-    const auto original = StartFile(fileKind, rng);
-    if (original) WriteBytes(file, *original);
-
-    platform::MachineConfig config;
-    config.adapter = display.kind;
-    Session s(dir.Path(), config);
-    testing_support::KeyFuzz<Session> driven(
-        s, rng, kKeys, kRandomKeys, run % 2 == 0,
-        [&](const platform::Screen& screen) { return WrongAtMainMenu(screen, s.Program()); });
-    const bool ended = driven.Go();
-    keysRead += driven.KeysRead();
-    if (!ended) continue;
-
-    const auto written = ReadBytes(file);
-    ASSERT_EQ(written.size(), vortamen::kSessionSize);
-    EXPECT_EQ(written, Encoded(s.Program().Slots()));
-    const bool damaged = original && original->size() != vortamen::kSessionSize;
-    EXPECT_EQ(fs::exists(backup), damaged);
-    if (damaged) {
-      EXPECT_EQ(ReadBytes(backup), *original);
-    }
-
-    Session reload(dir.Path(), config);
-    EXPECT_FALSE(reload.Go());
-    EXPECT_EQ(Encoded(reload.Program().Slots()), Encoded(s.Program().Slots()));
-  }
-  // Most sequences reach their end (a random Enter on Quit ends one early).
-  EXPECT_GT(keysRead, static_cast<size_t>(kRuns * kRandomKeys * 3 / 4));
+  testing_support::SessionKeyFuzz<Session> plan{
+      "vortamen.ses",
+      vortamen::kSessionSize,
+      20261222u,
+      kKeys,
+      StartFile,
+      [](const platform::Screen& screen, const vortamen::Program& p) {
+        return WrongAtMainMenu(screen, p);
+      },
+      [](const vortamen::Program& p) { return Encoded(p.Slots()); },
+      {}};
+  plan.Run();
 }
 
 }  // namespace
