@@ -1,5 +1,7 @@
 #include "box/plot_select.h"
 
+#include "tui/help.h"
+
 namespace box {
 
 PlotSelect::PlotSelect(tui::Ui& ui, const PlotSelectDef& def)
@@ -36,6 +38,15 @@ std::array<int, 4> PlotList(uint8_t plotSet, int& count) {
     if ((plotSet >> s) & 1u) list[static_cast<size_t>(count++)] = s;
   }
   return list;
+}
+
+bool ReadyToPlot(tui::Ui& ui, const graph::Graph& graph, uint8_t plotSet) {
+  if (plotSet == 0) return false;
+  if (!graph.Geometry().graphics) {
+    tui::ShowNoGraphics(ui);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace box

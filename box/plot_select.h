@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "graph/graph.h"
 #include "tui/menu.h"
 #include "tui/ui.h"
 
@@ -48,6 +49,10 @@ class PlotSelect {
   tui::Ui& ui_;
   tui::Menu count_, single_, pairs_, triples_;
 };
+
+// Whether a chosen PlotSet can be drawn: not when the menus were left (0),
+// and not on a display without graphics, which shows its notice instead.
+bool ReadyToPlot(tui::Ui& ui, const graph::Graph& graph, uint8_t plotSet);
 
 // The slot indices of a PlotSet in the order A, B, C, D ({0, 2} for 5);
 // `count` receives how many there are.

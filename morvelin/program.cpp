@@ -188,11 +188,7 @@ void Program::ShowSystem() {
 
 void Program::Plot() {
   plotSet_ = plotSelect_->Choose();
-  if (plotSet_ == 0) return;
-  if (!graph_.Geometry().graphics) {
-    tui::ShowNoGraphics(ui_);
-    return;
-  }
+  if (!box::ReadyToPlot(ui_, graph_, plotSet_)) return;
   // The displayed system plots as its windows show it.
   slots_.StoreCurrent();
   // The notice blinks yellow on red while each system's curves are computed.

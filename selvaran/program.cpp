@@ -252,11 +252,7 @@ void Program::ShowSystem() {
 
 bool Program::Plot() {
   plotSet_ = plotSelect_->Choose();
-  if (plotSet_ == 0) return false;
-  if (!graph_.Geometry().graphics) {
-    tui::ShowNoGraphics(ui_);
-    return false;
-  }
+  if (!box::ReadyToPlot(ui_, graph_, plotSet_)) return false;
   slots_.StoreCurrent();
   PlotSystems(ui_, graph_, layout::kWatts, calculating_, plotSet_, slots_.Slots(), air_);
   return false;

@@ -207,11 +207,7 @@ void Program::ChooseType() {
 
 void Program::Plot() {
   plotSet_ = plotSelect_->Choose();
-  if (plotSet_ == 0) return;
-  if (!graph_.Geometry().graphics) {
-    tui::ShowNoGraphics(ui_);
-    return;
-  }
+  if (!box::ReadyToPlot(ui_, graph_, plotSet_)) return;
   slots_.StoreCurrent();
   PlotSystems(ui_, graph_, PlotWindows{calculating_}, plotSet_, slots_.Slots(), air_);
 }
