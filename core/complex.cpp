@@ -13,14 +13,6 @@ double RealSign(double x) {
   return x == 0.0 ? 0.0 : x;
 }
 
-namespace {
-// The angle of ToPolar: a zero real part takes its angle from the sign of the
-// imaginary part, so atan2 never sees two zeros.
-double PolarAngle(double x, double y) {
-  return x == 0.0 ? RealSign(y) * std::numbers::pi / 2.0 : std::atan2(y, x);
-}
-}  // namespace
-
 ComplexValue ToPolar(ComplexValue z) {
   const double x = z.re;
   const double y = z.im;
@@ -38,12 +30,7 @@ ComplexValue ToPolar(ComplexValue z) {
     const double q = ay / ax;
     magnitude = ax * std::sqrt(1.0 + q * q);
   }
-  return ComplexValue{magnitude, PolarAngle(x, y)};
-}
-
-// ToPolar's angle without its magnitude.
-double ComplexArg(ComplexValue z) {
-  return PolarAngle(z.re, z.im);
+  return ComplexValue{magnitude, ComplexArg(z)};
 }
 
 ComplexValue FromPolar(ComplexValue p) {

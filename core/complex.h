@@ -3,6 +3,7 @@
 // to the last bit wherever the same operation is used.
 #pragma once
 #include <cmath>
+#include <numbers>
 
 namespace core {
 
@@ -60,8 +61,14 @@ inline ComplexValue ComplexDiv(ComplexValue a, ComplexValue b) {
 inline ComplexValue ComplexRecip(ComplexValue z) {
   return ComplexDiv(kComplexOne, z);
 }
-// The angle of ToPolar(z), -pi to +pi; 0 for 0 + 0j.
-double ComplexArg(ComplexValue z);
+// 0 for 0, else x / |x|.
+double RealSign(double x);
+// The angle of ToPolar(z), -pi to +pi; 0 for 0 + 0j. A zero real part takes
+// its angle from the sign of the imaginary part, so atan2 never sees two
+// zeros. Inline: the models take several angles per frequency.
+inline double ComplexArg(ComplexValue z) {
+  return z.re == 0.0 ? RealSign(z.im) * std::numbers::pi / 2.0 : std::atan2(z.im, z.re);
+}
 // (magnitude, angle in radians), the magnitude guarded against overflow.
 ComplexValue ToPolar(ComplexValue z);
 // p read as (r, theta): r cos(theta) + j r sin(theta).
@@ -80,7 +87,5 @@ struct SinhCosh {
   ComplexValue cosh;
 };
 SinhCosh ComplexSinhCosh(ComplexValue z);
-// 0 for 0, else x / |x|.
-double RealSign(double x);
 
 }  // namespace core

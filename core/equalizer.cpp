@@ -37,11 +37,13 @@ NormalisedEq NormaliseEq(const EqualizerData& eq, double fS) {
   return n;
 }
 
+// Each coefficient as written: a[2] = w1·D·w2 + w2², a[3] = w1·w2², the
+// square taken first.
 EqCoefficients EqPolynomial(const NormalisedEq& n) {
   const double w1 = n.w1;
   const double w2 = n.w2;
   const double D = n.D;
-  return EqCoefficients{1.0, w2 * D + w1, w1 * D * w2 + w2 * w2, w1 * w2 * w2};
+  return EqCoefficients{1.0, w2 * D + w1, w1 * D * w2 + w2 * w2, w1 * (w2 * w2)};
 }
 
 ComplexValue EqResponse(const EqCoefficients& a, double x) {

@@ -1,5 +1,7 @@
 // Real polynomials evaluated at s = jx.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <span>
 
 #include "core/complex.h"
@@ -15,5 +17,20 @@ inline constexpr unsigned kMaxPolyDegree = 10;
 // "Degree must be <= 10.  Program terminating." on a line of its own, saving
 // nothing.
 ComplexValue PolyAtJw(std::span<const double> coefficients, unsigned n, double x);
+
+// PolyAtJw(a, n, x) for a degree fixed at compile time: the same steps,
+// unrolled, without the checks of a run-time degree.
+template <unsigned n, size_t m>
+inline ComplexValue PolyAtJwFixed(const std::array<double, m>& a, double x) {
+  static_assert(n < m && n <= kMaxPolyDegree);
+  double r = a[0];
+  double im = 0.0;
+  for (unsigned i = 1; i <= n; ++i) {
+    const double nextR = a[i] - im * x;
+    im = r * x;
+    r = nextR;
+  }
+  return MakeComplex(r, im);
+}
 
 }  // namespace core

@@ -1,6 +1,9 @@
 #include "vortamen/model.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "core/complex.h"
@@ -35,13 +38,6 @@ std::array<double, 6> Denominator(const BoxRatios& r, double q) {
       Y * (L * q + alpha + X2) + h2 * X3,
       Y * L,
   };
-}
-
-double Decibels(core::ComplexValue z) {
-  return 20.0 * std::log10(core::ComplexAbs(z));
-}
-double Degrees(core::ComplexValue z) {
-  return core::ComplexArg(z) * 180.0 / std::numbers::pi;
 }
 
 }  // namespace
@@ -84,6 +80,123 @@ ResponsePolynomials BuildPolynomials(const SystemSlot& slot) {
   return p;
 }
 
+namespace {
+
+// The points are worked in steps, each step for all points before the next,
+// so the divisions and library calls of different points overlap. The
+// arrays are padded to a multiple of four points (the padding repeats the
+// last point and is thrown away) so the compiler can run the arithmetic of
+// several points in one instruction; each point still takes exactly the
+// operations of the formulas, in their order.
+constexpr size_t kLanes = (kGridPoints + 3) / 4 * 4;
+using Lanes = std::array<double, kLanes>;
+
+// Left uninitialised: every step writes all points before any reads them.
+struct ComplexLanes {
+  Lanes re;
+  Lanes im;
+  core::ComplexValue operator[](size_t k) const { return {re[k], im[k]}; }
+  void Set(size_t k, core::ComplexValue z) {
+    re[k] = z.re;
+    im[k] = z.im;
+  }
+};
+
+// The helpers return their results (rather than write through a reference)
+// so the compiler knows no result overlaps an argument.
+template <unsigned n, size_t m>
+ComplexLanes PolyOnLanes(const std::array<double, m>& a, const Lanes& x) {
+  ComplexLanes out;
+  for (size_t k = 0; k < kLanes; ++k) out.Set(k, core::PolyAtJwFixed<n>(a, x[k]));
+  return out;
+}
+
+// a / b for each point as core::ComplexDiv computes it, without branches:
+// the larger part of b is chosen as the pivot p and the other as q, so both
+// of ComplexDiv's cases take the same steps r = q/p, d = p + q·r (the sums
+// and products commute exactly); the imaginary part's numerator is v − u·r
+// in the first case and u·r − v in the second, each in its own order, which
+// keeps the sign of a zero.
+// Several numerators over one divisor share its r and d.
+class DivisorLanes {
+ public:
+  explicit DivisorLanes(const ComplexLanes& b) : b_(b) {
+    for (size_t k = 0; k < kLanes; ++k) {
+      const bool reLarger = ReLarger(k);
+      const double br = b.re[k], bi = b.im[k];
+      const double p = reLarger ? br : bi;
+      const double q = reLarger ? bi : br;
+      r_[k] = q / p;
+      d_[k] = p + q * r_[k];
+    }
+  }
+
+  ComplexLanes Divide(const ComplexLanes& a) const {
+    ComplexLanes out;
+    for (size_t k = 0; k < kLanes; ++k) {
+      const bool reLarger = ReLarger(k);
+      const double ar = a.re[k], ai = a.im[k];
+      const double u = reLarger ? ar : ai;
+      const double v = reLarger ? ai : ar;
+      const double ur = u * r_[k];
+      const double minuend = reLarger ? v : ur;
+      const double subtrahend = reLarger ? ur : v;
+      const double re = (u + v * r_[k]) / d_[k];
+      const double im = (minuend - subtrahend) / d_[k];
+      const double br = b_.re[k], bi = b_.im[k];
+      // A zero divisor gives +0 + 0j: the bits of both parts cleared.
+      const uint64_t keep = br * br + bi * bi == 0.0 ? 0 : ~uint64_t{0};
+      out.re[k] = std::bit_cast<double>(std::bit_cast<uint64_t>(re) & keep);
+      out.im[k] = std::bit_cast<double>(std::bit_cast<uint64_t>(im) & keep);
+    }
+    return out;
+  }
+
+ private:
+  bool ReLarger(size_t k) const { return std::fabs(b_.re[k]) >= std::fabs(b_.im[k]); }
+
+  const ComplexLanes& b_;
+  Lanes r_, d_;
+};
+
+ComplexLanes MulOnLanes(const ComplexLanes& a, const ComplexLanes& b) {
+  ComplexLanes out;
+  for (size_t k = 0; k < kLanes; ++k) out.Set(k, core::ComplexMul(a[k], b[k]));
+  return out;
+}
+
+Lanes AbsOnLanes(const ComplexLanes& z) {
+  Lanes out;
+  for (size_t k = 0; k < kLanes; ++k) out[k] = core::ComplexAbs(z[k]);
+  return out;
+}
+
+// 20·log10 of a magnitude, dB.
+void DecibelsOf(const Lanes& magnitude, GridArray& out) {
+  for (size_t k = 0; k < kGridPoints; ++k) out[k] = 20.0 * std::log10(magnitude[k]);
+}
+
+// arg·180/π, degrees.
+void DegreesOf(const ComplexLanes& z, GridArray& out) {
+  for (size_t k = 0; k < kGridPoints; ++k)
+    out[k] = core::ComplexArg(z[k]) * 180.0 / std::numbers::pi;
+}
+
+bool SameBits(const ComplexLanes& a, const ComplexLanes& b) {
+  for (size_t k = 0; k < kGridPoints; ++k) {
+    if (std::bit_cast<uint64_t>(a.re[k]) != std::bit_cast<uint64_t>(b.re[k]) ||
+        std::bit_cast<uint64_t>(a.im[k]) != std::bit_cast<uint64_t>(b.im[k]))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Every value is computed as the model's formulas say, in their order: G =
+// N/D, H = s³/E (exactly 1 without an equalizer), S = G·H, Z = RE·D/DM, the
+// cone excursion from X/D·H and the vent or PR output from V/D·H, each level
+// 20·log10 of its own magnitude.
 SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& air) {
   using namespace core;
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -98,63 +211,78 @@ SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& a
 
   SystemCurves c;
   c.hasVentOrPR = kind != BoxKind::Closed;
-  const double ventArea = std::numbers::pi * slot.VentDiameter * slot.VentDiameter / 40000.0;
-  // SPL per volt is the system magnitude plus the level of the driver's
-  // pressure per volt in its mass-controlled band.
-  const double splOffset = 20.0 * std::log10(derived.PressurePerVolt / kReferencePressure);
 
+  Lanes x;
+  for (size_t k = 0; k < kLanes; ++k) x[k] = grid[std::min(k, kGridPoints - 1)] / drv.fS;
+
+  const ComplexLanes D = PolyOnLanes<5>(p.D, x);
+  const ComplexLanes DM = PolyOnLanes<5>(p.DM, x);
+  const ComplexLanes N = PolyOnLanes<5>(p.N, x);
+  const ComplexLanes X = PolyOnLanes<3>(p.X, x);
+  ComplexLanes H;
+  if (withEq) {
+    const ComplexLanes E = PolyOnLanes<3>(p.E, x);
+    ComplexLanes cube;
+    for (size_t k = 0; k < kLanes; ++k) cube.Set(k, MakeComplex(0.0, -(x[k] * x[k] * x[k])));
+    H = DivisorLanes(E).Divide(cube);
+  } else {
+    H.re.fill(1.0);
+    H.im.fill(0.0);
+  }
+
+  const DivisorLanes byD(D);
+  const ComplexLanes G = byD.Divide(N);
+  const ComplexLanes S = MulOnLanes(G, H);
+  const ComplexLanes XH = MulOnLanes(byD.Divide(X), H);
+
+  // The equalizer drives the amplifier, so it never shapes the impedance.
+  ComplexLanes RD;
+  for (size_t k = 0; k < kLanes; ++k) RD.Set(k, ComplexScale(drv.RE, D[k]));
+  const ComplexLanes Z = DivisorLanes(DM).Divide(RD);
+
+  const Lanes absG = AbsOnLanes(G), absS = AbsOnLanes(S), absZ = AbsOnLanes(Z);
+  const Lanes absXH = AbsOnLanes(XH);
+  Lanes spl;
+  for (size_t k = 0; k < kLanes; ++k)
+    spl[k] = absS[k] * derived.PressurePerVolt / kReferencePressure;
+
+  DecibelsOf(absG, c.boxMag);
+  DegreesOf(G, c.boxPhase);
+  if (withEq) {
+    DecibelsOf(AbsOnLanes(H), c.eqMag);
+    DegreesOf(H, c.eqPhase);
+  } else {
+    // H is exactly 1 at every point: its level and angle are those of 1.
+    c.eqMag.fill(20.0 * std::log10(ComplexAbs(kComplexOne)));
+    c.eqPhase.fill(ComplexArg(kComplexOne) * 180.0 / std::numbers::pi);
+  }
+  if (!withEq && SameBits(S, G)) {
+    // G·1 is G itself wherever no zero changes its sign and nothing is
+    // infinite: then its curves are the box curves, bit for bit.
+    c.systemMag = c.boxMag;
+    c.systemPhase = c.boxPhase;
+  } else {
+    DecibelsOf(absS, c.systemMag);
+    DegreesOf(S, c.systemPhase);
+  }
+  DecibelsOf(spl, c.splPerVolt);
   for (size_t k = 0; k < kGridPoints; ++k) {
-    const double f = grid[k];
-    const double x = f / drv.fS;
-    const ComplexValue D = PolyAtJw(p.D, 5, x);
-    const ComplexValue DM = PolyAtJw(p.DM, 5, x);
-    const ComplexValue N = PolyAtJw(p.N, 5, x);
-    const ComplexValue X = PolyAtJw(p.X, 3, x);
+    c.impedanceMag[k] = absZ[k];
+    c.excursionPerVolt[k] = 1000.0 * derived.ExcursionPerVolt * absXH[k];
+  }
+  DegreesOf(Z, c.impedancePhase);
 
-    // Every box function shares the denominator D: one division serves
-    // them all (a zero D gives zero, as a division by it would).
-    const ComplexValue invD = ComplexRecip(D);
-    const ComplexValue G = ComplexMul(N, invD);
-    c.boxMag[k] = Decibels(G);
-    c.boxPhase[k] = Degrees(G);
-
-    // The equalizer is s³/E(s); without one it is exactly 1, and the
-    // system curves are the box curves.
-    ComplexValue H = kComplexOne;
-    ComplexValue S = G;
-    if (withEq) {
-      H = EqResponse(p.E, x);
-      S = ComplexMul(G, H);
-      c.eqMag[k] = Decibels(H);
-      c.eqPhase[k] = Degrees(H);
-      c.systemMag[k] = c.boxMag[k] + c.eqMag[k];
-      c.systemPhase[k] = Degrees(S);
-    } else {
-      c.eqMag[k] = 0.0;
-      c.eqPhase[k] = 0.0;
-      c.systemMag[k] = c.boxMag[k];
-      c.systemPhase[k] = c.boxPhase[k];
-    }
-    c.splPerVolt[k] = c.systemMag[k] + splOffset;
-
-    // The equalizer drives the amplifier, so it never shapes the impedance.
-    const ComplexValue Z = ComplexScale(drv.RE, ComplexDiv(D, DM));
-    c.impedanceMag[k] = ComplexAbs(Z);
-    c.impedancePhase[k] = Degrees(Z);
-
-    c.excursionPerVolt[k] =
-        1000.0 * derived.ExcursionPerVolt * ComplexAbs(ComplexMul(ComplexMul(X, invD), H));
-
-    if (c.hasVentOrPR) {
-      const ComplexValue V = PolyAtJw(p.V, 3, x);
-      const double U = kTwoPi * drv.fS * derived.DisplacementPerVolt *
-                       ComplexAbs(ComplexMul(ComplexMul(V, invD), H));
+  if (c.hasVentOrPR) {
+    const Lanes absVH = AbsOnLanes(MulOnLanes(byD.Divide(PolyOnLanes<3>(p.V, x)), H));
+    const double ventArea = std::numbers::pi * (slot.VentDiameter * slot.VentDiameter) / 40000.0;
+    for (size_t k = 0; k < kGridPoints; ++k) {
+      const double U = kTwoPi * drv.fS * derived.DisplacementPerVolt * absVH[k];
       if (kind == BoxKind::Vented) {
         c.ventOrPRPerVolt[k] = 100.0 * U / ventArea / air.SoundSpeed;
       } else {
         // Peak displacement of a piston of area PRArea carrying the volume
         // velocity U at this frequency.
-        c.ventOrPRPerVolt[k] = 1000.0 * U / (kTwoPi * f * slot.PRArea / 10000.0);
+        c.ventOrPRPerVolt[k] = 1000.0 * U / (kTwoPi * grid[k] * slot.PRArea / 10000.0);
       }
     }
   }

@@ -44,6 +44,11 @@ TEST(Equalizer, PolynomialIsTheProductOfTheSections) {
   // (s + 2)(s^2 + 1.5 s + 9) = s^3 + 3.5 s^2 + 12 s + 18
   EXPECT_EQ(a, (EqCoefficients{1.0, 3.5, 12.0, 18.0}));
   EXPECT_EQ(EqPolynomial(NormalisedEq{}), (EqCoefficients{1.0, 0.0, 0.0, 0.0}));
+  // The last coefficient is w1 times the square of w2: (0.7·0.45)·0.45
+  // would round to a different last bit.
+  const double w1 = 0.7, w2 = 0.45;
+  EXPECT_EQ(EqPolynomial(NormalisedEq{3, w1, w2, 1.0})[3], w1 * (w2 * w2));
+  EXPECT_NE(w1 * (w2 * w2), (w1 * w2) * w2);
 }
 
 TEST(Equalizer, ResponsesAtTheCorner) {
