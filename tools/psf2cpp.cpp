@@ -207,11 +207,11 @@ int main(int argc, char** argv) {
           for (int k = from; k < (to > from ? to : from + 1); ++k) bits |= g[k];
           rows.push_back(bits);
         }
-        missingList += " " + std::to_string(byte);
+        missingList.append(1, ' ').append(std::to_string(byte));
       } else {
         rows = SubstituteGlyph(height);
         ++missing;
-        missingList += " " + std::to_string(byte);
+        missingList.append(1, ' ').append(std::to_string(byte));
       }
       src << "   ";
       for (uint8_t r : rows) src << ' ' << static_cast<int>(r) << ',';

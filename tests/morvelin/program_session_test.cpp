@@ -4,6 +4,7 @@
 // restart, the file deleted during the run, short and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -118,8 +119,10 @@ TEST(ProgramSession, ShortFileLoadsItsWholeRecordsAndIsKeptAsBackup) {
   TempDir dir;
   morvelin::SystemSlot a = kDefaultSystem;
   a.LineLength = 3.3;
-  std::vector<uint8_t> bytes = Record(a);
-  bytes.resize(259 + 100, 0xAA);  // A and part of B
+  // A and part of B.
+  const auto record = morvelin::EncodeSlot(a);
+  std::vector<uint8_t> bytes(record.size() + 100, 0xAA);
+  std::copy(record.begin(), record.end(), bytes.begin());
   WriteBytes(dir.Path() / "morvelin.ses", bytes);
   Session run(dir.Path());
   run.Type("sb");

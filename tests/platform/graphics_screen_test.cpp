@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -189,7 +190,9 @@ TEST(Fonts, EveryHeightHasTheCodePageGlyphs) {
     EXPECT_EQ(platform::FontHeightFor(h), h);
     auto rows = [h](uint8_t ch) {
       const uint8_t* g = platform::GlyphRows(h, ch);
-      return std::vector<uint8_t>(g, g + h);
+      std::vector<uint8_t> glyph(static_cast<size_t>(h));
+      std::copy_n(g, glyph.size(), glyph.begin());
+      return glyph;
     };
     for (uint8_t r : rows(0xDB)) EXPECT_EQ(r, 0xFF);  // full block
     for (uint8_t r : rows(' ')) EXPECT_EQ(r, 0);

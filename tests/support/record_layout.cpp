@@ -38,7 +38,9 @@ RecordLayout& RecordLayout::Text(std::string name, size_t offset, size_t width,
   std::vector<uint8_t> bytes(width, 0);
   for (size_t i = 0; i < text.size() && i < width; ++i) bytes[i] = static_cast<uint8_t>(text[i]);
   if (text.size() > width) ADD_FAILURE() << name << ": \"" << text << "\" is wider than " << width;
-  return Add(std::move(name), offset, std::move(bytes), "\"" + std::string(text) + "\"");
+  std::string quoted(1, '"');
+  quoted.append(text).append(1, '"');
+  return Add(std::move(name), offset, std::move(bytes), std::move(quoted));
 }
 
 RecordLayout& RecordLayout::Byte(std::string name, size_t offset, uint8_t value) {

@@ -50,7 +50,11 @@ std::string Describe(const std::vector<InputEvent>& events) {
     if (e.kind != InputEvent::Kind::Key)
       s += e.kind == InputEvent::Kind::Interrupt ? "[int]" : "[susp]";
     else
-      s += "(" + std::to_string(e.key.ch) + "," + std::to_string(e.key.scan) + ")";
+      s.append(1, '(')
+          .append(std::to_string(e.key.ch))
+          .append(1, ',')
+          .append(std::to_string(e.key.scan))
+          .append(1, ')');
   }
   return s;
 }
