@@ -1,6 +1,7 @@
 # Two commands do everything:
 #   make run [APP=vortamen|selvaran|morvelin|pellanor] [ARGS="--adapter=ega"]
 #   make test
+# Fuzzing: make fuzz [FUZZ_SECONDS=60] (libFuzzer targets built with clang).
 # Installing: make install [PREFIX=/usr/local] [DESTDIR=...], make uninstall,
 # make deb (a Debian package in build/).
 APP ?= vortamen
@@ -8,11 +9,12 @@ ARGS ?=
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
+FUZZ_SECONDS ?= 60
 
 # Debian packages the build needs; `make deps` installs whichever are missing.
 PACKAGES := g++ make cmake ninja-build pkg-config clang-format googletest libgtest-dev libbenchmark-dev \
             libvterm-dev libsixel-dev libpng-dev zlib1g-dev console-data console-setup-linux \
-            scdoc man-db dpkg-dev file
+            scdoc man-db dpkg-dev file clang libclang-rt-dev
 
 # The output stays short: a build prints one line and then only what fails
 # (a compiler's messages in full); a test run prints ctest's summary and each
@@ -21,7 +23,7 @@ SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
 CTEST_QUIET := grep -Ev '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +\#[0-9]+: .* Passed +[0-9.]+ sec$$|Test project |$$)'
 
-.PHONY: all deps build build-asan run test bench install uninstall deb format clean
+.PHONY: all deps build build-asan build-fuzz fuzz run test bench install uninstall deb format clean
 
 all: build
 
@@ -59,6 +61,26 @@ test: build build-asan
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
 	  | $(CTEST_QUIET)
 
+# The fuzz targets (fuzz/) with clang, AddressSanitizer and UndefinedBehaviorSanitizer.
+build-fuzz: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+# Each target for FUZZ_SECONDS from its committed seeds; what it learns is kept
+# in build-fuzz/corpus/<target>, a failing input in build-fuzz/crashes/.
+fuzz: build-fuzz
+	@mkdir -p build-fuzz/crashes
+	@set -e; for exe in build-fuzz/fuzz/fuzz_*; do \
+	  t=$${exe##*/fuzz_}; mkdir -p build-fuzz/corpus/$$t; \
+	  dict=; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
+	  echo "== $$t"; \
+	  ASAN_OPTIONS=detect_leaks=1 $$exe -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/crashes/$$t- $$dict build-fuzz/corpus/$$t fuzz/corpus/$$t \
+	    2>build-fuzz/$$t.log || { tail -40 build-fuzz/$$t.log; exit 1; }; \
+	  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' build-fuzz/$$t.log; \
+	done
+
 bench: build
 	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
 
@@ -78,4 +100,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -121,7 +121,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
     r.exitStatus = status;
     return r;
   };
-  auto usageError = [&](const std::string& msg) {
+  auto usageError = [&](std::string msg) {
+    // An argument is quoted as given, but no byte of it may reach the
+    // terminal as a control character.
+    for (char& c : msg)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     err << info.name << ": " << msg << " (try --help)\n";
     return exit(2);
   };

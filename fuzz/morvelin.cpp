@@ -1,0 +1,23 @@
+// The whole morvelin program on the headless screen, from a session file and
+// keys taken from the input (see fuzz/support/box_program.h).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fuzz/support/box_program.h"
+#include "morvelin/program.h"
+#include "morvelin/slot_record.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using morvelin::SystemSlot;
+  static const auto kDefaults = morvelin::EncodeSlot(morvelin::kDefaultSystem);
+  fuzzing::FuzzBoxProgram(
+      data, size, {morvelin::kSessionFileName, morvelin::kSlotSize}, kDefaults,
+      [](platform::Machine& m, const std::string& path, bool skipTitle) {
+        return std::make_unique<morvelin::Program>(m, path, !skipTitle);
+      },
+      [](const SystemSlot& s) { return morvelin::EncodeSlot(s); },
+      [](const std::vector<uint8_t>& bytes) { return morvelin::DecodeSlot(bytes); });
+  return 0;
+}
