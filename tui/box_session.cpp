@@ -75,6 +75,7 @@ std::string BoxSession::WriteProblem() const {
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
   } else if (errno != ENOENT) {
     return std::strerror(errno);
   }
@@ -89,7 +90,15 @@ std::vector<BoxSession::Record> BoxSession::Load(std::span<const uint8_t> defaul
   std::vector<Record> records(kSlotCount, fallback);
   const size_t whole = kSlotCount * recordSize_;
 
-  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a FIFO in the file's place would otherwise hold the
+  // start until something writes to it.
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    damaged_ = true;  // not a file: the defaults, and nothing saved over it
+    return records;
+  }
   if (fd < 0) {
     if (errno == ENOENT) {
       std::vector<uint8_t> bytes;
@@ -124,8 +133,12 @@ bool BoxSession::Save(const std::vector<Record>& records) {
     Fail("cannot save", errno);
     return false;
   }
+  if (S_ISDIR(st.st_mode)) {
+    Fail("cannot save", EISDIR);
+    return false;
+  }
   if (!S_ISREG(st.st_mode)) {
-    Fail("cannot save", S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (error_.empty()) error_ = "cannot save " + path_ + ": not a regular file";
     return false;
   }
   if (::access(path_.c_str(), W_OK) != 0) {

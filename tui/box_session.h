@@ -40,7 +40,7 @@ class BoxSession {
   bool Save(const std::vector<Record>& records);
 
   // Why the end of the run could not write the file, found out without
-  // changing anything: the file is a folder, or the folder it is written in
+  // changing anything: the file is a folder or no regular file, or the folder it is written in
   // takes no new file (read-only, no permission). Empty when it can be saved.
   std::string WriteProblem() const;
 

@@ -72,6 +72,11 @@ PtyProgram::PtyProgram(const fs::path& exe, const fs::path& dir, PtyOptions opti
   for (std::string& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> env = ProgramEnvironment(options.term);
+  for (const std::string& e : options.env) {
+    const std::string name = e.substr(0, e.find('=') + 1);
+    std::erase_if(env, [&](const std::string& old) { return old.starts_with(name); });
+    env.push_back(e);
+  }
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -186,6 +191,11 @@ void PtyProgram::Signal(int sig) {
   if (pid_ > 0) ::kill(pid_, sig);
 }
 
+void PtyProgram::CloseTerminal() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 bool PtyProgram::PumpUntil(const std::function<bool()>& done) {
   if (!Started()) return false;
   const auto until = Clock::now() + std::chrono::seconds(10);
@@ -243,7 +253,15 @@ bool PtyProgram::ModesAsBefore() const {
 }
 
 int PtyProgram::Wait() {
-  if (!PumpUntil([&] { return exited_; })) return -1;
+  if (master_ < 0) {
+    // Nothing to read: only wait for the end.
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (!exited_ && pid_ > 0 && Clock::now() < until) {
+      Reap();
+      ::usleep(10000);
+    }
+  }
+  if (!exited_ && !PumpUntil([&] { return exited_; })) return -1;
   return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
 }
 

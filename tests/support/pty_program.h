@@ -31,6 +31,7 @@ struct PtyOptions {
   std::vector<std::string> args;  // after the program name
   std::string term = "xterm";     // TERM; NO_COLOR and COLORTERM are removed
   bool jobControl = false;
+  std::vector<std::string> env = {};  // further NAME=value entries of the environment
 };
 
 class PtyProgram {
@@ -44,6 +45,8 @@ class PtyProgram {
   PtyProgram& operator=(const PtyProgram&) = delete;
 
   bool Started() const { return pid_ > 0 && master_ >= 0; }
+  // The pseudo-terminal as the program's side sees it (for stty and the like).
+  int ProgramSide() const { return slave_; }
 
   // Feeds the program's output to the terminal until the program has
   // answered (something arrived) and then been quiet for a while; every step
@@ -56,6 +59,10 @@ class PtyProgram {
   // Sends bytes without waiting.
   void Type(std::string_view bytes);
   void Signal(int sig);
+  // Closes the terminal's side of the pseudo-terminal, as a terminal window
+  // is closed: the program sees its terminal hang up. Nothing more can be
+  // sent or read; Wait() still waits for the end.
+  void CloseTerminal();
 
   // Reads the program's output until `done` holds (ten seconds at most).
   bool PumpUntil(const std::function<bool()>& done);

@@ -1,0 +1,178 @@
+// A session file that cannot be saved: a directory or a FIFO in its place, a
+// read-only file system, a full disk, a file that cannot be read. Each box
+// program then ends with status 1 and one clear line on the terminal once it
+// is restored, and what stood there is left as it was.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/reliability/fault_env.h"
+#include "tests/support/pty_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace reliability_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProgramPath;
+using testing_support::PtyProgram;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+// A small tmpfs mounted on a folder for one test (root only).
+class Tmpfs {
+ public:
+  Tmpfs(const fs::path& at, const char* options) : at_(at) {
+    fs::create_directories(at);
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) == 0)
+      mounted_ = true;
+    else
+      why_ = std::strerror(errno);
+  }
+  ~Tmpfs() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  Tmpfs(const Tmpfs&) = delete;
+  Tmpfs& operator=(const Tmpfs&) = delete;
+  bool Mounted() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+  bool MakeReadOnly() {
+    return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+enum class Place { Directory, Fifo, ReadOnly, Full, Unreadable };
+
+struct Case {
+  const char* name;
+  Place place;
+  const char* message;  // what the line says after the file's name
+};
+
+constexpr Case kCases[] = {
+    {"Directory", Place::Directory, ": Is a directory"},
+    {"Fifo", Place::Fifo, ": not a regular file"},
+    {"ReadOnlyFileSystem", Place::ReadOnly, ": Read-only file system"},
+    {"FullDisk", Place::Full, ": No space left on device"},
+    {"Unreadable", Place::Unreadable, ": Permission denied"},
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+using Param = std::tuple<ProgramFile, Case>;
+class SaveErrors : public ::testing::TestWithParam<Param> {};
+
+TEST_P(SaveErrors, OneLineStatusOneAndWhatStoodThereIntact) {
+  const auto& [program, c] = GetParam();
+  TempDir dir;
+  fs::path where = dir.Path();
+  std::optional<Tmpfs> tmpfs;
+  if (c.place == Place::ReadOnly || c.place == Place::Full) {
+    where = dir.Path() / "mnt";
+    // Two pages: room for the file and, once filled up, for nothing else.
+    tmpfs.emplace(where, "size=8k");
+    if (!tmpfs->Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs->Why();
+  }
+  if (c.place == Place::Unreadable && ::geteuid() == 0)
+    GTEST_SKIP() << "running as root, which reads any file";
+  const fs::path file = where / program.sessionFile;
+  const std::vector<uint8_t> old(program.sessionBytes, 0x5A);
+  switch (c.place) {
+    case Place::Directory:
+      fs::create_directory(file);
+      break;
+    case Place::Fifo:
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+      break;
+    case Place::ReadOnly:
+      WriteBytes(file, old);
+      ASSERT_TRUE(tmpfs->MakeReadOnly());
+      break;
+    case Place::Full: {
+      WriteBytes(file, old);
+      // Fills what is left.
+      const int fd = ::open((where / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+      ASSERT_GE(fd, 0);
+      const std::vector<char> block(512, 'f');
+      while (::write(fd, block.data(), block.size()) > 0) {
+      }
+      ::close(fd);
+      break;
+    }
+    case Place::Unreadable:
+      WriteBytes(file, old);
+      fs::permissions(file, fs::perms::none);
+      break;
+  }
+
+  const bool title = program.program == "vortamen";
+  PtyProgram p(ProgramPath(program.program), where,
+               {.args = title ? std::vector<std::string>{"--graphics=text"}
+                              : std::vector<std::string>{"--graphics=text", "d"}});
+  ASSERT_TRUE(p.Started());
+  p.Settle();
+  if (title) p.Send(" ");
+  // What can be known before the end is announced at the start.
+  bool announced = false;
+  for (int row = 0; row < 25; ++row)
+    announced = announced || p.Row(row).find("cannot be saved") != std::string::npos;
+  EXPECT_EQ(announced, c.place != Place::Full);
+  ASSERT_TRUE(p.EscUntilExit());  // past the notice, then the end
+  EXPECT_EQ(p.Wait(), 1);
+
+  const std::string expected = std::string(program.sessionFile) + c.message;
+  int lines = 0;
+  for (int row = 0; row < 25; ++row) {
+    const std::string text = p.Row(row);
+    if (text.find("cannot") == std::string::npos) continue;
+    ++lines;
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+  }
+  EXPECT_EQ(lines, 1) << "one line says what went wrong";
+
+  switch (c.place) {
+    case Place::Directory:
+      EXPECT_TRUE(fs::is_directory(file));
+      break;
+    case Place::Fifo:
+      EXPECT_TRUE(fs::is_fifo(file));
+      break;
+    case Place::Unreadable:
+      fs::permissions(file, fs::perms::owner_read, fs::perm_options::add);
+      EXPECT_EQ(ReadBytes(file), old);
+      break;
+    default:
+      EXPECT_EQ(ReadBytes(file), old);
+  }
+  for (const auto& e : fs::directory_iterator(where))
+    EXPECT_EQ(e.path().filename().string().find(".ses."), std::string::npos)
+        << "left behind: " << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoxProgram, SaveErrors,
+                         ::testing::Combine(::testing::Values(kPrograms[0], kPrograms[1],
+                                                              kPrograms[2]),
+                                            ::testing::ValuesIn(kCases)),
+                         [](const ::testing::TestParamInfo<Param>& p) {
+                           return std::string(std::get<0>(p.param).program) + "_" +
+                                  std::get<1>(p.param).name;
+                         });
+
+}  // namespace
+}  // namespace reliability_test

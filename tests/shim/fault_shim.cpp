@@ -1,0 +1,105 @@
+// Faults injected into a real program through LD_PRELOAD, for the tests of
+// its ways out and of the save. Each is set by an environment variable:
+//
+//   FAULT_SIGNAL_AT_POLL=N:S  the program raises signal S itself when it
+//                             calls poll() for the Nth time (it waits for a
+//                             key with poll, so S comes while it holds the
+//                             terminal, as a crash would)
+//   FAULT_KILL_AT_STEP=K      the program is killed (SIGKILL) just before the
+//                             Kth step of writing a file: a write, fchmod,
+//                             fsync, link, rename or unlink. Writes to a
+//                             regular file go 128 bytes at a time, so one
+//                             save has many steps.
+//
+// Without the variables every call goes straight through.
+#include <dlfcn.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+template <class Fn>
+Fn Next(const char* name) {
+  return reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, name));
+}
+
+long EnvNumber(const char* name, long fallback) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : fallback;
+}
+
+// The steps counted so far; the shim lives in one single-threaded program.
+long g_steps = 0;
+long g_polls = 0;
+
+void Step() {
+  static const long killAt = EnvNumber("FAULT_KILL_AT_STEP", 0);
+  if (killAt > 0 && ++g_steps == killAt) ::raise(SIGKILL);
+}
+
+bool RegularFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+extern "C" {
+
+int poll(struct pollfd* fds, nfds_t n, int timeout) {
+  static const auto real = Next<int (*)(struct pollfd*, nfds_t, int)>("poll");
+  static const char* spec = std::getenv("FAULT_SIGNAL_AT_POLL");
+  if (spec != nullptr) {
+    const long at = std::strtol(spec, nullptr, 10);
+    const char* colon = std::strchr(spec, ':');
+    if (colon != nullptr && ++g_polls == at)
+      ::raise(static_cast<int>(std::strtol(colon + 1, nullptr, 10)));
+  }
+  return real(fds, n, timeout);
+}
+
+ssize_t write(int fd, const void* buf, size_t count) {
+  static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  if (std::getenv("FAULT_KILL_AT_STEP") != nullptr && RegularFile(fd)) {
+    Step();
+    if (count > 128) count = 128;
+  }
+  return real(fd, buf, count);
+}
+
+int fsync(int fd) {
+  static const auto real = Next<int (*)(int)>("fsync");
+  Step();
+  return real(fd);
+}
+
+int fchmod(int fd, mode_t mode) {
+  static const auto real = Next<int (*)(int, mode_t)>("fchmod");
+  Step();
+  return real(fd, mode);
+}
+
+int link(const char* from, const char* to) {
+  static const auto real = Next<int (*)(const char*, const char*)>("link");
+  Step();
+  return real(from, to);
+}
+
+int rename(const char* from, const char* to) {
+  static const auto real = Next<int (*)(const char*, const char*)>("rename");
+  Step();
+  return real(from, to);
+}
+
+int unlink(const char* path) {
+  static const auto real = Next<int (*)(const char*)>("unlink");
+  Step();
+  return real(path);
+}
+
+}  // extern "C"
