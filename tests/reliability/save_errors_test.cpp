@@ -132,7 +132,8 @@ TEST_P(SaveErrors, OneLineStatusOneAndWhatStoodThereIntact) {
   bool announced = false;
   for (int row = 0; row < 25; ++row)
     announced = announced || p.Row(row).find("cannot be saved") != std::string::npos;
-  EXPECT_EQ(announced, c.place != Place::Full);
+  EXPECT_EQ(announced,
+            c.place == Place::Directory || c.place == Place::Fifo || c.place == Place::ReadOnly);
   ASSERT_TRUE(p.EscUntilExit());  // past the notice, then the end
   EXPECT_EQ(p.Wait(), 1);
 
