@@ -84,7 +84,8 @@ std::string BoxSession::WriteProblem() const {
   return {};
 }
 
-std::vector<BoxSession::Record> BoxSession::Load(std::span<const uint8_t> defaults) {
+std::vector<BoxSession::Record> BoxSession::Load(std::span<const uint8_t> defaults,
+                                                 bool createMissing) {
   Record fallback(recordSize_, 0);
   std::copy_n(defaults.begin(), std::min(defaults.size(), recordSize_), fallback.begin());
   std::vector<Record> records(kSlotCount, fallback);
@@ -101,6 +102,7 @@ std::vector<BoxSession::Record> BoxSession::Load(std::span<const uint8_t> defaul
   }
   if (fd < 0) {
     if (errno == ENOENT) {
+      if (!createMissing) return records;
       std::vector<uint8_t> bytes;
       for (const Record& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
       WriteAtomically(path_, bytes, false, 0644);

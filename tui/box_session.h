@@ -31,8 +31,9 @@ class BoxSession {
   BoxSession(std::string path, size_t recordSize);
 
   // Reads the four records (defaults where the file holds no whole record);
-  // creates the file with `defaults` when it is missing.
-  std::vector<Record> Load(std::span<const uint8_t> defaults);
+  // creates the file with `defaults` when it is missing, unless
+  // `createMissing` is false (a read that must leave the folder as it is).
+  std::vector<Record> Load(std::span<const uint8_t> defaults, bool createMissing = true);
 
   // Writes the four records at the end of a run. Returns false when writing
   // was attempted and failed (Error() then says why); a file deleted during

@@ -3,10 +3,14 @@
 
 #include "platform/terminal/app.h"
 #include "tui/title.h"
+#include "vortamen/export.h"
 #include "vortamen/layout.h"
 #include "vortamen/program.h"
 
 int main(int argc, char** argv) {
+  if (const auto status =
+          box::RunSubcommand(vortamen::ExportDefinition(), argc, argv, std::cout, std::cerr))
+    return *status;
   const platform::ProgramInfo info{
       "vortamen", "Designs closed, vented and passive-radiator woofer boxes.",
       vortamen::kSessionFileName, "", tui::TitleVersion(vortamen::layout::kTitleLines)};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <span>
 
 #include "core/complex.h"
 #include "core/driver.h"
@@ -197,7 +198,8 @@ bool SameBits(const ComplexLanes& a, const ComplexLanes& b) {
 // N/D, H = s³/E (exactly 1 without an equalizer), S = G·H, Z = RE·D/DM, the
 // cone excursion from X/D·H and the vent or PR output from V/D·H, each level
 // 20·log10 of its own magnitude.
-SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& air) {
+SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
+                        std::span<const double> frequencies) {
   using namespace core;
   constexpr double kTwoPi = 2.0 * std::numbers::pi;
   constexpr double kReferencePressure = 2e-5;  // 20 µPa
@@ -207,10 +209,13 @@ SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& a
   const ResponsePolynomials p = BuildPolynomials(slot);
   const BoxKind kind = KindOf(slot);
   const bool withEq = EqOrderOf(slot) != 0;
-  const GridArray& grid = FrequencyGrid();
-
+  // Points past the last frequency repeat it; their values are not kept.
+  const size_t n = std::min(frequencies.size(), kGridPoints);
   SystemCurves c;
   c.hasVentOrPR = kind != BoxKind::Closed;
+  if (n == 0) return c;
+  GridArray grid{};
+  for (size_t k = 0; k < kGridPoints; ++k) grid[k] = frequencies[std::min(k, n - 1)];
 
   Lanes x;
   for (size_t k = 0; k < kLanes; ++k) x[k] = grid[std::min(k, kGridPoints - 1)] / drv.fS;
@@ -287,6 +292,11 @@ SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& a
     }
   }
   return c;
+}
+
+SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& air) {
+  const core::GridArray& grid = core::FrequencyGrid();
+  return EvaluateAt(slot, air, grid);
 }
 
 }  // namespace vortamen

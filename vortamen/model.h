@@ -10,6 +10,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <span>
 
 #include "box/common_curves.h"
 #include "core/air.h"
@@ -68,5 +69,11 @@ struct SystemCurves : box::CommonCurves {
 // driver under the given air conditions. The equalizer shapes everything
 // except the impedance.
 SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& air);
+
+// The same evaluation at up to 65 frequencies of the caller's (the export's
+// own grids), in the curves' first entries; EvaluateSystem is this on the
+// grid, so the two give the same bits at the same frequency.
+SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
+                        std::span<const double> frequencies);
 
 }  // namespace vortamen

@@ -1,0 +1,175 @@
+#include "batch/args.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace batch {
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view choices) {
+  std::vector<std::string_view> words;
+  size_t start = 0;
+  while (start <= choices.size()) {
+    const size_t bar = choices.find('|', start);
+    const size_t end = bar == std::string_view::npos ? choices.size() : bar;
+    words.push_back(choices.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+// Reads the whole text as a double; '.' is the decimal point.
+std::optional<double> ReadDouble(std::string_view text) {
+  double v = 0.0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  const auto [ptr, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || ptr != last || first == last) return std::nullopt;
+  return v;
+}
+
+// The checked value, or empty when `text` is not one the option accepts.
+std::optional<std::string> Check(const ArgSpec& spec, std::string_view text) {
+  switch (spec.kind) {
+    case ArgKind::Number:
+    case ArgKind::Integer: {
+      const auto v = ReadDouble(text);
+      if (!v || !std::isfinite(*v) || *v < spec.min || *v > spec.max) return std::nullopt;
+      if (spec.kind == ArgKind::Integer && std::floor(*v) != *v) return std::nullopt;
+      return std::string(text);
+    }
+    case ArgKind::Choice: {
+      const auto words = Words(spec.choices);
+      if (std::find(words.begin(), words.end(), text) == words.end()) return std::nullopt;
+      return std::string(text);
+    }
+    case ArgKind::Letters: {
+      if (text.empty()) return std::nullopt;
+      std::string out;
+      for (char c : text) {
+        const char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (spec.choices.find(up) == std::string_view::npos) return std::nullopt;
+        if (out.find(up) != std::string::npos) return std::nullopt;
+        out += up;
+      }
+      return out;
+    }
+    case ArgKind::Text:
+      if (text.empty()) return std::nullopt;
+      return std::string(text);
+    case ArgKind::Flag:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string FormatNumber(double v) {
+  char buf[64];
+  const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  if (ec != std::errc()) return "nan";
+  return std::string(buf, ptr);
+}
+
+std::string Accepts(const ArgSpec& spec) {
+  switch (spec.kind) {
+    case ArgKind::Number:
+      return "a number from " + FormatNumber(spec.min) + " to " + FormatNumber(spec.max);
+    case ArgKind::Integer:
+      return "a whole number from " + FormatNumber(spec.min) + " to " + FormatNumber(spec.max);
+    case ArgKind::Choice:
+      return std::string(spec.choices);
+    case ArgKind::Letters: {
+      std::string s = "letters from ";
+      s += spec.choices.front();
+      s += " to ";
+      s += spec.choices.back();
+      s += ", each once";
+      return s;
+    }
+    case ArgKind::Text:
+      return "a file name";
+    case ArgKind::Flag:
+      return "no value";
+  }
+  return {};
+}
+
+std::string Args::Text(std::string_view name, std::string_view fallback) const {
+  const auto it = values_.find(name);
+  return it == values_.end() ? std::string(fallback) : it->second;
+}
+
+double Args::Number(std::string_view name, double fallback) const {
+  const auto it = values_.find(name);
+  if (it == values_.end()) return fallback;
+  return ReadDouble(it->second).value_or(fallback);
+}
+
+ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> specs) {
+  ParseResult r;
+  Args args;
+  for (std::string_view a : argv) {
+    if (a == "--help") {
+      r.help = true;
+      return r;
+    }
+    if (a.substr(0, 2) != "--") {
+      r.error = "unexpected argument '" + std::string(a) + "'";
+      return r;
+    }
+    const size_t eq = a.find('=');
+    const std::string_view name = a.substr(2, eq == std::string_view::npos ? a.npos : eq - 2);
+    const auto spec = std::find_if(specs.begin(), specs.end(),
+                                   [name](const ArgSpec& s) { return s.name == name; });
+    if (spec == specs.end()) {
+      r.error = "unknown option '" + std::string(a) + "'";
+      return r;
+    }
+    const std::string option = "--" + std::string(name);
+    if (spec->kind == ArgKind::Flag) {
+      if (eq != std::string_view::npos) {
+        r.error = option + " takes no value";
+        return r;
+      }
+      args.Values()[std::string(name)] = "";
+      continue;
+    }
+    if (eq == std::string_view::npos) {
+      r.error = option + " needs a value: " + Accepts(*spec);
+      return r;
+    }
+    const std::string_view text = a.substr(eq + 1);
+    const auto value = Check(*spec, text);
+    if (!value) {
+      r.error = option + " accepts " + Accepts(*spec) + ", not '" + std::string(text) + "'";
+      return r;
+    }
+    args.Values()[std::string(name)] = *value;
+  }
+  r.args = std::move(args);
+  return r;
+}
+
+std::string HelpText(std::string_view usage, std::string_view summary,
+                     std::span<const ArgSpec> specs) {
+  std::ostringstream out;
+  out << "Usage: " << usage << "\n" << summary << "\n\nOptions:\n";
+  for (const ArgSpec& s : specs) {
+    std::string left = "  --" + std::string(s.name);
+    if (s.kind != ArgKind::Flag) left += "=VALUE";
+    out << left;
+    out << std::string(left.size() < 24 ? 24 - left.size() : 1, ' ') << s.help;
+    if (s.kind != ArgKind::Flag && s.kind != ArgKind::Text) out << " (" << Accepts(s) << ")";
+    out << "\n";
+  }
+  out << "  --help                show this help and exit\n";
+  return out.str();
+}
+
+}  // namespace batch

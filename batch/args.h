@@ -1,0 +1,65 @@
+// The options of a program's subcommands (export, plot): one table of the
+// options a subcommand takes, each with what it accepts, and one parser with
+// one set of error rules. Every error is one line naming the option and what
+// it accepts; the caller prints it and exits with status 2.
+#pragma once
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace batch {
+
+enum class ArgKind {
+  Number,   // a finite real number in [min, max]
+  Integer,  // a whole number in [min, max]
+  Choice,   // one of the '|'-separated words of `choices`
+  Letters,  // one or more distinct letters from `choices`, upper or lower case
+  Text,     // any non-empty text (a file name)
+  Flag,     // no value
+};
+
+struct ArgSpec {
+  std::string_view name;  // without the leading "--"
+  ArgKind kind = ArgKind::Text;
+  double min = 0.0, max = 0.0;
+  std::string_view choices;
+  std::string_view help;  // one line for --help
+};
+
+// The options given, validated. Letters are kept in upper case.
+class Args {
+ public:
+  bool Has(std::string_view name) const { return values_.count(std::string(name)) != 0; }
+  std::string Text(std::string_view name, std::string_view fallback = "") const;
+  double Number(std::string_view name, double fallback) const;
+  std::map<std::string, std::string, std::less<>>& Values() { return values_; }
+
+ private:
+  std::map<std::string, std::string, std::less<>> values_;
+};
+
+struct ParseResult {
+  std::optional<Args> args;  // empty on an error or --help
+  bool help = false;         // --help was given
+  std::string error;         // the one line, without the program name
+};
+
+// Parses the arguments after the subcommand's name. Only "--name=value" (and
+// "--name" for a flag) are taken; an option given twice keeps the last value.
+ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> specs);
+
+// What an option accepts, as the error lines and --help say it.
+std::string Accepts(const ArgSpec& spec);
+
+// The usage text of a subcommand: `usage` then each option with its help.
+std::string HelpText(std::string_view usage, std::string_view summary,
+                     std::span<const ArgSpec> specs);
+
+// A number as text that reads back to the same double, with '.' as the
+// decimal point whatever the locale.
+std::string FormatNumber(double v);
+
+}  // namespace batch

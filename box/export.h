@@ -1,0 +1,100 @@
+// The non-interactive face of the box programs: `PROGRAM export` writes the
+// chosen systems' curves and values as CSV, JSON, FRD or ZMA, on the same
+// model functions the plot command draws from (the exported numbers are the
+// plotted numbers). It needs no terminal, draws nothing and never writes the
+// session file.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/args.h"
+#include "box/common_curves.h"
+#include "core/driver.h"
+
+namespace box {
+
+// One value of a system with its unit as the program's windows show it.
+struct NamedValue {
+  std::string name;
+  std::string unit;
+  double value = 0.0;
+};
+
+// A curve a program adds to the common ones (vent air speed, PR excursion,
+// line exit speed): per volt of drive, so the export multiplies it by V as
+// the plot does.
+struct ExtraCurve {
+  std::string name;
+  std::string unit;
+};
+
+// The model's values at one frequency.
+struct ExportPoint : CommonPoint {
+  std::array<double, 2> extra{};
+};
+
+// One chosen system as a program gives it to the export.
+struct ExportSource {
+  std::string id;                   // the driver's ID
+  std::vector<NamedValue> inputs;   // every slot field in its displayed unit
+  std::vector<NamedValue> derived;  // what the miscellaneous window shows
+  core::DriverData driver;          // PE, RE and xmax set the drive and the limits
+  std::vector<ExtraCurve> extras;
+  // The model at each of the frequencies: the common values, and the
+  // extras' values per volt (as many as `extras`).
+  std::function<std::vector<ExportPoint>(std::span<const double> frequencies)> on;
+};
+
+// What a box program supplies.
+struct BoxProgramDef {
+  std::string_view program;      // "vortamen"
+  std::string_view sessionFile;  // "vortamen.ses"
+  size_t recordSize = 0;
+  std::vector<uint8_t> defaults;  // the encoded built-in system
+  // The chosen slot's record as the export reads it (prepared as the plot
+  // prepares its copy).
+  std::function<ExportSource(std::span<const uint8_t> record)> source;
+};
+
+// The frequencies of an export: the program's 65-point grid, or N points
+// spaced logarithmically from `from` to `to`.
+std::vector<double> ExportGrid(const batch::Args& args);
+
+// One system's curves on `grid` at drive voltage V, in the CSV's column
+// order: the responses, impedance, SPL, excursion, extras, group delay and
+// maximum SPL; the names carry the system's letter and the unit.
+struct ExportCurve {
+  std::string name;  // without the letter: "SPL"
+  std::string unit;  // "dB"
+  std::vector<double> values;
+};
+std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, const std::vector<double>& grid,
+                                        double V);
+
+// The options of `export`, for --help, the completion and the tests.
+std::span<const batch::ArgSpec> ExportOptions();
+
+// Runs `PROGRAM export ARGS...` (args: what follows "export"): 0, 1 when the
+// output or the session file cannot be used, 2 on a usage error.
+int RunExport(const BoxProgramDef& def, std::span<const std::string_view> args, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace box
+
+namespace box {
+
+// The subcommand of a box program's command line, when its first argument
+// names one ("export"): its exit status; nothing when the program runs
+// interactively.
+std::optional<int> RunSubcommand(const BoxProgramDef& def, int argc, const char* const* argv,
+                                 std::ostream& out, std::ostream& err);
+
+}  // namespace box

@@ -1,0 +1,133 @@
+// vortamen export on bad input: wrong command lines end with status 2 and
+// one line naming the option, an output that cannot be written with status
+// 1 leaving the old file as it was, and damaged session values are exported
+// as null or left out with status 0. No run writes a session file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "batch/output.h"
+#include "tests/vortamen/export_harness.h"
+
+namespace vortamen_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+TEST(ExportErrors, WrongCommandLinesWriteNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string mention;  // the option the line names
+  };
+  const Case cases[] = {
+      {{"--colour=red"}, 2, "--colour"},
+      {{"--systems=E"}, 2, "--systems"},
+      {{"--systems=AA"}, 2, "--systems"},
+      {{"--systems="}, 2, "--systems"},
+      {{"--format=xls"}, 2, "--format"},
+      {{"--format"}, 2, "--format"},
+      {{"--watts=abc"}, 2, "--watts"},
+      {{"--watts=81"}, 2, "--watts"},  // above the driver's PE of 80 W
+      {{"--watts=0"}, 2, "--watts"},
+      {{"--watts=nan"}, 2, "--watts"},
+      {{"--points=1"}, 2, "--points"},
+      {{"--points=2.5"}, 2, "--points"},
+      {{"--from=500"}, 2, "--from"},  // above the default 400 Hz
+      {{"--from=100", "--to=50"}, 2, "--from"},
+      {{"--to=inf"}, 2, "--to"},
+      {{"--systems=AB", "--format=frd"}, 2, "--systems"},
+      {{"--systems=AB", "--format=zma"}, 2, "--systems"},
+      {{"stray"}, 2, "stray"},
+      {{"--output=/nonexistent-folder/x.csv"}, 1, "/nonexistent-folder/x.csv"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    TempDir dir;
+    const fs::path out = dir.Path() / "out.csv";
+    std::vector<std::string> args = c.args;
+    args.push_back("--session=" + (dir.Path() / "v.ses").string());
+    if (c.status == 2) args.push_back("--output=" + out.string());
+    const ExportRun r = Export(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("vortamen export: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(dir.Path())) << "a file was written";
+  }
+}
+
+// A write that fails leaves the file that was there untouched: the result is
+// written beside it first (here that place is taken by a folder).
+TEST(ExportErrors, FailedWriteKeepsTheOldFile) {
+  TempDir dir;
+  const fs::path out = dir.Path() / "kept.csv";
+  testing_support::WriteBytes(out, {'o', 'l', 'd'});
+  fs::create_directory(batch::BesidePath(out.string()));
+  const ExportRun r =
+      Export({"--session=" + (dir.Path() / "v.ses").string(), "--output=" + out.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find(out.string()), std::string::npos);
+  EXPECT_EQ(testing_support::ReadBytes(out), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  // And one that succeeds replaces it.
+  fs::remove(batch::BesidePath(out.string()));
+  EXPECT_EQ(
+      Export({"--session=" + (dir.Path() / "v.ses").string(), "--output=" + out.string()}).status,
+      0);
+  EXPECT_GT(fs::file_size(out), 1000u);
+  EXPECT_FALSE(fs::exists(dir.Path() / "v.ses"));
+}
+
+TEST(ExportErrors, MissingSessionFileIsTheDefaultsAndStaysMissing) {
+  TempDir dir;
+  const fs::path ses = dir.Path() / "none.ses";
+  const ExportRun withFile = Export({"--session=" + ses.string(), "--format=json"});
+  ASSERT_EQ(withFile.status, 0);
+  EXPECT_FALSE(fs::exists(ses));
+  WriteExportSession(ses, {});
+  EXPECT_EQ(Export({"--session=" + ses.string(), "--format=json"}).out, withFile.out);
+}
+
+TEST(ExportErrors, DamagedValuesAreNullOrLeftOut) {
+  TempDir dir;
+  const fs::path ses = dir.Path() / "bad.ses";
+  vortamen::SystemSlot nanDriver = vortamen::DefaultSystem();
+  nanDriver.driver.QES = std::numeric_limits<double>::quiet_NaN();
+  vortamen::SystemSlot outOfRange = vortamen::DefaultSystem();
+  outOfRange.BoxType = 9;      // counts as closed
+  outOfRange.eq.EqOrder = 77;  // counts as 3
+  outOfRange.VB = -5.0;
+  outOfRange.driver.PE = std::numeric_limits<double>::infinity();
+  WriteExportSession(ses, {nanDriver, outOfRange});
+
+  const ExportRun json = Export({"--session=" + ses.string(), "--systems=AB", "--format=json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  const auto& a = j["systems"][0];
+  EXPECT_TRUE(a["inputs"]["QES"]["value"].is_null());
+  EXPECT_TRUE(a["derived"]["QTS"]["value"].is_null());
+  for (const auto& v : a["curves"]["SPL"]["values"]) EXPECT_TRUE(v.is_null());
+  EXPECT_EQ(j["systems"][1]["inputs"]["BoxType"]["value"], 9);
+  EXPECT_TRUE(j["systems"][1]["derived"].contains("fC"));
+
+  const ExportRun frd = Export({"--session=" + ses.string(), "--format=frd"});
+  EXPECT_EQ(frd.status, 0);
+  EXPECT_EQ(frd.out.find('\n', frd.out.rfind("* ")), frd.out.size() - 1)
+      << "only comment lines: " << frd.out;
+  EXPECT_NE(frd.err.find("65 of 65 points left out"), std::string::npos) << frd.err;
+  EXPECT_EQ(std::count(frd.err.begin(), frd.err.end(), '\n'), 1);
+
+  const ExportRun csv = Export({"--session=" + ses.string(), "--systems=B", "--watts=9999"});
+  EXPECT_EQ(csv.status, 0) << csv.err;  // a PE of infinity sets no limit
+  EXPECT_FALSE(fs::exists(dir.Path() / "vortamen.ses"));
+}
+
+}  // namespace
+}  // namespace vortamen_test

@@ -1,0 +1,319 @@
+// vortamen export: each format read back by a reader of its own (JSON by
+// nlohmann, CSV by the tests' reader, FRD/ZMA line by line with strtod), the
+// numbers equal to the model the plot draws from and to the screen, and one
+// response of each box checked against its closed form.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <fstream>
+#include <locale>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <regex>
+#include <sstream>
+
+#include "core/air.h"
+#include "tests/support/csv.h"
+#include "tests/vortamen/export_harness.h"
+#include "tests/vortamen/harness.h"
+#include "vortamen/misc_calc.h"
+#include "vortamen/model.h"
+#include "vortamen/plots.h"
+
+namespace vortamen_test {
+namespace {
+
+using nlohmann::json;
+using vortamen::BoxKind;
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The column of `name` in a CSV's rows as numbers (NaN for an empty field).
+std::vector<double> CsvColumn(const std::vector<testing_support::CsvRow>& rows,
+                              const std::string& name) {
+  const auto& header = rows.at(0);
+  const auto it = std::find(header.begin(), header.end(), name);
+  EXPECT_NE(it, header.end()) << name;
+  if (it == header.end()) return {};
+  const size_t col = static_cast<size_t>(it - header.begin());
+  std::vector<double> v;
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const auto n = testing_support::CsvNumber(rows[r].at(col));
+    EXPECT_TRUE(n.has_value()) << rows[r][col];
+    v.push_back(n.value_or(0.0));
+  }
+  return v;
+}
+
+// "frequency value phase" lines of an FRD/ZMA text; comment lines counted.
+struct FrequencyFile {
+  std::vector<std::array<double, 3>> points;
+  std::vector<std::string> comments;
+};
+FrequencyFile ReadFrequencyFile(const std::string& text) {
+  FrequencyFile f;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '*') {
+      f.comments.push_back(line);
+      continue;
+    }
+    std::array<double, 3> p{};
+    const char* s = line.c_str();
+    char* end = nullptr;
+    for (double& v : p) {
+      v = std::strtod(s, &end);
+      EXPECT_NE(end, s) << line;
+      s = end;
+    }
+    EXPECT_EQ(*end, '\0') << line;
+    f.points.push_back(p);
+  }
+  return f;
+}
+
+class ExportFormats : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A: closed, B: vented, C: the default PR box with a second-order equalizer.
+    vortamen::SystemSlot pr = vortamen::DefaultSystem();
+    pr.eq.EqOrder = 2;
+    systems_ = {LosslessBox(BoxKind::Closed, 20.0), LosslessBox(BoxKind::Vented, 40.0, 35.0), pr};
+    WriteExportSession(session_, systems_);
+  }
+  std::string Session() const { return "--session=" + session_.string(); }
+
+  TempDir dir_;
+  fs::path session_ = dir_.Path() / "in.ses";
+  std::vector<vortamen::SystemSlot> systems_;
+};
+
+TEST_F(ExportFormats, CsvColumnsAreThePlottedCurvesAtTheGridPoints) {
+  const fs::path out = dir_.Path() / "all.csv";
+  const ExportRun r = Export({Session(), "--systems=cab", "--output=" + out.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const auto rows = testing_support::ReadCsv(ReadText(out));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 66u);
+
+  // The plot's own evaluation of A to C, and its graphs at the offered power.
+  const auto air = core::DefaultAir();
+  const vortamen::PlotData data = vortamen::EvaluatePlot(7, systems_, air);
+  ASSERT_EQ(data.systems.size(), 3u);
+  const double V = std::sqrt(data.defaultPower * data.resistance);
+  const auto& grid = core::FrequencyGrid();
+  EXPECT_EQ(CsvColumn(*rows, "frequency (Hz)"), std::vector<double>(grid.begin(), grid.end()));
+
+  platform::ScriptedBackend keys;
+  platform::Machine machine(keys, {});
+  tui::Ui ui(machine);
+  graph::Graph g(ui);
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string L(1, static_cast<char>('A' + i));
+    SCOPED_TRACE(L);
+    const auto& c = data.curves[i];
+    struct Col {
+      std::string name;
+      const core::GridArray& values;
+    };
+    for (const Col& col : {Col{"box magnitude (dB)", c.boxMag}, Col{"box phase (deg)", c.boxPhase},
+                           Col{"system magnitude (dB)", c.systemMag},
+                           Col{"impedance magnitude (ohm)", c.impedanceMag},
+                           Col{"impedance phase (deg)", c.impedancePhase}}) {
+      SCOPED_TRACE(col.name);
+      EXPECT_EQ(CsvColumn(*rows, L + " " + col.name),
+                std::vector<double>(col.values.begin(), col.values.end()));
+    }
+    // The one-system graphs of the SPL and the excursion: the exported
+    // values fall on the plotted pixel rows.
+    vortamen::PlotData one = vortamen::EvaluatePlot(static_cast<uint8_t>(1u << i), systems_, air);
+    const double Vone = std::sqrt(one.defaultPower * one.resistance);
+    ASSERT_EQ(Vone, V);  // same driver: the same drive
+    for (auto [key, name, scale] :
+         {std::tuple{'S', "SPL (dB)", graph::kScaleSpl},
+          std::tuple{'D', "cone excursion (mm)", graph::kScaleExcursion},
+          std::tuple{'A', "impedance magnitude (ohm)", graph::kScaleImpedance}}) {
+      SCOPED_TRACE(key);
+      const auto plan = vortamen::BuildGraph(g, one, key, V, "80.0");
+      ASSERT_TRUE(plan);
+      const std::vector<double> values = CsvColumn(*rows, L + " " + name);
+      ASSERT_EQ(values.size(), 65u);
+      for (size_t k = 0; k < 65; ++k)
+        EXPECT_EQ(g.ValueToPixelY(scale, values[k]), plan->curves[0][k]) << k;
+    }
+  }
+  // The vent and PR curves only where the box has them.
+  const auto& header = rows->at(0);
+  EXPECT_EQ(std::count(header.begin(), header.end(), "B vent air speed (%c)"), 1);
+  EXPECT_EQ(std::count(header.begin(), header.end(), "C PR excursion (mm)"), 1);
+  EXPECT_EQ(std::count_if(header.begin(), header.end(),
+                          [](const std::string& h) {
+                            return h.rfind("A vent", 0) == 0 || h.rfind("A PR", 0) == 0;
+                          }),
+            0);
+  const std::vector<double> vent = CsvColumn(*rows, "B vent air speed (%c)");
+  for (size_t k = 0; k < 65; ++k) EXPECT_EQ(vent[k], data.curves[1].ventOrPRPerVolt[k] * V);
+}
+
+TEST_F(ExportFormats, JsonHoldsInputsMiscValuesAndCurves) {
+  const ExportRun r = Export({Session(), "--systems=ab", "--format=json", "--watts=20"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["watts"], 20.0);
+  ASSERT_EQ(j["systems"].size(), 2u);
+  const json& a = j["systems"][0];
+  EXPECT_EQ(a["system"], "A");
+  EXPECT_EQ(a["inputs"]["VB"]["value"], 20.0);
+  EXPECT_EQ(a["inputs"]["VB"]["unit"], "l");
+  EXPECT_EQ(a["inputs"]["QAS"]["value"], vortamen::kLossless);
+  EXPECT_EQ(a["derived"]["fC"]["value"], vortamen::ClosedBoxResonance(systems_[0]));
+  // A lossless box has no finite QBS: null, as JSON has no infinity.
+  EXPECT_TRUE(a["derived"]["QBS"]["value"].is_null());
+  const vortamen::CutOffs cut = vortamen::ComputeCutOffs(systems_[0]);
+  ASSERT_TRUE(cut.valid);
+  EXPECT_EQ(a["derived"]["f3B"]["value"], cut.f3B);
+  const json& b = j["systems"][1];
+  EXPECT_EQ(b["derived"]["VL"]["value"], vortamen::VentLength(35.0, systems_[1].VentDiameter / 2.0,
+                                                              40.0, core::DefaultAir().SoundSpeed));
+  const auto curves = vortamen::EvaluateSystem(systems_[1], core::DefaultAir());
+  const json& mag = b["curves"]["system magnitude"];
+  EXPECT_EQ(mag["unit"], "dB");
+  ASSERT_EQ(mag["values"].size(), 65u);
+  for (size_t k = 0; k < 65; ++k) EXPECT_EQ(mag["values"][k].get<double>(), curves.systemMag[k]);
+  // 20 W into the largest RE.
+  const double V = std::sqrt(20.0 * systems_[0].driver.RE);
+  EXPECT_EQ(b["curves"]["SPL"]["values"][10].get<double>(),
+            curves.splPerVolt[10] + 20.0 * std::log10(V));
+}
+
+// The miscellaneous window of the running program shows the JSON's values to
+// its digits.
+TEST_F(ExportFormats, JsonMiscValuesAreTheScreens) {
+  const ExportRun r = Export({Session(), "--format=json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json derived = json::parse(r.out)["systems"][0]["derived"];
+  fs::copy_file(session_, dir_.Path() / "vortamen.ses");
+  vortamen_test::Session run(dir_.Path());
+  std::string misc;
+  run.Then([&] {
+    for (int row = 18; row <= 23; ++row) misc += run.Line(row) + "\n";
+  });
+  run.Type("q");
+  ASSERT_TRUE(run.Go());
+  for (const char* name : {"fC", "f3B", "f3S", "CMS", "MMS", "RMS", "Bl", "Sns", "QTS"}) {
+    SCOPED_TRACE(name);
+    std::smatch m;
+    const std::regex re(std::string(name) + R"(\s*=\s*(-?[0-9]+\.([0-9]+)))");
+    ASSERT_TRUE(std::regex_search(misc, m, re)) << misc;
+    const double shown = std::stod(m[1].str());
+    const double half = 0.5 * std::pow(10.0, -static_cast<double>(m[2].length()));
+    EXPECT_NEAR(derived[name]["value"].get<double>(), shown, half * 1.0001);
+  }
+  EXPECT_NE(misc.find("QBS = "), std::string::npos);
+}
+
+TEST_F(ExportFormats, FrdAndZmaLinesAreSplAndImpedance) {
+  const auto air = core::DefaultAir();
+  const auto curves = vortamen::EvaluateSystem(systems_[1], air);
+  const double V = std::sqrt(80.0 * systems_[1].driver.RE);
+  ASSERT_EQ(systems_[1].driver.PE, 80.0);
+  for (const char* format : {"frd", "zma"}) {
+    SCOPED_TRACE(format);
+    const fs::path out = dir_.Path() / (std::string("b.") + format);
+    const ExportRun r = Export(
+        {Session(), "--systems=B", std::string("--format=") + format, "--output=" + out.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const FrequencyFile f = ReadFrequencyFile(ReadText(out));
+    ASSERT_EQ(f.comments.size(), 3u);
+    EXPECT_NE(f.comments[0].find("vortamen"), std::string::npos);
+    EXPECT_NE(f.comments[1].find("system B"), std::string::npos);
+    EXPECT_NE(f.comments[2].find("80 W"), std::string::npos);
+    ASSERT_EQ(f.points.size(), 65u);
+    for (size_t k = 0; k < 65; ++k) {
+      EXPECT_EQ(f.points[k][0], core::FrequencyGrid()[k]);
+      if (k > 0) {
+        EXPECT_GT(f.points[k][0], f.points[k - 1][0]);
+      }
+      if (std::string(format) == "frd") {
+        EXPECT_EQ(f.points[k][1], curves.splPerVolt[k] + 20.0 * std::log10(V));
+        EXPECT_EQ(f.points[k][2], curves.systemPhase[k]);
+      } else {
+        EXPECT_EQ(f.points[k][1], curves.impedanceMag[k]);
+        EXPECT_EQ(f.points[k][2], curves.impedancePhase[k]);
+      }
+    }
+  }
+}
+
+// The decimal point stays '.' under a locale that writes ',' (the C++
+// global locale always; the C locale where one is installed).
+struct CommaPoint : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+TEST_F(ExportFormats, DecimalPointWhateverTheLocale) {
+  const std::string savedC = std::setlocale(LC_ALL, nullptr);
+  const std::locale savedCpp =
+      std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  const ExportRun r = Export({Session(), "--format=zma", "--watts=12.5"});
+  std::setlocale(LC_ALL, savedC.c_str());
+  std::locale::global(savedCpp);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find(','), std::string::npos);
+  const FrequencyFile f = ReadFrequencyFile(r.out);
+  ASSERT_EQ(f.points.size(), 65u);
+  EXPECT_EQ(f.points[1][0], core::FrequencyGrid()[1]);
+  EXPECT_NE(f.comments[2].find("12.5 W"), std::string::npos);
+}
+
+// A lossless closed box is the second-order high-pass of fC and QTC; a
+// lossless vented box at its tuning has |G| = h²/α with a still cone.
+TEST_F(ExportFormats, ResponsesAgainstTheirClosedForms) {
+  const vortamen::SystemSlot& closed = systems_[0];
+  const core::DriverData& d = closed.driver;
+  const double alpha = d.VAS / closed.VB;
+  const double fC = d.fS * std::sqrt(1.0 + alpha);
+  const double QTC = core::ComputeQTS(d.QES, d.QMS) * std::sqrt(1.0 + alpha);
+  ExportRun r = Export({Session(), "--points=7", "--from=15", "--to=300"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = testing_support::ReadCsv(r.out);
+  ASSERT_TRUE(rows);
+  const std::vector<double> f = CsvColumn(*rows, "frequency (Hz)");
+  const std::vector<double> mag = CsvColumn(*rows, "A box magnitude (dB)");
+  const std::vector<double> phase = CsvColumn(*rows, "A box phase (deg)");
+  ASSERT_EQ(f.size(), 7u);
+  EXPECT_EQ(f.front(), 15.0);
+  EXPECT_EQ(f.back(), 300.0);
+  for (size_t k = 0; k < f.size(); ++k) {
+    SCOPED_TRACE(f[k]);
+    const double u = f[k] / fC;
+    const double re = 1.0 - u * u, im = u / QTC;
+    EXPECT_NEAR(mag[k], 20.0 * std::log10(u * u / std::hypot(re, im)), 1e-9);
+    EXPECT_NEAR(phase[k], 180.0 - std::atan2(im, re) * 180.0 / std::numbers::pi, 1e-9);
+  }
+
+  const vortamen::SystemSlot& vented = systems_[1];
+  const double h = vented.fB / vented.driver.fS;
+  const double alphaV = vented.driver.VAS / vented.VB;
+  r = Export({Session(), "--systems=B", "--points=3", "--from=17.5", "--to=70"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  rows = testing_support::ReadCsv(r.out);
+  ASSERT_TRUE(rows);
+  const std::vector<double> fv = CsvColumn(*rows, "frequency (Hz)");
+  ASSERT_NEAR(fv[1], 35.0, 1e-12);
+  EXPECT_NEAR(CsvColumn(*rows, "B box magnitude (dB)")[1], 20.0 * std::log10(h * h / alphaV), 1e-6);
+  const std::vector<double> x = CsvColumn(*rows, "B cone excursion (mm)");
+  EXPECT_LT(x[1], 1e-6 * std::max(x[0], x[2]));
+}
+
+}  // namespace
+}  // namespace vortamen_test
