@@ -267,9 +267,10 @@ std::optional<int> RunSubcommand(const BoxProgramDef& def, int argc, const char*
                                  std::ostream& out, std::ostream& err) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view name = argv[1];
-  if (name != "export") return std::nullopt;
+  if (name != "export" && name != "plot") return std::nullopt;
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  if (name == "plot") return RunPlot(def, args, out, err);
   return RunExport(def, args, out, err);
 }
 

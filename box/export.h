@@ -17,7 +17,9 @@
 
 #include "batch/args.h"
 #include "box/common_curves.h"
+#include "box/plot.h"
 #include "core/driver.h"
+#include "graph/graph.h"
 
 namespace box {
 
@@ -53,6 +55,17 @@ struct ExportSource {
   std::function<std::vector<ExportPoint>(std::span<const double> frequencies)> on;
 };
 
+// The chosen systems evaluated for a graph, as the plot command holds them.
+struct PlotSource {
+  double power = 0.0;       // the drive power offered (the smallest PE)
+  double resistance = 0.0;  // the resistance that turns it into a voltage
+  std::string keys;         // the graph keys of the PICK box for these systems
+  // The graph of an upper-case key at drive V with the power text `watts`.
+  std::function<std::optional<GraphPlan>(const graph::Graph& g, char key, double V,
+                                         const std::string& watts)>
+      build;
+};
+
 // What a box program supplies.
 struct BoxProgramDef {
   std::string_view program;      // "vortamen"
@@ -62,6 +75,9 @@ struct BoxProgramDef {
   // The chosen slot's record as the export reads it (prepared as the plot
   // prepares its copy).
   std::function<ExportSource(std::span<const uint8_t> record)> source;
+  // The systems of `plotSet` (A = 1 ... D = 8) from the four records, as
+  // the plot command evaluates them.
+  std::function<PlotSource(std::span<const std::vector<uint8_t>> records, uint8_t plotSet)> plot;
 };
 
 // The frequencies of an export: the program's 65-point grid, or N points
@@ -84,6 +100,11 @@ std::span<const batch::ArgSpec> ExportOptions();
 
 // Runs `PROGRAM export ARGS...` (args: what follows "export"): 0, 1 when the
 // output or the session file cannot be used, 2 on a usage error.
+// Runs `PROGRAM plot ARGS...`: the graph of one PICK key as a PNG file.
+std::span<const batch::ArgSpec> PlotOptions();
+int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> args, std::ostream& out,
+            std::ostream& err);
+
 int RunExport(const BoxProgramDef& def, std::span<const std::string_view> args, std::ostream& out,
               std::ostream& err);
 

@@ -181,6 +181,13 @@ void CalculatingNotice(tui::Ui& ui, tui::WindowId window, bool show, bool blink)
   }
 }
 
+void DrawPlan(graph::Graph& g, const GraphPlan& plan) {
+  graph::CurveList list{};
+  for (size_t i = 0; i < graph::kMaxCurves; ++i) list[i] = &plan.curves[i];
+  g.DrawAxes(plan.title, plan.unit, plan.scale, plan.curveCount, plan.labels);
+  g.PlotCurves(plan.curveCount, list);
+}
+
 void RunBoxPlot(tui::Ui& ui, graph::Graph& g, const WattsDef& watts, const DriveBasis& basis,
                 const PickDef& pick, const GraphBuilder& build) {
   const DrivePower power = AskDrivePower(ui, watts, basis.power);
@@ -189,10 +196,7 @@ void RunBoxPlot(tui::Ui& ui, graph::Graph& g, const WattsDef& watts, const Drive
   graph::RunPick(g, pick.lines, pick.place, pick.keys, [&](char key) {
     std::optional<GraphPlan> plan = build(key, V, power.text);
     if (!plan) return;
-    graph::CurveList list{};
-    for (size_t i = 0; i < graph::kMaxCurves; ++i) list[i] = &plan->curves[i];
-    g.DrawAxes(plan->title, plan->unit, plan->scale, plan->curveCount, plan->labels);
-    g.PlotCurves(plan->curveCount, list);
+    DrawPlan(g, *plan);
     g.SavePlot(std::string_view(&key, 1));
   });
   g.LeaveGraphics();

@@ -177,6 +177,10 @@ struct PickDef {
 };
 using GraphBuilder =
     std::function<std::optional<GraphPlan>(char key, double V, const std::string& watts)>;
+// Draws a plan on the graphics screen: the axes, titles and legend, then the
+// curves (what a PICK key shows, and what `plot --png` writes).
+void DrawPlan(graph::Graph& g, const GraphPlan& plan);
+
 void RunBoxPlot(tui::Ui& ui, graph::Graph& g, const WattsDef& watts, const DriveBasis& basis,
                 const PickDef& pick, const GraphBuilder& build);
 

@@ -1,5 +1,6 @@
 #include "vortamen/export.h"
 
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "core/air.h"
 #include "vortamen/misc_calc.h"
 #include "vortamen/model.h"
+#include "vortamen/plots.h"
 
 namespace vortamen {
 
@@ -117,13 +119,30 @@ box::ExportSource ExportSourceOf(const SystemSlot& stored) {
   return s;
 }
 
+box::PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint8_t plotSet) {
+  std::array<SystemSlot, kSlotCount> slots{};
+  for (size_t i = 0; i < kSlotCount && i < records.size(); ++i) slots[i] = DecodeSlot(records[i]);
+  auto data = std::make_shared<const PlotData>(EvaluatePlot(plotSet, slots, core::DefaultAir()));
+  box::PlotSource p;
+  p.power = data->defaultPower;
+  p.resistance = data->resistance;
+  const std::bitset<256> keys = graph::PickKeys(PickLines(data->common));
+  for (int c = 'A'; c <= 'Z'; ++c)
+    if (keys[static_cast<size_t>(c)] && c != 'Q') p.keys += static_cast<char>(c);
+  p.build = [data](const graph::Graph& g, char key, double V, const std::string& watts) {
+    return BuildGraph(g, *data, key, V, watts);
+  };
+  return p;
+}
+
 box::BoxProgramDef ExportDefinition() {
   const auto bytes = EncodeSlot(DefaultSystem());
   return {"vortamen",
           "vortamen.ses",
           kSlotSize,
           {bytes.begin(), bytes.end()},
-          [](std::span<const uint8_t> record) { return ExportSourceOf(DecodeSlot(record)); }};
+          [](std::span<const uint8_t> record) { return ExportSourceOf(DecodeSlot(record)); },
+          PlotSourceOf};
 }
 
 }  // namespace vortamen

@@ -1,0 +1,96 @@
+// `PROGRAM plot`: the graph one PICK key draws, for the chosen systems and
+// drive, drawn on a headless machine of the chosen adapter and written as a
+// PNG file, as --save-plots writes it.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "batch/output.h"
+#include "box/export.h"
+#include "box/slots.h"
+#include "box/watts.h"
+#include "platform/adapter.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/png.h"
+#include "tui/box_session.h"
+#include "tui/data_window.h"
+
+namespace box {
+
+namespace {
+
+// clang-format off
+constexpr std::array<batch::ArgSpec, 6> kPlotOptions{{
+    {"graph", batch::ArgKind::Letters, 0, 0, "ABCDEFGHIJKLMNOPRSTUVWXYZ", "the PICK box letter of the graph"},
+    {"png", batch::ArgKind::Text, 0, 0, "", "PNG file to write (required)"},
+    {"session", batch::ArgKind::Text, 0, 0, "", "session file to read (default: the program's, in the current folder)"},
+    {"systems", batch::ArgKind::Letters, 0, 0, "ABCD", "systems to plot (default A)"},
+    {"watts", batch::ArgKind::Number, 0.1, 9999.9, "", "drive power, at most the smallest PE (default that PE)"},
+    {"adapter", batch::ArgKind::Choice, 0, 0, "cga|ega64|ega|egamono|vga|vgamono|mcga|herc", "display adapter whose screen is drawn (default vga)"},
+}};
+// clang-format on
+
+}  // namespace
+
+std::span<const batch::ArgSpec> PlotOptions() {
+  return kPlotOptions;
+}
+
+int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> argv, std::ostream& out,
+            std::ostream& err) {
+  const std::string prefix = std::string(def.program) + " plot: ";
+  const batch::ParseResult parsed = batch::ParseArgs(argv, kPlotOptions);
+  if (parsed.help) {
+    out << batch::HelpText(std::string(def.program) + " plot --graph=KEY --png=FILE [options]",
+                           "Writes the graph of one PICK box letter as a PNG file without a "
+                           "terminal.",
+                           kPlotOptions);
+    return 0;
+  }
+  auto fail = [&](int status, const std::string& line) {
+    err << prefix << line << "\n";
+    return status;
+  };
+  if (!parsed.args) return fail(2, parsed.error + " (try --help)");
+  const batch::Args& args = *parsed.args;
+  if (!args.Has("graph")) return fail(2, "--graph is needed: the PICK box letter of the graph");
+  if (!args.Has("png")) return fail(2, "--png is needed: the PNG file to write");
+
+  tui::BoxSession session(args.Text("session", def.sessionFile), def.recordSize);
+  const auto records = session.Load(def.defaults, false);
+  uint8_t plotSet = 0;
+  for (char c : args.Text("systems", "A")) plotSet |= static_cast<uint8_t>(1u << (c - 'A'));
+  const PlotSource source = def.plot(records, plotSet);
+
+  const std::string key = args.Text("graph");
+  if (key.size() != 1 || source.keys.find(key[0]) == std::string::npos)
+    return fail(2,
+                "--graph accepts one of " + source.keys + " for these systems, not '" + key + "'");
+  const WattsLimits limits = LimitsFor(source.power);
+  const double W = args.Number("watts", limits.start);
+  if (W > limits.max)
+    return fail(2, "--watts accepts a number from 0.1 to " + batch::FormatNumber(limits.max) +
+                       " (the smallest PE of the systems), not '" + args.Text("watts") + "'");
+  const double V = std::sqrt(W * source.resistance);
+
+  platform::MachineConfig config;
+  config.program = std::string(def.program);
+  config.adapter =
+      platform::AdapterFromName(args.Text("adapter", "vga")).value_or(platform::AdapterKind::VGA);
+  platform::ScriptedBackend keys;
+  platform::Machine machine(keys, config);
+  tui::Ui ui(machine);
+  graph::Graph g(ui);
+  const std::optional<GraphPlan> plan =
+      source.build(g, key[0], V, tui::RealText(W, 1).value_or(""));
+  if (!plan) return fail(2, "--graph accepts one of " + source.keys + ", not '" + key + "'");
+  g.EnterGraphics();
+  DrawPlan(g, *plan);
+  const std::string png = platform::EncodePng(machine.Graphics());
+  const std::string failure = batch::WriteResult(args.Text("png"), png, out);
+  if (!failure.empty()) return fail(1, failure);
+  return 0;
+}
+
+}  // namespace box
