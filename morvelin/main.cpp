@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
   std::string error;
   const int status = platform::RunApp(
       argc, argv, info, [&](platform::Machine& machine, const platform::Options& options) {
-        morvelin::Program program(machine, std::string(morvelin::kSessionFileName),
-                                  !box::SkipTitle(options));
+        morvelin::Program program(machine, options.sessionPath, !box::SkipTitle(options));
         const int result = program.Run();
         error = program.ErrorMessage();
         return result;

@@ -11,7 +11,16 @@ namespace {
 constexpr int kHelpWidth = 80;
 constexpr size_t kHelpColumn = 26;  // where an option's text starts
 
-enum class OptionId { Adapter, Graphics, SavePlots, Printer, PrinterEncoding, Help, Version };
+enum class OptionId {
+  Adapter,
+  Graphics,
+  SavePlots,
+  Printer,
+  PrinterEncoding,
+  Session,
+  Help,
+  Version
+};
 
 struct OptionSpec {
   OptionId id;
@@ -21,11 +30,12 @@ struct OptionSpec {
   std::string_view wanted;     // what the value must be, for "needs a value"
   std::string_view help;       // "%s" stands for the program's name
   bool printerOnly = false;    // only for a program with a screen print
+  bool sessionOnly = false;    // only for a program with a session file
 };
 
 constexpr std::string_view kAdapterNames = "cga|ega64|ega|egamono|vga|vgamono|mcga|herc|mda";
 
-constexpr std::array<OptionSpec, 7> kOptions{{
+constexpr std::array<OptionSpec, 8> kOptions{{
     {OptionId::Adapter, "", "--adapter", "KIND", kAdapterNames,
      "display adapter: cga|ega64|ega|egamono|vga|vgamono|mcga|herc|mda (default vga; vgamono "
      "when NO_COLOR is set)"},
@@ -40,12 +50,16 @@ constexpr std::array<OptionSpec, 7> kOptions{{
      true},
     {OptionId::PrinterEncoding, "", "--printer-encoding", "ENC", "utf8|cp437",
      "utf8 (default) or cp437 for a printer with the PC character set", true},
+    {OptionId::Session, "", "--session", "FILE", "a file",
+     "the session file read at start and written at the end (default %s.ses in the current "
+     "directory)",
+     false, true},
     {OptionId::Help, "-h", "--help", "", "", "show this help and exit"},
     {OptionId::Version, "", "--version", "", "", "show the version and exit"},
 }};
 
 bool Offered(const OptionSpec& o, const ProgramInfo& info) {
-  return !o.printerOnly || info.printer;
+  return (!o.printerOnly || info.printer) && (!o.sessionOnly || !info.sessionFile.empty());
 }
 
 std::string WithName(std::string_view text, std::string_view name) {
@@ -115,6 +129,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
   ParsedCommandLine r;
   Options& o = r.options;
   o.printerPath = std::string(info.name) + ".prn";
+  o.sessionPath = std::string(info.sessionFile);
   bool adapterGiven = false;
   auto exit = [&](int status) {
     r.action = ParsedCommandLine::Action::Exit;
@@ -187,6 +202,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
         break;
       case OptionId::SavePlots:
         o.savePlotsDir = std::string(v);
+        break;
+      case OptionId::Session:
+        o.sessionPath = std::string(v);
         break;
       case OptionId::Printer:
         o.printerPath = std::string(v);

@@ -34,6 +34,7 @@ struct Options {
   PrinterEncoding printerEncoding = PrinterEncoding::Utf8;
   GraphicsMethod graphics = GraphicsMethod::Auto;
   std::string savePlotsDir;
+  std::string sessionPath;  // --session, else the program's session file in the current directory
   std::vector<std::string> args;  // positional arguments (at most one)
 };
 

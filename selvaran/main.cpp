@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   std::string error;
   const int status = platform::RunApp(
       argc, argv, info, [&](platform::Machine& machine, const platform::Options& options) {
-        selvaran::Program program(machine, options);
+        selvaran::Program program(machine, options, options.sessionPath);
         const int result = program.Run();
         error = program.ErrorMessage();
         return result;

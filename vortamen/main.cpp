@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
       vortamen::kSessionFileName, "", tui::TitleVersion(vortamen::layout::kTitleLines)};
   // Reported once the terminal is restored, so the line stays readable.
   std::string error;
-  const int status =
-      platform::RunApp(argc, argv, info, [&](platform::Machine& machine, const platform::Options&) {
-        vortamen::Program program(machine);
+  const int status = platform::RunApp(
+      argc, argv, info, [&](platform::Machine& machine, const platform::Options& options) {
+        vortamen::Program program(machine, options.sessionPath);
         const int result = program.Run();
         error = program.ErrorMessage();
         return result;

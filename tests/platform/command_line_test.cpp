@@ -200,3 +200,23 @@ TEST(CommandLine, VersionNamesTheSuiteAndTheScreens) {
 }
 
 }  // namespace
+
+namespace {
+
+// --session names the session file of a program that keeps one; a program
+// without one does not take it.
+TEST(CommandLine, SessionFile) {
+  EXPECT_EQ(Parse(kBox, {}).r.options.sessionPath, "vortamen.ses");
+  const Parsed other = Parse(kWithArgument, {"--session=/tmp/other.ses", "d"});
+  EXPECT_EQ(other.r.action, ParsedCommandLine::Action::Run);
+  EXPECT_EQ(other.r.options.sessionPath, "/tmp/other.ses");
+  EXPECT_EQ(Parse(kBox, {"--session"}).err,
+            "vortamen: --session needs a value: a file (try --help)\n");
+  const Parsed none = Parse(kNoPrinter, {"--session=x.ses"});
+  EXPECT_EQ(none.r.exitStatus, 2);
+  EXPECT_EQ(none.err, "pellanor: unknown option '--session=x.ses' (try --help)\n");
+  EXPECT_NE(Parse(kBox, {"--help"}).out.find("--session=FILE"), std::string::npos);
+  EXPECT_EQ(Parse(kNoPrinter, {"--help"}).out.find("--session"), std::string::npos);
+}
+
+}  // namespace
