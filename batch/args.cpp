@@ -33,17 +33,17 @@ std::optional<double> ReadDouble(std::string_view text) {
 }
 
 // The checked value, or empty when `text` is not one the option accepts.
-std::optional<std::string> Check(const ArgSpec& spec, std::string_view text) {
-  switch (spec.kind) {
+std::optional<std::string> Check(const ArgSpec& def, std::string_view text) {
+  switch (def.kind) {
     case ArgKind::Number:
     case ArgKind::Integer: {
       const auto v = ReadDouble(text);
-      if (!v || !std::isfinite(*v) || *v < spec.min || *v > spec.max) return std::nullopt;
-      if (spec.kind == ArgKind::Integer && std::floor(*v) != *v) return std::nullopt;
+      if (!v || !std::isfinite(*v) || *v < def.min || *v > def.max) return std::nullopt;
+      if (def.kind == ArgKind::Integer && std::floor(*v) != *v) return std::nullopt;
       return std::string(text);
     }
     case ArgKind::Choice: {
-      const auto words = Words(spec.choices);
+      const auto words = Words(def.choices);
       if (std::find(words.begin(), words.end(), text) == words.end()) return std::nullopt;
       return std::string(text);
     }
@@ -52,7 +52,7 @@ std::optional<std::string> Check(const ArgSpec& spec, std::string_view text) {
       std::string out;
       for (char c : text) {
         const char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        if (spec.choices.find(up) == std::string_view::npos) return std::nullopt;
+        if (def.choices.find(up) == std::string_view::npos) return std::nullopt;
         if (out.find(up) != std::string::npos) return std::nullopt;
         out += up;
       }
@@ -76,19 +76,19 @@ std::string FormatNumber(double v) {
   return std::string(buf, ptr);
 }
 
-std::string Accepts(const ArgSpec& spec) {
-  switch (spec.kind) {
+std::string Accepts(const ArgSpec& def) {
+  switch (def.kind) {
     case ArgKind::Number:
-      return "a number from " + FormatNumber(spec.min) + " to " + FormatNumber(spec.max);
+      return "a number from " + FormatNumber(def.min) + " to " + FormatNumber(def.max);
     case ArgKind::Integer:
-      return "a whole number from " + FormatNumber(spec.min) + " to " + FormatNumber(spec.max);
+      return "a whole number from " + FormatNumber(def.min) + " to " + FormatNumber(def.max);
     case ArgKind::Choice:
-      return std::string(spec.choices);
+      return std::string(def.choices);
     case ArgKind::Letters: {
       std::string s = "letters from ";
-      s += spec.choices.front();
+      s += def.choices.front();
       s += " to ";
-      s += spec.choices.back();
+      s += def.choices.back();
       s += ", each once";
       return s;
     }
@@ -125,14 +125,14 @@ ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const Ar
     }
     const size_t eq = a.find('=');
     const std::string_view name = a.substr(2, eq == std::string_view::npos ? a.npos : eq - 2);
-    const auto spec = std::find_if(specs.begin(), specs.end(),
-                                   [name](const ArgSpec& s) { return s.name == name; });
-    if (spec == specs.end()) {
+    const auto def = std::find_if(specs.begin(), specs.end(),
+                                  [name](const ArgSpec& s) { return s.name == name; });
+    if (def == specs.end()) {
       r.error = "unknown option '" + std::string(a) + "'";
       return r;
     }
     const std::string option = "--" + std::string(name);
-    if (spec->kind == ArgKind::Flag) {
+    if (def->kind == ArgKind::Flag) {
       if (eq != std::string_view::npos) {
         r.error = option + " takes no value";
         return r;
@@ -141,13 +141,13 @@ ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const Ar
       continue;
     }
     if (eq == std::string_view::npos) {
-      r.error = option + " needs a value: " + Accepts(*spec);
+      r.error = option + " needs a value: " + Accepts(*def);
       return r;
     }
     const std::string_view text = a.substr(eq + 1);
-    const auto value = Check(*spec, text);
+    const auto value = Check(*def, text);
     if (!value) {
-      r.error = option + " accepts " + Accepts(*spec) + ", not '" + std::string(text) + "'";
+      r.error = option + " accepts " + Accepts(*def) + ", not '" + std::string(text) + "'";
       return r;
     }
     args.Values()[std::string(name)] = *value;

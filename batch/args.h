@@ -52,7 +52,7 @@ struct ParseResult {
 ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> specs);
 
 // What an option accepts, as the error lines and --help say it.
-std::string Accepts(const ArgSpec& spec);
+std::string Accepts(const ArgSpec& def);
 
 // The usage text of a subcommand: `usage` then each option with its help.
 std::string HelpText(std::string_view usage, std::string_view summary,

@@ -162,16 +162,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
     const std::string_view key = a.substr(0, eq);
     const bool hasValue = eq != std::string_view::npos;
     const std::string_view v = hasValue ? a.substr(eq + 1) : std::string_view{};
-    const auto spec = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& s) {
+    const auto entry = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& s) {
       return s.name == key || (!s.shortName.empty() && s.shortName == key);
     });
-    if (spec == kOptions.end() || !Offered(*spec, info))
+    if (entry == kOptions.end() || !Offered(*entry, info))
       return usageError("unknown option '" + std::string(a) + "'");
-    if (spec->value.empty() && hasValue)
-      return usageError(std::string(spec->name) + " takes no value");
-    if (!spec->value.empty() && v.empty())
-      return usageError(std::string(spec->name) + " needs a value: " + std::string(spec->wanted));
-    switch (spec->id) {
+    if (entry->value.empty() && hasValue)
+      return usageError(std::string(entry->name) + " takes no value");
+    if (!entry->value.empty() && v.empty())
+      return usageError(std::string(entry->name) + " needs a value: " + std::string(entry->wanted));
+    switch (entry->id) {
       case OptionId::Help:
         out << HelpText(info);
         return exit(0);
@@ -198,7 +198,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
           o.graphics = GraphicsMethod::None;
         else
           return usageError("unknown graphics method '" + std::string(v) + "', expected " +
-                            std::string(spec->wanted));
+                            std::string(entry->wanted));
         break;
       case OptionId::SavePlots:
         o.savePlotsDir = std::string(v);
@@ -216,7 +216,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
           o.printerEncoding = PrinterEncoding::Cp437;
         else
           return usageError("unknown printer encoding '" + std::string(v) + "', expected " +
-                            std::string(spec->wanted));
+                            std::string(entry->wanted));
         break;
     }
   }

@@ -53,10 +53,10 @@ extern "C" {
 
 int poll(struct pollfd* fds, nfds_t n, int timeout) {
   static const auto real = Next<int (*)(struct pollfd*, nfds_t, int)>("poll");
-  static const char* spec = std::getenv("FAULT_SIGNAL_AT_POLL");
-  if (spec != nullptr) {
-    const long at = std::strtol(spec, nullptr, 10);
-    const char* colon = std::strchr(spec, ':');
+  static const char* plan = std::getenv("FAULT_SIGNAL_AT_POLL");
+  if (plan != nullptr) {
+    const long at = std::strtol(plan, nullptr, 10);
+    const char* colon = std::strchr(plan, ':');
     if (colon != nullptr && ++g_polls == at)
       ::raise(static_cast<int>(std::strtol(colon + 1, nullptr, 10)));
   }
