@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +56,22 @@ class Tmpfs {
   std::string why_;
 };
 
+constexpr int kUnprivileged = 65534;
+
+// True when user kUnprivileged may run `exe` (every folder above it open to
+// others): asked of a child that has become that user.
+bool UnprivilegedCanRun(const fs::path& exe) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const bool ok = ::setgid(kUnprivileged) == 0 && ::setuid(kUnprivileged) == 0 &&
+                    ::access(exe.c_str(), X_OK) == 0;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 enum class Place { Directory, Fifo, ReadOnly, Full, Unreadable };
 
 struct Case {
@@ -89,8 +106,16 @@ TEST_P(SaveErrors, OneLineStatusOneAndWhatStoodThereIntact) {
     tmpfs.emplace(where, "size=8k");
     if (!tmpfs->Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs->Why();
   }
-  if (c.place == Place::Unreadable && ::geteuid() == 0)
-    GTEST_SKIP() << "running as root, which reads any file";
+  // Root reads any file, so as root the program runs as an unprivileged user
+  // that owns the folder but not the file.
+  int runAs = -1;
+  if (c.place == Place::Unreadable && ::geteuid() == 0) {
+    if (!UnprivilegedCanRun(ProgramPath(program.program)))
+      GTEST_SKIP() << "running as root, and user " << kUnprivileged
+                   << " cannot run the program from the build folder";
+    runAs = kUnprivileged;
+    ASSERT_EQ(::chown(where.c_str(), kUnprivileged, kUnprivileged), 0);
+  }
   const fs::path file = where / program.sessionFile;
   const std::vector<uint8_t> old(program.sessionBytes, 0x5A);
   switch (c.place) {
@@ -124,7 +149,8 @@ TEST_P(SaveErrors, OneLineStatusOneAndWhatStoodThereIntact) {
   const bool title = program.program == "vortamen";
   PtyProgram p(ProgramPath(program.program), where,
                {.args = title ? std::vector<std::string>{"--graphics=text"}
-                              : std::vector<std::string>{"--graphics=text", "d"}});
+                              : std::vector<std::string>{"--graphics=text", "d"},
+                .runAs = runAs});
   ASSERT_TRUE(p.Started());
   p.Settle();
   if (title) p.Send(" ");

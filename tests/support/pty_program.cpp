@@ -1,5 +1,6 @@
 #include "tests/support/pty_program.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -87,6 +88,10 @@ PtyProgram::PtyProgram(const fs::path& exe, const fs::path& dir, PtyOptions opti
   if (::chdir(where.c_str()) != 0) ::_exit(126);
   if (!options.jobControl) {
     if (::login_tty(slave_) != 0) ::_exit(126);
+    if (options.runAs >= 0 && ::geteuid() == 0) {
+      const auto id = static_cast<uid_t>(options.runAs);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(126);
+    }
     ::execve(path.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }

@@ -32,6 +32,9 @@ struct PtyOptions {
   std::string term = "xterm";     // TERM; NO_COLOR and COLORTERM are removed
   bool jobControl = false;
   std::vector<std::string> env = {};  // further NAME=value entries of the environment
+  // The user the program runs as, when the test runs as root (which reads
+  // and writes any file): -1 keeps the test's own user. Not with jobControl.
+  int runAs = -1;
 };
 
 class PtyProgram {
