@@ -5,9 +5,21 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/options.h"
+
 namespace batch {
 
 namespace {
+
+constexpr size_t kHelpColumn = 24;  // where an option's text starts
+
+// A limit as --help and the error lines say it: "100000", not "1e+05".
+std::string Limit(double v) {
+  char buf[64];
+  const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  if (ec != std::errc()) return FormatNumber(v);
+  return std::string(buf, ptr);
+}
 
 std::vector<std::string_view> Words(std::string_view choices) {
   std::vector<std::string_view> words;
@@ -79,9 +91,9 @@ std::string FormatNumber(double v) {
 std::string Accepts(const ArgSpec& def) {
   switch (def.kind) {
     case ArgKind::Number:
-      return "a number from " + FormatNumber(def.min) + " to " + FormatNumber(def.max);
+      return "a number from " + Limit(def.min) + " to " + Limit(def.max);
     case ArgKind::Integer:
-      return "a whole number from " + FormatNumber(def.min) + " to " + FormatNumber(def.max);
+      return "a whole number from " + Limit(def.min) + " to " + Limit(def.max);
     case ArgKind::Choice:
       return std::string(def.choices);
     case ArgKind::Letters: {
@@ -156,19 +168,38 @@ ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const Ar
   return r;
 }
 
+std::string ValueName(const ArgSpec& s) {
+  if (!s.valueName.empty()) return std::string(s.valueName);
+  switch (s.kind) {
+    case ArgKind::Number:
+    case ArgKind::Integer:
+      return "NUMBER";
+    case ArgKind::Choice:
+      return "WORD";
+    case ArgKind::Letters:
+      return "LETTERS";
+    case ArgKind::Text:
+    case ArgKind::Flag:
+      break;
+  }
+  return "FILE";
+}
+
 std::string HelpText(std::string_view usage, std::string_view summary,
                      std::span<const ArgSpec> specs) {
   std::ostringstream out;
-  out << "Usage: " << usage << "\n" << summary << "\n\nOptions:\n";
+  out << "Usage: " << usage << "\n" << platform::WrapHelp("", summary, 0) << "\nOptions:\n";
   for (const ArgSpec& s : specs) {
     std::string left = "  --" + std::string(s.name);
-    if (s.kind != ArgKind::Flag) left += "=VALUE";
-    out << left;
-    out << std::string(left.size() < 24 ? 24 - left.size() : 1, ' ') << s.help;
-    if (s.kind != ArgKind::Flag && s.kind != ArgKind::Text) out << " (" << Accepts(s) << ")";
-    out << "\n";
+    if (s.kind != ArgKind::Flag) left += "=" + ValueName(s);
+    left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
+    std::string text(s.help);
+    if (s.kind != ArgKind::Flag && s.kind != ArgKind::Text) text += " (" + Accepts(s) + ")";
+    out << platform::WrapHelp(left, text, kHelpColumn);
   }
-  out << "  --help                show this help and exit\n";
+  std::string help = "  --help";
+  help.resize(kHelpColumn, ' ');
+  out << platform::WrapHelp(help, "show this help and exit", kHelpColumn);
   return out.str();
 }
 

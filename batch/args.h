@@ -27,6 +27,9 @@ struct ArgSpec {
   double min = 0.0, max = 0.0;
   std::string_view choices;
   std::string_view help;  // one line for --help
+  // The value's name in --help ("KEY"); empty: FILE for a text, NUMBER for a
+  // number, WORD for a choice, LETTERS for letters.
+  std::string_view valueName = {};
 };
 
 // The options given, validated. Letters are kept in upper case.
@@ -50,6 +53,9 @@ struct ParseResult {
 // Parses the arguments after the subcommand's name. Only "--name=value" (and
 // "--name" for a flag) are taken; an option given twice keeps the last value.
 ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> specs);
+
+// The name --help gives an option's value ("FILE").
+std::string ValueName(const ArgSpec& def);
 
 // What an option accepts, as the error lines and --help say it.
 std::string Accepts(const ArgSpec& def);

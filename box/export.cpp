@@ -20,12 +20,12 @@ namespace {
 // clang-format off
 constexpr std::array<batch::ArgSpec, 8> kExportOptions{{
     {"session", batch::ArgKind::Text, 0, 0, "", "session file to read (default: the program's, in the current folder)"},
-    {"systems", batch::ArgKind::Letters, 0, 0, "ABCD", "systems to export (default A)"},
-    {"format", batch::ArgKind::Choice, 0, 0, "csv|json|frd|zma", "output format (default csv)"},
-    {"watts", batch::ArgKind::Number, 0.1, 9999.9, "", "drive power, at most the smallest PE (default that PE)"},
-    {"points", batch::ArgKind::Integer, 2, 100000, "", "number of frequencies (default 65)"},
-    {"from", batch::ArgKind::Number, 1, 100000, "", "lowest frequency in Hz (default 10)"},
-    {"to", batch::ArgKind::Number, 1, 100000, "", "highest frequency in Hz (default 400)"},
+    {"systems", batch::ArgKind::Letters, 0, 0, "ABCD", "systems to export (default A)", "LETTERS"},
+    {"format", batch::ArgKind::Choice, 0, 0, "csv|json|frd|zma", "output format (default csv)", "FORMAT"},
+    {"watts", batch::ArgKind::Number, 0.1, 9999.9, "", "drive power, at most the smallest PE (default that PE)", "W"},
+    {"points", batch::ArgKind::Integer, 2, 100000, "", "number of frequencies (default 65)", "N"},
+    {"from", batch::ArgKind::Number, 1, 100000, "", "lowest frequency in Hz (default 10)", "HZ"},
+    {"to", batch::ArgKind::Number, 1, 100000, "", "highest frequency in Hz (default 400)", "HZ"},
     {"output", batch::ArgKind::Text, 0, 0, "", "file to write (default: standard output)"},
 }};
 // clang-format on
@@ -164,9 +164,9 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
   const std::string prefix = std::string(def.program) + " export: ";
   const batch::ParseResult parsed = batch::ParseArgs(argv, kExportOptions);
   if (parsed.help) {
-    out << batch::HelpText(std::string(def.program) + " export [options]",
-                           "Writes the chosen systems' curves and values without a terminal.",
-                           kExportOptions);
+    out << batch::HelpText(
+        std::string(def.program) + " export " + std::string(kSubcommands[0].usage),
+        "Writes the chosen systems' curves and values without a terminal.", kExportOptions);
     return 0;
   }
   auto fail = [&](int status, const std::string& line) {

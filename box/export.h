@@ -20,8 +20,16 @@
 #include "box/plot.h"
 #include "core/driver.h"
 #include "graph/graph.h"
+#include "platform/options.h"
 
 namespace box {
+
+// The subcommands of every box program, as its --help names them.
+inline constexpr std::array<platform::Subcommand, 2> kSubcommands{{
+    {"export", "[options]", "writes the chosen systems' curves and values without a terminal"},
+    {"plot", "--graph=KEY --png=FILE [options]",
+     "writes the graph of one PICK box letter as a PNG file without a terminal"},
+}};
 
 // One value of a system with its unit as the program's windows show it.
 struct NamedValue {

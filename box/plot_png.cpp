@@ -22,12 +22,12 @@ namespace {
 
 // clang-format off
 constexpr std::array<batch::ArgSpec, 6> kPlotOptions{{
-    {"graph", batch::ArgKind::Letters, 0, 0, "ABCDEFGHIJKLMNOPRSTUVWXYZ", "the PICK box letter of the graph"},
+    {"graph", batch::ArgKind::Letters, 0, 0, "ABCDEFGHIJKLMNOPRSTUVWXYZ", "the PICK box letter of the graph", "KEY"},
     {"png", batch::ArgKind::Text, 0, 0, "", "PNG file to write (required)"},
     {"session", batch::ArgKind::Text, 0, 0, "", "session file to read (default: the program's, in the current folder)"},
     {"systems", batch::ArgKind::Letters, 0, 0, "ABCD", "systems to plot (default A)"},
-    {"watts", batch::ArgKind::Number, 0.1, 9999.9, "", "drive power, at most the smallest PE (default that PE)"},
-    {"adapter", batch::ArgKind::Choice, 0, 0, "cga|ega64|ega|egamono|vga|vgamono|mcga|herc", "display adapter whose screen is drawn (default vga)"},
+    {"watts", batch::ArgKind::Number, 0.1, 9999.9, "", "drive power, at most the smallest PE (default that PE)", "W"},
+    {"adapter", batch::ArgKind::Choice, 0, 0, "cga|ega64|ega|egamono|vga|vgamono|mcga|herc", "display adapter whose screen is drawn (default vga)", "KIND"},
 }};
 // clang-format on
 
@@ -42,7 +42,7 @@ int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> argv, st
   const std::string prefix = std::string(def.program) + " plot: ";
   const batch::ParseResult parsed = batch::ParseArgs(argv, kPlotOptions);
   if (parsed.help) {
-    out << batch::HelpText(std::string(def.program) + " plot --graph=KEY --png=FILE [options]",
+    out << batch::HelpText(std::string(def.program) + " plot " + std::string(kSubcommands[1].usage),
                            "Writes the graph of one PICK box letter as a PNG file without a "
                            "terminal.",
                            kPlotOptions);

@@ -69,9 +69,9 @@ std::string WithName(std::string_view text, std::string_view name) {
   return s;
 }
 
-// `text` broken at blanks into lines of at most kHelpWidth columns, the
-// first beginning with `first`, the others indented by `indent` columns.
-std::string Wrap(std::string first, std::string_view text, size_t indent) {
+}  // namespace
+
+std::string WrapHelp(std::string first, std::string_view text, size_t indent) {
   std::string out;
   std::string line = std::move(first);
   bool lineHasWord = !line.empty() && line.back() != ' ';
@@ -90,12 +90,15 @@ std::string Wrap(std::string first, std::string_view text, size_t indent) {
   return out + line + "\n";
 }
 
-}  // namespace
-
 std::string HelpText(const ProgramInfo& info) {
   std::string out = "Usage: " + std::string(info.name) + " [options]";
   if (!info.argument.empty()) out += " " + std::string(info.argument);
-  out += "\n" + Wrap("", info.summary, 0) + "\nOptions:\n";
+  out += "\n";
+  // One usage line for each subcommand, aligned under the program's name.
+  for (const Subcommand& s : info.subcommands)
+    out += WrapHelp("       " + std::string(info.name) + " " + std::string(s.name), s.usage,
+                    8 + info.name.size() + s.name.size());
+  out += WrapHelp("", info.summary, 0) + "\nOptions:\n";
   for (const OptionSpec& o : kOptions) {
     if (!Offered(o, info)) continue;
     std::string heading = "  ";
@@ -104,14 +107,22 @@ std::string HelpText(const ProgramInfo& info) {
     if (!o.value.empty()) heading += "=" + std::string(o.value);
     heading += "  ";
     if (heading.size() < kHelpColumn) heading.resize(kHelpColumn, ' ');
-    out += Wrap(heading, WithName(o.help, info.name), kHelpColumn);
+    out += WrapHelp(heading, WithName(o.help, info.name), kHelpColumn);
   }
   if (!info.argument.empty() && !info.argumentHelp.empty())
-    out += "\nArgument:\n" + Wrap("  ", info.argumentHelp, 2);
+    out += "\nArgument:\n" + WrapHelp("  ", info.argumentHelp, 2);
+  if (!info.subcommands.empty()) {
+    out += "\nSubcommands (" + std::string(info.name) + " SUBCOMMAND --help shows its options):\n";
+    for (const Subcommand& s : info.subcommands) {
+      std::string heading = "  " + std::string(s.name) + "  ";
+      if (heading.size() < kHelpColumn) heading.resize(kHelpColumn, ' ');
+      out += WrapHelp(heading, s.summary, kHelpColumn);
+    }
+  }
   out += "\n";
   if (!info.sessionFile.empty())
-    out += Wrap("Session file: " + std::string(info.sessionFile),
-                "in the current directory (read at start, written at the end).", 0);
+    out += WrapHelp("Session file: " + std::string(info.sessionFile),
+                    "in the current directory (read at start, written at the end).", 0);
   else
     out += "Session file: none; every run starts from the built-in designs.\n";
   return out;
@@ -149,6 +160,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i] ? argv[i] : "";
     if (optionsEnded || a.size() < 2 || a[0] != '-') {
+      // A subcommand is only one as the first argument.
+      for (const Subcommand& s : info.subcommands)
+        if (a == s.name)
+          return usageError("the subcommand '" + std::string(a) +
+                            "' comes first: " + std::string(info.name) + " " + std::string(a) +
+                            " " + std::string(s.usage));
       if (o.args.size() >= argumentsTaken)
         return usageError("unexpected argument '" + std::string(a) + "'");
       o.args.emplace_back(a);

@@ -3,6 +3,7 @@
 // adapter, the printer, the graphics method and the plot folder.
 #pragma once
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,14 @@
 namespace platform {
 
 enum class GraphicsMethod { Auto, Sixel, Kitty, Text, None };
+
+// A subcommand: a first argument that names it runs it in place of the
+// interactive program, with options of its own (`PROGRAM NAME --help`).
+struct Subcommand {
+  std::string_view name;     // "export"
+  std::string_view usage;    // what follows the name on its usage line: "[options]"
+  std::string_view summary;  // one line: what it does
+};
 
 struct ProgramInfo {
   std::string_view name;         // "vortamen"
@@ -25,6 +34,9 @@ struct ProgramInfo {
   std::string_view screensVersion = {};
   bool printer = true;                 // has a screen print: takes --printer and --printer-encoding
   std::string_view argumentHelp = {};  // what the argument does, for --help; may be empty
+  // The subcommands the program's main runs before the interactive program;
+  // --help gives each a usage line and a line of its own.
+  std::span<const Subcommand> subcommands = {};
 };
 
 struct Options {
@@ -51,6 +63,11 @@ struct ParsedCommandLine {
 // monochrome VGA.
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramInfo& info,
                                    const char* noColor, std::ostream& out, std::ostream& err);
+
+// `text` broken at blanks into lines of at most 80 columns, the first
+// beginning with `first`, the others indented by `indent` columns; each
+// line ends with a line feed.
+std::string WrapHelp(std::string first, std::string_view text, size_t indent);
 
 // The --help text: no line longer than 80 columns.
 std::string HelpText(const ProgramInfo& info);

@@ -11,9 +11,14 @@ int main(int argc, char** argv) {
   if (const auto status =
           box::RunSubcommand(vortamen::ExportDefinition(), argc, argv, std::cout, std::cerr))
     return *status;
-  const platform::ProgramInfo info{
-      "vortamen", "Designs closed, vented and passive-radiator woofer boxes.",
-      vortamen::kSessionFileName, "", tui::TitleVersion(vortamen::layout::kTitleLines)};
+  const platform::ProgramInfo info{"vortamen",
+                                   "Designs closed, vented and passive-radiator woofer boxes.",
+                                   vortamen::kSessionFileName,
+                                   "",
+                                   tui::TitleVersion(vortamen::layout::kTitleLines),
+                                   true,
+                                   "",
+                                   box::kSubcommands};
   // Reported once the terminal is restored, so the line stays readable.
   std::string error;
   const int status = platform::RunApp(

@@ -3,6 +3,7 @@
 // own --help.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -42,10 +43,12 @@ std::string Plain(std::string text) {
 
 using Options = OptionTexts;
 
-Options PageOptions(const std::string& page) {
+// The option entries of `lines`: a line "*--name*=_VALUE_" and the indented
+// lines that follow it.
+Options OptionsOf(const std::vector<std::string>& lines) {
   Options options;
   std::string* text = nullptr;
-  for (const std::string& line : Section(page, "OPTIONS")) {
+  for (const std::string& line : lines) {
     if (line.starts_with("*-")) {
       text = &options[Plain(line)];
     } else if (text != nullptr && line.starts_with("\t")) {
@@ -55,6 +58,24 @@ Options PageOptions(const std::string& page) {
     }
   }
   return options;
+}
+
+Options PageOptions(const std::string& page) {
+  return OptionsOf(Section(page, "OPTIONS"));
+}
+
+// The subsections of the page's SUBCOMMANDS section ("## export"), each with
+// its lines.
+std::map<std::string, std::vector<std::string>> PageSubcommands(const std::string& page) {
+  std::map<std::string, std::vector<std::string>> subsections;
+  std::vector<std::string>* lines = nullptr;
+  for (const std::string& line : Section(page, "SUBCOMMANDS")) {
+    if (line.starts_with("## "))
+      lines = &subsections[line.substr(3)];
+    else if (lines != nullptr)
+      lines->push_back(line);
+  }
+  return subsections;
 }
 
 std::string Headings(const Options& options) {
@@ -74,37 +95,75 @@ TEST(ManPage, ListsExactlyTheOptionsOfHelp) {
 }
 
 // Where --help names an option's values ("sixel|kitty|text|none"), the page
-// names each of them in bold.
-TEST(ManPage, NamesEveryValueHelpNames) {
+// names each of them in bold; the number of options with such a list.
+int ExpectValuesNamed(const Options& page, const Options& help) {
   static const std::regex valueList(R"([a-z0-9-]+(?:\|[a-z0-9-]+)+)");
+  int lists = 0;
+  for (const auto& [heading, text] : help) {
+    SCOPED_TRACE(heading);
+    const auto found = page.find(heading);
+    if (found == page.end()) continue;  // reported by the test of the headings
+    std::smatch m;
+    if (!std::regex_search(text, m, valueList)) continue;
+    ++lists;
+    std::stringstream values(m.str());
+    for (std::string value; std::getline(values, value, '|');)
+      EXPECT_NE(found->second.find("*" + value + "*"), std::string::npos) << value;
+  }
+  return lists;
+}
+
+TEST(ManPage, NamesEveryValueHelpNames) {
   for (std::string_view program : kPrograms) {
-    const Options page = PageOptions(PageSource(program));
-    int lists = 0;
-    for (const auto& [heading, text] : HelpOptions(HelpOf(program))) {
-      SCOPED_TRACE(std::string(program) + " " + heading);
-      const auto found = page.find(heading);
-      if (found == page.end()) continue;  // reported by ListsExactlyTheOptionsOfHelp
-      std::smatch m;
-      if (!std::regex_search(text, m, valueList)) continue;
-      ++lists;
-      std::stringstream values(m.str());
-      for (std::string value; std::getline(values, value, '|');)
-        EXPECT_NE(found->second.find("*" + value + "*"), std::string::npos) << value;
-    }
+    SCOPED_TRACE(program);
+    const int lists =
+        ExpectValuesNamed(PageOptions(PageSource(program)), HelpOptions(HelpOf(program)));
     EXPECT_GE(lists, 2) << program << ": --help names no values of --adapter and --graphics";
   }
 }
 
+// Every subcommand --help names has a subsection of SUBCOMMANDS listing
+// exactly the options of its own --help, with every value they name; a
+// program without subcommands has no such section.
+TEST(ManPage, DescribesEverySubcommandWithTheOptionsOfItsHelp) {
+  int subcommands = 0;
+  for (std::string_view program : kPrograms) {
+    SCOPED_TRACE(program);
+    const std::string source = PageSource(program);
+    const auto page = PageSubcommands(source);
+    const std::vector<std::string> help = Subcommands(HelpOf(program));
+    std::set<std::string> described;
+    for (const auto& [name, lines] : page) described.insert(name);
+    EXPECT_EQ(described, std::set<std::string>(help.begin(), help.end()));
+    if (help.empty()) {
+      EXPECT_TRUE(Section(source, "SUBCOMMANDS").empty());
+    }
+    for (const std::string& name : help) {
+      SCOPED_TRACE(name);
+      ++subcommands;
+      const Options options = HelpOptions(HelpOf(program, name));
+      ASSERT_GE(options.size(), 2u) << "too few options found in its --help";
+      const auto found = page.find(name);
+      if (found == page.end()) continue;
+      const Options listed = OptionsOf(found->second);
+      EXPECT_EQ(Headings(listed), Headings(options));
+      ExpectValuesNamed(listed, options);
+    }
+  }
+  EXPECT_GE(subcommands, 2) << "no program names a subcommand in its --help";
+}
+
+// The synopsis has one paragraph for each usage line of --help: the
+// program's own and one for each subcommand.
 TEST(ManPage, SynopsisIsTheUsageOfHelp) {
   for (std::string_view program : kPrograms) {
     SCOPED_TRACE(program);
-    const std::vector<std::string> help = Lines(HelpOf(program));
-    ASSERT_FALSE(help.empty());
-    ASSERT_TRUE(help[0].starts_with("Usage: ")) << help[0];
-    std::string synopsis;
+    const std::vector<std::string> usage = UsageLines(HelpOf(program));
+    ASSERT_FALSE(usage.empty());
+    std::vector<std::string> synopsis;
     for (const std::string& line : Section(PageSource(program), "SYNOPSIS"))
-      if (!line.empty()) synopsis += Plain(line);
-    EXPECT_EQ(synopsis, help[0].substr(7));
+      if (!line.empty()) synopsis.push_back(Plain(line));
+    EXPECT_EQ(synopsis, usage);
   }
 }
 

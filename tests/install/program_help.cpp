@@ -15,6 +15,35 @@ std::string HelpOf(std::string_view program) {
   return RunShell(Quote(ProgramPath(program)) + " --help </dev/null").output;
 }
 
+std::string HelpOf(std::string_view program, std::string_view subcommand) {
+  return RunShell(Quote(ProgramPath(program)) + " " + std::string(subcommand) +
+                  " --help </dev/null")
+      .output;
+}
+
+std::vector<std::string> UsageLines(const std::string& help) {
+  std::vector<std::string> usage;
+  for (const std::string& line : Lines(help)) {
+    if (usage.empty() && line.starts_with("Usage: "))
+      usage.push_back(line.substr(7));
+    else if (!usage.empty() && line.starts_with("       "))
+      usage.push_back(line.substr(7));
+    else if (!usage.empty())
+      break;
+  }
+  return usage;
+}
+
+std::vector<std::string> Subcommands(const std::string& help) {
+  std::vector<std::string> names;
+  const std::vector<std::string> usage = UsageLines(help);
+  for (size_t i = 1; i < usage.size(); ++i) {
+    const size_t from = usage[i].find(' ') + 1;
+    names.push_back(usage[i].substr(from, usage[i].find(' ', from) - from));
+  }
+  return names;
+}
+
 OptionTexts HelpOptions(const std::string& help) {
   static const std::regex optionLine(R"(^ {1,4}(-[^ ]+(?:, -[^ ]+)*)(?: {2,}(.*))?$)");
   OptionTexts options;

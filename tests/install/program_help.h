@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace install_test {
 
@@ -11,6 +12,16 @@ std::string ProgramPath(std::string_view program);
 
 // What `program --help` prints.
 std::string HelpOf(std::string_view program);
+
+// The usage lines of a --help text without "Usage: " and the indent: the
+// program's own first, then one for each subcommand.
+std::vector<std::string> UsageLines(const std::string& help);
+
+// The subcommands a --help text's usage lines name ("export", "plot").
+std::vector<std::string> Subcommands(const std::string& help);
+
+// What `program subcommand --help` prints.
+std::string HelpOf(std::string_view program, std::string_view subcommand);
 
 // Option entries, each its heading as listed ("--adapter=KIND",
 // "-h, --help") with the text that explains it.

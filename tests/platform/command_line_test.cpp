@@ -27,6 +27,15 @@ const ProgramInfo kWithArgument{"selvaran",
                                 true,
                                 "a first argument beginning with d skips the title box"};
 const ProgramInfo kNoPrinter{"pellanor", "Computes crossovers.", "", "", "3.1, 1990", false};
+constexpr platform::Subcommand kSubcommands[] = {
+    {"export", "[options]", "writes the curves"},
+    {"plot", "--graph=KEY --png=FILE [options]",
+     "writes the graph of one letter as a PNG file, a summary long enough to be wrapped at "
+     "eighty columns"},
+};
+const ProgramInfo kWithSubcommands{
+    "selvaran", "Designs band-pass boxes.", "selvaran.ses", "[d]", "",
+    true,       "skips the title box",      kSubcommands};
 
 struct Parsed {
   ParsedCommandLine r;
@@ -139,6 +148,15 @@ TEST(CommandLine, EveryMistakeIsOneLineAndStatusTwo) {
        kWithArgument,
        {"d", "x"},
        "selvaran: unexpected argument 'x' (try --help)\n"},
+      {"a subcommand after an option",
+       kWithSubcommands,
+       {"--adapter=ega", "plot"},
+       "selvaran: the subcommand 'plot' comes first: selvaran plot --graph=KEY --png=FILE "
+       "[options] (try --help)\n"},
+      {"a subcommand as the second argument",
+       kWithSubcommands,
+       {"d", "export"},
+       "selvaran: the subcommand 'export' comes first: selvaran export [options] (try --help)\n"},
       {"a printer for a program without a screen print",
        kNoPrinter,
        {"--printer=/dev/null"},
@@ -172,7 +190,18 @@ TEST(CommandLine, HelpFitsEightyColumnsAndShowsWhatTheProgramTakes) {
       {kWithArgument,
        {"Usage: selvaran [options] [d]\n", "Argument:\n  a first argument beginning with d"},
        {}},
-      {kNoPrinter, {"Usage: pellanor [options]\n", "Session file: none"}, {"--printer"}},
+      {kNoPrinter,
+       {"Usage: pellanor [options]\n", "Session file: none"},
+       {"--printer", "Subcommands"}},
+      {kWithSubcommands,
+       {"Usage: selvaran [options] [d]\n"
+        "       selvaran export [options]\n"
+        "       selvaran plot --graph=KEY --png=FILE [options]\nDesigns band-pass boxes.\n",
+        "\nSubcommands (selvaran SUBCOMMAND --help shows its options):\n"
+        "  export                  writes the curves\n"
+        "  plot                    writes the graph of one letter as a PNG file, a\n"
+        "                          summary long enough to be wrapped at eighty columns\n"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.info.name);
