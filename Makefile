@@ -2,6 +2,7 @@
 #   make run [APP=vortamen|selvaran|morvelin|pellanor] [ARGS="--adapter=ega"]
 #   make test
 # Fuzzing: make fuzz [FUZZ_SECONDS=60] (libFuzzer targets built with clang).
+# Benchmarks: make bench [BENCH_ARGS="--programs=vortamen_model,vortamen_sweep"].
 # Installing: make install [PREFIX=/usr/local] [DESTDIR=...], make uninstall,
 # make deb (a Debian package in build/).
 APP ?= vortamen
@@ -10,11 +11,12 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 60
+BENCH_ARGS ?=
 
 # Debian packages the build needs; `make deps` installs whichever are missing.
 PACKAGES := g++ make cmake ninja-build pkg-config clang-format googletest libgtest-dev libbenchmark-dev \
             libvterm-dev libsixel-dev libpng-dev zlib1g-dev console-data console-setup-linux \
-            scdoc man-db dpkg-dev file clang libclang-rt-dev nlohmann-json3-dev ngspice
+            scdoc man-db dpkg-dev file clang libclang-rt-dev nlohmann-json3-dev ngspice python3-numpy
 
 # The output stays short: a build prints one line and then only what fails
 # (a compiler's messages in full); a test run prints ctest's summary and each
@@ -81,8 +83,10 @@ fuzz: build-fuzz
 	  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' build-fuzz/$$t.log; \
 	done
 
+# Every benchmark program beside the numpy peer (bench/peer), with the ratios
+# of the speed goals; BENCH_ARGS="--programs=vortamen_model" picks programs.
 bench: build
-	@for b in build/bench/bench_*; do echo "== $$b"; $$b; done
+	@bench/run --build=build $(BENCH_ARGS)
 
 # What install puts in place is recorded in build/installed_files.txt, which
 # uninstall reads: it takes away exactly that, whatever PREFIX and DESTDIR were.

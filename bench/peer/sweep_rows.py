@@ -1,0 +1,134 @@
+"""The values of a design sweep's rows with numpy, for a whole batch of designs at once:
+the cut-offs f3B and f3S of the misc window's search, the passband ripple above 0 dB,
+the largest vent air speed or PR excursion at the drive, the maximum SPL at 40 Hz
+limited by xmax and by PE, and the vent length."""
+
+import numpy as np
+
+import box_model as model
+
+MAX_SPL_FREQUENCY = 40.0  # Hz
+
+
+def squared_magnitude_in_x2(p):
+    """|p(jx)|² as coefficients of a polynomial in x² (highest power first)."""
+    n = len(p)
+    q = []
+    for m in range(n):
+        total = 0.0
+        for k in range(1, m + 1):
+            if m + k < n:
+                term = p[m - k] * p[m + k]
+                total = total - term if k % 2 == 1 else total + term
+        q.append(p[m] * p[m] + 2.0 * total)
+    return q
+
+
+def _real_horner(q, u):
+    v = 0.0
+    for c in q:
+        v = v * u + c
+    return v
+
+
+def _half_power(p, with_eq):
+    """g(x): positive below the −3 dB frequency, zero at it."""
+    D2 = squared_magnitude_in_x2(p["D"])
+    E2 = squared_magnitude_in_x2(p["E"])
+    N2 = squared_magnitude_in_x2(p["N"][:3])
+
+    def g(x):
+        u = x * x
+        u3 = u * u * u
+        if with_eq:
+            return _real_horner(D2, u) * _real_horner(E2, u) - 2.0 * u3 * u3 * _real_horner(N2, u)
+        return _real_horner(D2, u) - 2.0 * u3 * _real_horner(N2, u)
+    return g
+
+
+def find_f3(p, with_eq, count):
+    """(x, valid) of every design: steps of 0.1 from 0.3 to a sign change or past 8, then
+    at most 15 Newton passes; valid when the passes settled on a positive number."""
+    g = _half_power(p, with_eq)
+    x = np.full(count, 0.3)
+    g0 = g(x)
+    stepping = np.ones(count, dtype=bool)
+    while stepping.any():
+        x = np.where(stepping, x + 0.1, x)
+        stepping &= ~((g(x) * g0 < 0.0) | (x > 8.0))
+    converged = np.zeros(count, dtype=bool)
+    for _ in range(15):
+        y = g(x)
+        converged |= np.abs(y) < 1e-5
+        delta = -y / ((g(x + 0.0005) - g(x - 0.0005)) / 0.001)
+        x = np.where(converged, x, x + delta)
+        converged |= np.abs(delta) < 1e-5
+    return x, converged & np.isfinite(x) & (x > 0.0)
+
+
+def _flat(s):
+    return {k: v.ravel() for k, v in s.items()}
+
+
+def rows(designs, air, watts):
+    """The row values of a batch of designs (columns of shape (designs, 1), their tunings
+    already following the box window's rule), as arrays of shape (designs,)."""
+    with np.errstate(all="ignore"):
+        flat = _flat(designs)
+        count = flat["VB"].size
+        p = model.polynomials(flat)
+        fS = flat["fS"]
+        xB, validB = find_f3(p, False, count)
+        has_eq = flat["EqOrder"] != 0
+        xS, validS = find_f3(p, True, count)
+        f3B = xB * fS
+        f3S = np.where(has_eq, xS * fS, f3B)
+        valid = np.where(has_eq, validB & validS, validB)
+        valid &= np.isfinite(f3B) & np.isfinite(f3S) & (f3B > 0.0) & (f3S > 0.0)
+
+        # The system level and the vent or PR output on the grid, and both at 40 Hz.
+        p = model.polynomials(designs)
+        excursion, displacement, pressure = model.per_volt(designs, air)
+        f = np.append(model.grid(), MAX_SPL_FREQUENCY)
+        x = f / designs["fS"]
+        jx = 1j * x
+        D = model.horner(p["D"], jx)
+        H = np.where(designs["EqOrder"] == 0, 1.0, -1j * x ** 3 / model.horner(p["E"], jx))
+        S = np.abs(model.horner(p["N"], jx) / D * H)
+        U = 2.0 * np.pi * designs["fS"] * displacement * np.abs(model.horner(p["V"], jx) / D * H)
+        vented = designs["BoxType"] == 1
+        output = np.where(vented,
+                          100.0 * U / (np.pi * designs["VentDiameter"] ** 2 / 40000.0) / air[1],
+                          1000.0 * U / (2.0 * np.pi * f * designs["PRArea"] / 10000.0))
+        V = np.sqrt(watts * flat["RE"])
+        spl = 20.0 * np.log10(S[:, -1] * pressure.ravel() / model.REFERENCE_PRESSURE)
+        cone = 1000.0 * excursion.ravel() * np.abs(model.horner(p["X"], jx[:, -1:]) / D[:, -1:]
+                                                    * H[:, -1:]).ravel()
+        thermal = spl + 20.0 * np.log10(np.sqrt(flat["PE"] * flat["RE"]))
+        limited = spl + 20.0 * np.log10(flat["xmax"] / cone)
+        radius = flat["VentDiameter"] / 2.0
+        c = air[1]
+        return dict(
+            f3B=np.where(valid, f3B, np.nan), f3S=np.where(valid, f3S, np.nan),
+            ripple=np.maximum(0.0, 20.0 * np.log10(S[:, :-1].max(axis=1))),
+            output=output[:, :-1].max(axis=1) * V,
+            maxSpl=np.minimum(thermal, limited),
+            ventLength=np.where(vented.ravel(),
+                                5.0 * c * c * radius * radius
+                                / (2.0 * np.pi * flat["fB"] ** 2 * flat["VB"]) - 1.463 * radius,
+                                np.nan))
+
+
+def vented_designs(vb_count=100, fb_count=100):
+    """The sweep benchmark's designs: the default driver and losses in a vented box, VB from
+    10 l in steps of 0.5 l and fB from 20 Hz in steps of 0.5 Hz, VB varying slowest."""
+    base = model.default_system()
+    base["BoxType"] = 1
+    vb = 10.0 + 0.5 * np.arange(vb_count)
+    fb = 20.0 + 0.5 * np.arange(fb_count)
+    VB, FB = np.meshgrid(vb, fb, indexing="ij")
+    designs = {k: np.full((vb_count * fb_count, 1), float(v)) for k, v in base.items()}
+    designs["VB"] = VB.reshape(-1, 1)
+    designs["fB"] = FB.reshape(-1, 1)
+    designs["fP"] = designs["fB"] / np.sqrt(1.0 + designs["VP"] / designs["VB"])
+    return designs
