@@ -47,6 +47,11 @@ std::optional<double> ReadDouble(std::string_view text) {
 // The checked value, or empty when `text` is not one the option accepts.
 std::optional<std::string> Check(const ArgSpec& def, std::string_view text) {
   switch (def.kind) {
+    case ArgKind::Between: {
+      const auto v = ReadDouble(text);
+      if (!v || !std::isfinite(*v) || !(*v > def.min && *v < def.max)) return std::nullopt;
+      return std::string(text);
+    }
     case ArgKind::Number:
     case ArgKind::Integer: {
       const auto v = ReadDouble(text);
@@ -94,6 +99,8 @@ std::string Accepts(const ArgSpec& def) {
       return "a number from " + Limit(def.min) + " to " + Limit(def.max);
     case ArgKind::Integer:
       return "a whole number from " + Limit(def.min) + " to " + Limit(def.max);
+    case ArgKind::Between:
+      return "a number above " + Limit(def.min) + " and below " + Limit(def.max);
     case ArgKind::Choice:
       return std::string(def.choices);
     case ArgKind::Letters: {
@@ -173,6 +180,7 @@ std::string ValueName(const ArgSpec& s) {
   switch (s.kind) {
     case ArgKind::Number:
     case ArgKind::Integer:
+    case ArgKind::Between:
       return "NUMBER";
     case ArgKind::Choice:
       return "WORD";

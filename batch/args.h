@@ -19,6 +19,7 @@ enum class ArgKind {
   Letters,  // one or more distinct letters from `choices`, upper or lower case
   Text,     // any non-empty text (a file name)
   Flag,     // no value
+  Between,  // a finite real number above min and below max (both excluded)
 };
 
 struct ArgSpec {
