@@ -405,6 +405,18 @@ Ladder BandpassLadder(const CrossoverSetup& setup, const ComponentValues& values
   return MakeBandpassLadder(setup.N(), setup.Cascade(), L, C);
 }
 
+std::vector<int> BandpassPairs(const CrossoverSetup& setup) {
+  std::vector<int> pairs;
+  if (!setup.ThreeWay()) return pairs;
+  const int n = setup.N();
+  if (!setup.Cascade() || n == 1) {
+    for (int i = 1; i <= n; ++i) pairs.push_back(i);
+    return pairs;
+  }
+  for (const CascadeSlot& slot : CascadeTopology(n)) pairs.push_back(slot.pair);
+  return pairs;
+}
+
 double BandpassTermination(const CrossoverSetup& setup, const ComponentValues& values) {
   return setup.UsesRa() ? setup.Rm + values.v[ComponentValues::kBpRa] : setup.Rm;
 }

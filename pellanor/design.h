@@ -4,6 +4,8 @@
 // No screen code here.
 #pragma once
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "pellanor/crossover_setup.h"
 #include "pellanor/ladder.h"
@@ -70,6 +72,9 @@ void DesignBandpass(const CrossoverSetup& setup, const AllPoleCoefficients& c,
 Ladder LowpassLadder(const CrossoverSetup& setup, const ComponentValues& values);
 Ladder HighpassLadder(const CrossoverSetup& setup, const ComponentValues& values);
 Ladder BandpassLadder(const CrossoverSetup& setup, const ComponentValues& values);
+// For each branch of BandpassLadder, the number i of the pair Li/Ci it
+// belongs to, as the values window and the drawing name its elements.
+std::vector<int> BandpassPairs(const CrossoverSetup& setup);
 // The resistance that terminates the band-pass ladder: Rm + Ra or Rm.
 double BandpassTermination(const CrossoverSetup& setup, const ComponentValues& values);
 
@@ -81,5 +86,11 @@ ComponentValues DesignNetwork(const CrossoverSetup& setup);
 // three-way All-pass alignments need a wider spacing fH/fL than the data
 // windows guarantee.
 bool Buildable(const CrossoverSetup& setup);
+
+// What the program says in place of the values of a design that is not
+// buildable, one line each.
+inline constexpr std::array<std::string_view, 3> kUnbuildableNotice{
+    "This alignment cannot be built",
+    "for these crossover points:", "widen the spacing of fL and fH."};
 
 }  // namespace pellanor

@@ -1,6 +1,7 @@
 #include "pellanor/response.h"
 
 #include <cmath>
+#include <utility>
 
 namespace pellanor {
 
@@ -11,9 +12,14 @@ using core::ComplexScale;
 using core::ComplexValue;
 
 std::vector<double> FrequencyGrid(double lowerFrequency, int count) {
+  return FrequencyGrid(lowerFrequency, kResponseUpper, count);
+}
+
+std::vector<double> FrequencyGrid(double lowerFrequency, double upperFrequency, int count) {
   std::vector<double> f;
   if (count <= 0) return f;
-  const double r = count > 1 ? Power(kResponseUpper / lowerFrequency, 1.0 / (count - 1)) : 1.0;
+  f.reserve(static_cast<size_t>(count));
+  const double r = count > 1 ? Power(upperFrequency / lowerFrequency, 1.0 / (count - 1)) : 1.0;
   f.push_back(lowerFrequency);
   for (int i = 1; i < count; ++i) f.push_back(f.back() * r);
   return f;
@@ -32,8 +38,14 @@ double Degrees(ComplexValue h) {
 
 ResponseSet ComputeResponses(const CrossoverSetup& setup, const ComponentValues& values,
                              double lowerFrequency, int count) {
+  return ComputeResponsesAt(setup, values, FrequencyGrid(lowerFrequency, count));
+}
+
+ResponseSet ComputeResponsesAt(const CrossoverSetup& setup, const ComponentValues& values,
+                               std::vector<double> frequencies) {
   ResponseSet set;
-  set.frequency = FrequencyGrid(lowerFrequency, count);
+  set.frequency = std::move(frequencies);
+  set.value.reserve(set.frequency.size());
   const Ladder lp = LowpassLadder(setup, values);
   const Ladder hp = HighpassLadder(setup, values);
   const Ladder bp = BandpassLadder(setup, values);

@@ -12,6 +12,8 @@ namespace pellanor {
 
 inline constexpr int kResponsePoints = 65;
 inline constexpr double kResponseUpper = 20000.0;
+// The table's grid starts here; the graphs' at 10 Hz.
+inline constexpr double kTableLowerFrequency = 20.0;
 inline constexpr double kDegreesPerRadian = 57.29577951308233;
 
 // The quantities at one grid point, in this order.
@@ -37,8 +39,13 @@ struct ResponseSet {
 // `count` points from `lowerFrequency` to 20 kHz, each the previous one
 // times (20000 / lower)^(1 / (count - 1)).
 std::vector<double> FrequencyGrid(double lowerFrequency, int count);
+// The same spacing up to `upperFrequency`.
+std::vector<double> FrequencyGrid(double lowerFrequency, double upperFrequency, int count);
 
 ResponseSet ComputeResponses(const CrossoverSetup& setup, const ComponentValues& values,
                              double lowerFrequency, int count = kResponsePoints);
+// The ten quantities at any frequencies (in Hz, each above 0).
+ResponseSet ComputeResponsesAt(const CrossoverSetup& setup, const ComponentValues& values,
+                               std::vector<double> frequencies);
 
 }  // namespace pellanor

@@ -7,6 +7,7 @@
 #include "graph/pick.h"
 #include "pellanor/program.h"
 #include "pellanor/response.h"
+#include "pellanor/response_plot.h"
 #include "tui/data_window.h"
 #include "tui/help.h"
 #include "tui/templates.h"
@@ -41,52 +42,6 @@ constexpr std::array<TableItem, 10> kTableItems{{
     {kHighPhase, "      HP Phase Response", "°"},
 }};
 
-// What a PICK key plots.
-struct PlotItem {
-  char key;
-  int quantity;
-  std::string_view title;
-  std::string_view unit;
-  int scale;
-};
-
-constexpr std::array<PlotItem, 10> kPlotItems{{
-    {'M', kCombinedMag, "Combined Magnitude Response", "dB  ", graph::kScaleLevel},
-    {'P', kCombinedPhase, "Combined Phase Response", "deg ", graph::kScalePhase},
-    {'W', kCombinedPower, "Combined Power Response", "dB  ", graph::kScaleLevel},
-    {'I', kInputImpedance, "Combined Input Impedance", "ohms", graph::kScaleExcursion},
-    {'L', kLowMag, "Low Pass Magnitude Response", "dB  ", graph::kScaleLevel},
-    {'A', kLowPhase, "Low Pass Phase Response", "deg ", graph::kScalePhase},
-    {'B', kBandMag, "Bandpass Magnitude Response", "dB  ", graph::kScaleLevel},
-    {'S', kBandPhase, "Bandpass Phase Response", "deg ", graph::kScalePhase},
-    {'H', kHighMag, "High Pass Magnitude Response", "dB  ", graph::kScaleLevel},
-    {'E', kHighPhase, "High Pass Phase Response", "deg ", graph::kScalePhase},
-}};
-
-int ScaleOf(int quantity) {
-  for (const PlotItem& p : kPlotItems)
-    if (p.quantity == quantity) return p.scale;
-  return graph::kScaleLevel;
-}
-
-std::vector<graph::PickLine> PickLines(bool threeWay) {
-  return {
-      {"╔═>PICK<═╗", ""},
-      {"║  Mag   ║", "M"},
-      {"║ Phase  ║", "P"},
-      {"║ poWer  ║", "W"},
-      {"║ In imp ║", "I"},
-      {"║ Lo mag ║", "L"},
-      {"║lo phAse║", "A"},
-      {threeWay ? "║Band mag║" : "║        ║", "B"},
-      {threeWay ? "║bnd phaS║" : "║        ║", "S"},
-      {"║ Hi mag ║", "H"},
-      {"║hi phasE║", "E"},
-      {"║  Quit  ║", "Q"},
-      {"╚════════╝", ""},
-  };
-}
-
 }  // namespace
 
 void Program::ShowResponses(const CrossoverSetup& setup, const ComponentValues& values) {
@@ -102,34 +57,27 @@ void Program::ShowResponses(const CrossoverSetup& setup, const ComponentValues& 
 }
 
 void Program::PlotResponses(const CrossoverSetup& setup, const ComponentValues& values) {
-  std::vector<graph::CurvePixels> curves(kQuantityCount);
+  ResponseCurves curves{};
   {
     auto& win = ui_.Win();
     tui::OutputGuard out(ui_);
     const platform::WindowId notice = ui_.OpenWindow(kCalculating);
     win.Write("Calculating");
     machine_.Present();
-    const ResponseSet set = ComputeResponses(setup, values, 10.0);
-    for (int q = 0; q < kQuantityCount; ++q) {
-      const int scale = ScaleOf(q);
-      for (int i = 0; i < graph::kGridPoints && i < static_cast<int>(set.value.size()); ++i)
-        curves[q][i] = graph_.ValueToPixelY(scale, set.value[i][q]);
-    }
+    curves = ResponsePixels(graph_, ComputeResponses(setup, values, kGraphLowerFrequency));
     win.Close(notice);
   }
 
-  graph_.SetFrequencyRange(2);
+  graph_.SetFrequencyRange(kGraphFrequencyRange);
   if (!graph_.EnterGraphics()) return;
-  const std::vector<graph::PickLine> lines = PickLines(setup.ThreeWay());
+  const std::vector<graph::PickLine> lines = ResponsePickLines(setup.ThreeWay());
   graph::RunPick(
       graph_, lines,
       graph::PickBoxPlace{3, 1, 79, graph::PickReturn::Alone, graph::PickPause::KeyAfterGraph},
       [&](char key) {
-        for (const PlotItem& p : kPlotItems) {
-          if (p.key != key) continue;
-          graph_.DrawAxes(p.title, p.unit, p.scale, 1, graph::LegendLabels{"", "", "", ""});
-          graph_.PlotCurves(1, graph::CurveList{&curves[p.quantity], nullptr, nullptr, nullptr});
-          graph_.SavePlot(std::string_view(&p.key, 1));
+        if (const ResponseGraph* item = ResponseGraphOf(key)) {
+          DrawResponseGraph(graph_, curves, *item);
+          graph_.SavePlot(std::string_view(&item->key, 1));
         }
       });
   graph_.LeaveGraphics();
@@ -148,7 +96,7 @@ void Program::ShowResponseTable(const CrossoverSetup& setup, const ComponentValu
     const platform::WindowId calc = ui_.OpenWindow(kCalculating);
     win.Write("Calculating");
     machine_.Present();
-    const ResponseSet set = ComputeResponses(setup, values, 20.0);
+    const ResponseSet set = ComputeResponses(setup, values, kTableLowerFrequency);
     for (size_t i = 0; i < set.value.size(); ++i) {
       std::array<float, kQuantityCount + 1> row{};
       row[0] = static_cast<float>(set.frequency[i]);

@@ -1,5 +1,6 @@
 // The three values windows of the CROSSOVER DESIGN screen.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "pellanor/program.h"
@@ -101,9 +102,8 @@ void Program::ShowUnbuildable() {
   }
   win.SetCurrent(bpValues_);
   win.Clear();
-  win.WriteAt(1, 2, "  This alignment cannot be built");
-  win.WriteAt(1, 3, "  for these crossover points:");
-  win.WriteAt(1, 4, "  widen the spacing of fL and fH.");
+  for (size_t i = 0; i < kUnbuildableNotice.size(); ++i)
+    win.WriteAt(1, static_cast<int>(i) + 2, "  " + std::string(kUnbuildableNotice[i]));
 }
 
 ComponentValues Program::ComputeComponentValues(const CrossoverSetup& setup) {
