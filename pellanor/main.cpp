@@ -1,8 +1,13 @@
+#include <iostream>
+
+#include "pellanor/export.h"
 #include "pellanor/program.h"
 #include "platform/terminal/app.h"
 #include "tui/title.h"
 
 int main(int argc, char** argv) {
+  // export and plot need no terminal: they run before anything is set up.
+  if (const auto status = pellanor::RunSubcommand(argc, argv, std::cout, std::cerr)) return *status;
   const platform::ProgramInfo info{
       "pellanor",
       "Computes passive two-way and three-way loudspeaker crossover networks.",

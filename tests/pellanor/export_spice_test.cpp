@@ -1,0 +1,193 @@
+// pellanor export --format=spice: the netlist runs in ngspice as written,
+// and the voltages across its drivers are the section responses pellanor's
+// own analysis gives at the same frequencies.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "batch/args.h"
+#include "pellanor/design_options.h"
+#include "tests/pellanor/export_harness.h"
+#include "tests/support/temp_dir.h"
+
+namespace pellanor_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+using Complex = std::complex<double>;
+
+bool NgspiceOnPath() {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    std::error_code ec;
+    const fs::path p = fs::path(dir.empty() ? "." : dir) / "ngspice";
+    if (fs::exists(p, ec) && ::access(p.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// An ASCII raw file of an AC analysis: the frequencies and every vector.
+struct RawFile {
+  std::vector<double> frequency;
+  std::map<std::string, std::vector<Complex>> vectors;
+};
+
+std::optional<RawFile> ReadRaw(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  size_t variables = 0, points = 0;
+  std::vector<std::string> names;
+  while (std::getline(in, line)) {
+    if (line.rfind("No. Variables:", 0) == 0) variables = std::stoul(line.substr(14));
+    if (line.rfind("No. Points:", 0) == 0) points = std::stoul(line.substr(11));
+    if (line.rfind("Variables:", 0) == 0) {
+      for (size_t i = 0; i < variables && std::getline(in, line); ++i) {
+        std::istringstream fields(line);
+        std::string index, name;
+        fields >> index >> name;
+        names.push_back(name);
+      }
+    }
+    if (line.rfind("Values:", 0) == 0) break;
+  }
+  if (variables == 0 || points == 0 || names.size() != variables) return std::nullopt;
+  RawFile raw;
+  for (size_t p = 0; p < points; ++p) {
+    for (size_t v = 0; v < variables; ++v) {
+      std::string token;
+      if (v == 0) in >> token;  // the point's index
+      if (!(in >> token)) return std::nullopt;
+      const size_t comma = token.find(',');
+      if (comma == std::string::npos) return std::nullopt;
+      const double re = std::stod(token.substr(0, comma));
+      const double im = std::stod(token.substr(comma + 1));
+      if (v == 0)
+        raw.frequency.push_back(re);
+      else
+        raw.vectors[names[v]].push_back({re, im});
+    }
+  }
+  return raw;
+}
+
+pellanor::CrossoverSetup SetupOf(const std::vector<std::string>& args) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  const batch::ParseResult parsed = batch::ParseArgs(views, pellanor::ExportOptions());
+  const auto setup = pellanor::SetupFromArgs(parsed.args.value());
+  return std::get<pellanor::CrossoverSetup>(setup);
+}
+
+double Db(Complex h) {
+  return 20 * std::log10(std::abs(h));
+}
+double Degrees(Complex h) {
+  return std::arg(h) * 57.29577951308233;
+}
+// The difference of two angles in degrees, the short way round.
+double AngleApart(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return std::fabs(d);
+}
+
+TEST(ExportSpice, NgspiceGivesTheSectionResponses) {
+  if (!NgspiceOnPath())
+    GTEST_SKIP() << "ngspice is not on the PATH: install the Debian package ngspice (make deps) "
+                    "to run the exported netlists";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  std::vector<Case> cases;
+  for (const DesignCase& d : Designs()) cases.push_back({d.name, d.args});
+  cases.push_back({"two-way fourth-order All-pass, 10 Hz to 40 kHz",
+                   {"--order=4", "--from=10", "--to=40000", "--points=200"}});
+  cases.push_back({"three-way fourth-order Cscd, Butterworth, unequal loads",
+                   {"--ways=3", "--order=4", "--type=butterworth", "--topology=Cscd", "--rlow=4",
+                    "--rmid=6", "--rhigh=12", "--fl=300", "--fh=3500"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path netlist = dir.Path() / "crossover.cir";
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--format=spice", "--output=" + netlist.string()});
+    const SubcommandRun r = Export(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // As written, in batch mode: the analysis runs and prints its table.
+    const fs::path log = dir.Path() / "log.txt";
+    EXPECT_EQ(Shell("cd '" + dir.Path().string() + "' && ngspice -b crossover.cir > log.txt 2>&1"),
+              0);
+    const std::string printed = ReadText(log);
+    EXPECT_NE(printed.find("vdb(woofer)"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("rror"), std::string::npos) << printed;
+
+    // Every node voltage, for the comparison.
+    ASSERT_EQ(Shell("cd '" + dir.Path().string() +
+                    "' && SPICE_ASCIIRAWFILE=1 ngspice -b -r out.raw crossover.cir "
+                    ">/dev/null 2>&1"),
+              0);
+    const auto raw = ReadRaw(ReadText(dir.Path() / "out.raw"));
+    ASSERT_TRUE(raw.has_value());
+    ASSERT_GE(raw->frequency.size(), 65u);
+
+    const pellanor::CrossoverSetup setup = SetupOf(c.args);
+    const bool three = setup.ThreeWay();
+    const bool reverse = setup.Polarity == pellanor::kReverse;
+    const pellanor::ResponseSet own =
+        pellanor::ComputeResponsesAt(setup, pellanor::DesignNetwork(setup), raw->frequency);
+    const auto& v = raw->vectors;
+    ASSERT_TRUE(v.count("v(woofer)") && v.count("v(tweeter)") && v.count("v(sum)") &&
+                v.count("v(in)") && v.count("i(v_in)"));
+    ASSERT_EQ(v.count("v(mid)") != 0, three);
+    for (size_t k = 0; k < raw->frequency.size(); ++k) {
+      SCOPED_TRACE(std::to_string(raw->frequency[k]) + " Hz");
+      const auto& q = own.value[k];
+      const Complex low = v.at("v(woofer)")[k];
+      // The inverted driver's output counts negative.
+      const Complex high = v.at("v(tweeter)")[k] * (reverse && !three ? -1.0 : 1.0);
+      EXPECT_NEAR(Db(low), q[pellanor::kLowMag], 0.01);
+      EXPECT_LE(AngleApart(Degrees(low), q[pellanor::kLowPhase]), 0.01);
+      EXPECT_NEAR(Db(high), q[pellanor::kHighMag], 0.01);
+      EXPECT_LE(AngleApart(Degrees(high), q[pellanor::kHighPhase]), 0.01);
+      if (three) {
+        const Complex band = v.at("v(mid)")[k] * (reverse ? -1.0 : 1.0);
+        EXPECT_NEAR(Db(band), q[pellanor::kBandMag], 0.01);
+        EXPECT_LE(AngleApart(Degrees(band), q[pellanor::kBandPhase]), 0.01);
+      }
+      const Complex sum = v.at("v(sum)")[k];
+      EXPECT_NEAR(Db(sum), q[pellanor::kCombinedMag], 0.01);
+      if (std::abs(sum) > 1e-3) {
+        EXPECT_LE(AngleApart(Degrees(sum), q[pellanor::kCombinedPhase]), 0.01);
+      }
+      const double impedance = std::abs(v.at("v(in)")[k] / v.at("i(v_in)")[k]);
+      EXPECT_NEAR(impedance, q[pellanor::kInputImpedance], 1e-4 * q[pellanor::kInputImpedance]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pellanor_test
