@@ -18,18 +18,18 @@ inline constexpr double kLoadAbove = 0.0, kLoadBelow = 100.0;
 // accept.
 // clang-format off
 inline constexpr std::array<batch::ArgSpec, 12> kDesignOptions{{
-    {"ways", batch::ArgKind::Choice, 0, 0, "2|3", "two-way or three-way network (default 2)"},
-    {"type", batch::ArgKind::Choice, 0, 0, "allpass|butterworth|compromise", "filter type; compromise only in two-way designs of order 2 or 4 (default allpass)"},
-    {"order", batch::ArgKind::Integer, 1, 4, "", "filter order; order 2 always has the Reverse polarity, order 4 Observe (default 1)"},
+    {"ways", batch::ArgKind::Choice, 0, 0, "2|3", "two-way or three-way network (default 2)", "N"},
+    {"type", batch::ArgKind::Choice, 0, 0, "allpass|butterworth|compromise", "filter type; compromise only in two-way designs of order 2 or 4 (default allpass)", "TYPE"},
+    {"order", batch::ArgKind::Integer, 1, 4, "", "filter order; order 2 always has the Reverse polarity, order 4 Observe (default 1)", "N"},
     {"reverse", batch::ArgKind::Flag, 0, 0, "", "connect the tweeter (two-way) or the midrange (three-way) inverted"},
-    {"fc", batch::ArgKind::Between, 20, 20000, "", "crossover frequency in Hz, two-way (default 2000)"},
-    {"fl", batch::ArgKind::Between, 20, 20000, "", "lower crossover frequency in Hz, three-way (default 200)"},
-    {"fh", batch::ArgKind::Between, 20, 20000, "", "upper crossover frequency in Hz, three-way, above --fl (default 2000)"},
-    {"peak", batch::ArgKind::Number, 0, 3.0103, "", "peak of the compromise type in dB (default 1.50515)"},
-    {"rlow", batch::ArgKind::Between, kLoadAbove, kLoadBelow, "", "woofer load Rw in ohms (default 8)"},
-    {"rmid", batch::ArgKind::Between, kLoadAbove, kLoadBelow, "", "midrange load Rm in ohms, three-way (default 8)"},
-    {"rhigh", batch::ArgKind::Between, kLoadAbove, kLoadBelow, "", "tweeter load Rt in ohms (default 8)"},
-    {"topology", batch::ArgKind::Choice, 0, 0, "trnsR|Trns|cscDR|Cscd", "band-pass section, three-way (default trnsR)"},
+    {"fc", batch::ArgKind::Between, 20, 20000, "", "crossover frequency in Hz, two-way (default 2000)", "HZ"},
+    {"fl", batch::ArgKind::Between, 20, 20000, "", "lower crossover frequency in Hz, three-way (default 200)", "HZ"},
+    {"fh", batch::ArgKind::Between, 20, 20000, "", "upper crossover frequency in Hz, three-way, above --fl (default 2000)", "HZ"},
+    {"peak", batch::ArgKind::Number, 0, 3.0103, "", "peak of the compromise type in dB (default 1.50515)", "DB"},
+    {"rlow", batch::ArgKind::Between, kLoadAbove, kLoadBelow, "", "woofer load Rw in ohms (default 8)", "OHM"},
+    {"rmid", batch::ArgKind::Between, kLoadAbove, kLoadBelow, "", "midrange load Rm in ohms, three-way (default 8)", "OHM"},
+    {"rhigh", batch::ArgKind::Between, kLoadAbove, kLoadBelow, "", "tweeter load Rt in ohms (default 8)", "OHM"},
+    {"topology", batch::ArgKind::Choice, 0, 0, "trnsR|Trns|cscDR|Cscd", "band-pass section, three-way (default trnsR)", "TOPOLOGY"},
 }};
 // clang-format on
 

@@ -18,10 +18,10 @@ using Json = nlohmann::ordered_json;
 
 // clang-format off
 constexpr std::array<batch::ArgSpec, 5> kOutputOptions{{
-    {"format", batch::ArgKind::Choice, 0, 0, "json|csv|spice", "output format (default json)"},
-    {"points", batch::ArgKind::Integer, 2, 100000, "", "number of frequencies (default 65)"},
-    {"from", batch::ArgKind::Number, 1, 100000, "", "lowest frequency in Hz (default 20)"},
-    {"to", batch::ArgKind::Number, 1, 100000, "", "highest frequency in Hz (default 20000)"},
+    {"format", batch::ArgKind::Choice, 0, 0, "json|csv|spice", "output format (default json)", "FORMAT"},
+    {"points", batch::ArgKind::Integer, 2, 100000, "", "number of frequencies (default 65)", "N"},
+    {"from", batch::ArgKind::Number, 1, 100000, "", "lowest frequency in Hz (default 20)", "HZ"},
+    {"to", batch::ArgKind::Number, 1, 100000, "", "highest frequency in Hz (default 20000)", "HZ"},
     {"output", batch::ArgKind::Text, 0, 0, "", "file to write (default: standard output)"},
 }};
 // clang-format on
@@ -169,7 +169,7 @@ ShownValues ValuesShown(const CrossoverSetup& setup, const ComponentValues& valu
 int RunExport(std::span<const std::string_view> argv, std::ostream& out, std::ostream& err) {
   const batch::ParseResult parsed = batch::ParseArgs(argv, kExportOptions);
   if (parsed.help) {
-    out << batch::HelpText("pellanor export [options]",
+    out << batch::HelpText("pellanor export " + std::string(kSubcommands[0].usage),
                            "Writes a crossover design's component values and responses (json, "
                            "csv) or its network as a SPICE netlist (spice), without a terminal.",
                            kExportOptions);

@@ -3,6 +3,7 @@
 // netlist, and `pellanor plot` one response graph as a PNG file, on the
 // functions the values and response displays use. Neither needs a terminal.
 #pragma once
+#include <array>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -14,8 +15,18 @@
 #include "pellanor/crossover_setup.h"
 #include "pellanor/design.h"
 #include "pellanor/response.h"
+#include "platform/options.h"
 
 namespace pellanor {
+
+// The subcommands, as the program's --help names them.
+inline constexpr std::array<platform::Subcommand, 2> kSubcommands{{
+    {"export", "[options]",
+     "writes a crossover design's component values and responses, or its network as a SPICE "
+     "netlist, without a terminal"},
+    {"plot", "--graph=KEY --png=FILE [options]",
+     "writes the response graph of one PICK box letter as a PNG file without a terminal"},
+}};
 
 // One value of the values display, in the unit it is shown in.
 struct ShownValue {

@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
       "",
       "",
       tui::TitleVersion(pellanor::TitleLines()),
-      /*printer=*/false};
+      /*printer=*/false,
+      "",
+      pellanor::kSubcommands};
   return platform::RunApp(argc, argv, info,
                           [](platform::Machine& machine, const platform::Options&) {
                             pellanor::Program program(machine);

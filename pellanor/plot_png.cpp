@@ -19,9 +19,9 @@ namespace {
 
 // clang-format off
 constexpr std::array<batch::ArgSpec, 3> kGraphOptions{{
-    {"graph", batch::ArgKind::Text, 0, 0, "", "the PICK box letter of the graph: M, P, W, I, L, A, B, S, H or E"},
+    {"graph", batch::ArgKind::Text, 0, 0, "", "the PICK box letter of the graph: M, P, W, I, L, A, B, S, H or E", "KEY"},
     {"png", batch::ArgKind::Text, 0, 0, "", "PNG file to write (required)"},
-    {"adapter", batch::ArgKind::Choice, 0, 0, "cga|ega64|ega|egamono|vga|vgamono|mcga|herc", "display adapter whose screen is drawn (default vga)"},
+    {"adapter", batch::ArgKind::Choice, 0, 0, "cga|ega64|ega|egamono|vga|vgamono|mcga|herc", "display adapter whose screen is drawn (default vga)", "KIND"},
 }};
 // clang-format on
 constexpr auto kPlotOptions = JoinOptions(kGraphOptions, kDesignOptions);
@@ -35,7 +35,7 @@ std::span<const batch::ArgSpec> PlotOptions() {
 int RunPlot(std::span<const std::string_view> argv, std::ostream& out, std::ostream& err) {
   const batch::ParseResult parsed = batch::ParseArgs(argv, kPlotOptions);
   if (parsed.help) {
-    out << batch::HelpText("pellanor plot --graph=KEY --png=FILE [options]",
+    out << batch::HelpText("pellanor plot " + std::string(kSubcommands[1].usage),
                            "Writes the response graph of one PICK box letter for a crossover "
                            "design as a PNG file, without a terminal.",
                            kPlotOptions);

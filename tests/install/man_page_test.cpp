@@ -97,7 +97,7 @@ TEST(ManPage, ListsExactlyTheOptionsOfHelp) {
 // Where --help names an option's values ("sixel|kitty|text|none"), the page
 // names each of them in bold; the number of options with such a list.
 int ExpectValuesNamed(const Options& page, const Options& help) {
-  static const std::regex valueList(R"([a-z0-9-]+(?:\|[a-z0-9-]+)+)");
+  static const std::regex valueList(R"([A-Za-z0-9-]+(?:\|[A-Za-z0-9-]+)+)");
   int lists = 0;
   for (const auto& [heading, text] : help) {
     SCOPED_TRACE(heading);
