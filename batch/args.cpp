@@ -175,6 +175,11 @@ ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const Ar
   return r;
 }
 
+int Fail(std::ostream& err, std::string_view prefix, const std::string& line, int status) {
+  err << prefix << platform::Printable(line) << "\n";
+  return status;
+}
+
 std::string ValueName(const ArgSpec& s) {
   if (!s.valueName.empty()) return std::string(s.valueName);
   switch (s.kind) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +65,10 @@ std::string Accepts(const ArgSpec& def);
 // The usage text of a subcommand: `usage` then each option with its help.
 std::string HelpText(std::string_view usage, std::string_view summary,
                      std::span<const ArgSpec> specs);
+
+// Writes a subcommand's error line (`prefix` then `line`, with any control
+// character of a quoted argument shown as '?') and returns `status`.
+int Fail(std::ostream& err, std::string_view prefix, const std::string& line, int status);
 
 // A number as text that reads back to the same double, with '.' as the
 // decimal point whatever the locale.

@@ -49,8 +49,7 @@ int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> argv, st
     return 0;
   }
   auto fail = [&](int status, const std::string& line) {
-    err << prefix << line << "\n";
-    return status;
+    return batch::Fail(err, prefix, line, status);
   };
   if (!parsed.args) return fail(2, parsed.error + " (try --help)");
   const batch::Args& args = *parsed.args;

@@ -176,8 +176,7 @@ int RunExport(std::span<const std::string_view> argv, std::ostream& out, std::os
     return 0;
   }
   auto fail = [&](int status, const std::string& line) {
-    err << "pellanor export: " << line << "\n";
-    return status;
+    return batch::Fail(err, "pellanor export: ", line, status);
   };
   if (!parsed.args) return fail(2, parsed.error + " (try --help)");
   const batch::Args& args = *parsed.args;

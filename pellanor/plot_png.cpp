@@ -42,8 +42,7 @@ int RunPlot(std::span<const std::string_view> argv, std::ostream& out, std::ostr
     return 0;
   }
   auto fail = [&](int status, const std::string& line) {
-    err << "pellanor plot: " << line << "\n";
-    return status;
+    return batch::Fail(err, "pellanor plot: ", line, status);
   };
   if (!parsed.args) return fail(2, parsed.error + " (try --help)");
   const batch::Args& args = *parsed.args;

@@ -71,6 +71,12 @@ std::string WithName(std::string_view text, std::string_view name) {
 
 }  // namespace
 
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 std::string WrapHelp(std::string first, std::string_view text, size_t indent) {
   std::string out;
   std::string line = std::move(first);
@@ -148,11 +154,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
     return r;
   };
   auto usageError = [&](std::string msg) {
-    // An argument is quoted as given, but no byte of it may reach the
-    // terminal as a control character.
-    for (char& c : msg)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    err << info.name << ": " << msg << " (try --help)\n";
+    err << info.name << ": " << Printable(std::move(msg)) << " (try --help)\n";
     return exit(2);
   };
   const size_t argumentsTaken = info.argument.empty() ? 0 : 1;

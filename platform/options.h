@@ -69,6 +69,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
 // line ends with a line feed.
 std::string WrapHelp(std::string first, std::string_view text, size_t indent);
 
+// `text` with every control character (below 0x20, and 0x7F) shown as '?':
+// an argument quoted in a message must not reach the terminal as one.
+std::string Printable(std::string text);
+
 // The --help text: no line longer than 80 columns.
 std::string HelpText(const ProgramInfo& info);
 
