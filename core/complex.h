@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/maths.h"
+
 namespace core {
 
 struct ComplexValue {
@@ -67,7 +69,7 @@ double RealSign(double x);
 // its angle from the sign of the imaginary part, so atan2 never sees two
 // zeros. Inline: the models take several angles per frequency.
 inline double ComplexArg(ComplexValue z) {
-  return z.re == 0.0 ? RealSign(z.im) * std::numbers::pi / 2.0 : std::atan2(z.im, z.re);
+  return z.re == 0.0 ? RealSign(z.im) * std::numbers::pi / 2.0 : Atan2(z.im, z.re);
 }
 // (magnitude, angle in radians), the magnitude guarded against overflow.
 ComplexValue ToPolar(ComplexValue z);

@@ -1,0 +1,64 @@
+#include "core/maths.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace core {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The same bits, any NaN counting as any other.
+bool SameValue(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// Zeros of both signs, the smallest and largest numbers, infinities, NaN and
+// values from a random bit pattern of every exponent.
+std::vector<double> Arguments() {
+  std::vector<double> v = {0.0,    -0.0,  1.0,  -1.0,  0.5,  10.0, 1e-310, -1e-310,
+                           5e-324, 1e308, kInf, -kInf, kNaN, 3.0,  -7.25};
+  std::mt19937_64 random(20261223);
+  for (int i = 0; i < 4000; ++i) v.push_back(std::bit_cast<double>(random()));
+  std::uniform_real_distribution<double> ordinary(-1e3, 1e3);
+  for (int i = 0; i < 4000; ++i) v.push_back(ordinary(random));
+  return v;
+}
+
+TEST(LibraryMaths, Atan2HasTheBitsOfStdAtan2) {
+  const std::vector<double> args = Arguments();
+  int differing = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    for (size_t j : {i, (i * 7 + 3) % args.size(), (i + 1) % args.size()}) {
+      const double y = args[i], x = args[j];
+      if (!SameValue(Atan2(y, x), std::atan2(y, x))) {
+        if (differing++ < 5) ADD_FAILURE() << "atan2(" << y << ", " << x << ")";
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(LibraryMaths, Log10HasTheBitsOfStdLog10) {
+  int differing = 0;
+  for (const double x : Arguments()) {
+    if (!SameValue(Log10(x), std::log10(x))) {
+      if (differing++ < 5) ADD_FAILURE() << "log10(" << x << ")";
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(Log10(0.0), -kInf);
+  EXPECT_TRUE(std::isnan(Log10(-1.0)));
+  EXPECT_EQ(Log10(1000.0), 3.0);
+}
+
+}  // namespace
+}  // namespace core
