@@ -8,9 +8,10 @@
 #include <span>
 
 #include "core/complex.h"
-#include "core/complex_lanes.h"
 #include "core/driver.h"
 #include "core/equalizer.h"
+#include "core/lanes.h"
+#include "core/maths.h"
 #include "core/poly.h"
 
 namespace vortamen {
@@ -84,26 +85,53 @@ ResponsePolynomials BuildPolynomials(const SystemSlot& slot) {
 
 namespace {
 
-// The points are worked in steps, each step for all points before the next
-// (core/complex_lanes.h), so the divisions and library calls of different
-// points overlap and the arithmetic runs several points per instruction.
-using core::AbsOnLanes;
-using core::ComplexLanes;
-using core::DivisorLanes;
-using core::kLanes;
-using core::Lanes;
-using core::MulOnLanes;
-using core::PolyOnLanes;
+// The points are worked two at a time (core/lanes.h), each pair taking every
+// step of the formulas with the operations of the scalar functions, so the
+// divisions and square roots of two points run in one instruction. The
+// library's atan2 and log10 then run over all points in loops of their own,
+// and the conversions to dB and degrees over all points again, two at a time.
+// Point 65 of the last pair repeats point 64 and is thrown away.
+using core::ComplexPack;
+using core::Pack;
+using core::PackDivisor;
+using core::Splat;
+constexpr size_t kLanes =
+    (kGridPoints + core::kPackWidth - 1) / core::kPackWidth * core::kPackWidth;
+using Lanes = std::array<double, kLanes>;
 
-// 20·log10 of a magnitude, dB.
-void DecibelsOf(const Lanes& magnitude, GridArray& out) {
-  for (size_t k = 0; k < kGridPoints; ++k) out[k] = 20.0 * std::log10(magnitude[k]);
+// The values of one complex quantity at every point.
+struct ComplexLanes {
+  Lanes re;
+  Lanes im;
+  void Store(size_t k, ComplexPack z) {
+    core::StorePack(&re[k], z.re);
+    core::StorePack(&im[k], z.im);
+  }
+};
+
+// The library's angle and level of point k, as they go into the curves
+// before their conversion to degrees and dB.
+double AngleAt(const ComplexLanes& z, size_t k) {
+  return core::ComplexArg({z.re[k], z.im[k]});
+}
+double LevelAt(const Lanes& magnitude, size_t k) {
+  return core::Log10(magnitude[k]);
 }
 
-// arg·180/π, degrees.
-void DegreesOf(const ComplexLanes& z, GridArray& out) {
-  for (size_t k = 0; k < kGridPoints; ++k)
-    out[k] = core::ComplexArg(z[k]) * 180.0 / std::numbers::pi;
+// Angles in radians to degrees, arg·180/π, at every point.
+void ToDegrees(GridArray& a) {
+  size_t k = 0;
+  for (; k + core::kPackWidth <= kGridPoints; k += core::kPackWidth)
+    core::StorePack(&a[k], core::LoadPack(&a[k]) * Splat(180.0) / Splat(std::numbers::pi));
+  for (; k < kGridPoints; ++k) a[k] = a[k] * 180.0 / std::numbers::pi;
+}
+
+// log10 of magnitudes to dB, 20·log10, at every point.
+void ToDecibels(GridArray& a) {
+  size_t k = 0;
+  for (; k + core::kPackWidth <= kGridPoints; k += core::kPackWidth)
+    core::StorePack(&a[k], Splat(20.0) * core::LoadPack(&a[k]));
+  for (; k < kGridPoints; ++k) a[k] = 20.0 * a[k];
 }
 
 bool SameBits(const ComplexLanes& a, const ComplexLanes& b) {
@@ -113,6 +141,10 @@ bool SameBits(const ComplexLanes& a, const ComplexLanes& b) {
       return false;
   }
   return true;
+}
+
+void CopyPoints(const Lanes& from, GridArray& to) {
+  std::copy_n(from.begin(), kGridPoints, to.begin());
 }
 
 }  // namespace
@@ -137,83 +169,92 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
   SystemCurves c;
   c.hasVentOrPR = kind != BoxKind::Closed;
   if (n == 0) return c;
-  GridArray grid{};
-  for (size_t k = 0; k < kGridPoints; ++k) grid[k] = frequencies[std::min(k, n - 1)];
+  Lanes f;
+  for (size_t k = 0; k < kLanes; ++k) f[k] = frequencies[std::min(k, n - 1)];
 
-  Lanes x;
-  for (size_t k = 0; k < kLanes; ++k) x[k] = grid[std::min(k, kGridPoints - 1)] / drv.fS;
+  const Pack fS = Splat(drv.fS);
+  const Pack RE = Splat(drv.RE);
+  const Pack pressure = Splat(derived.PressurePerVolt);
+  const Pack excursion = Splat(1000.0 * derived.ExcursionPerVolt);
+  const Pack flow = Splat(kTwoPi * drv.fS * derived.DisplacementPerVolt);
+  const double ventArea = std::numbers::pi * (slot.VentDiameter * slot.VentDiameter) / 40000.0;
 
-  const ComplexLanes D = PolyOnLanes<5>(p.D, x);
-  const ComplexLanes DM = PolyOnLanes<5>(p.DM, x);
-  const ComplexLanes N = PolyOnLanes<5>(p.N, x);
-  const ComplexLanes X = PolyOnLanes<3>(p.X, x);
-  ComplexLanes H;
-  if (withEq) {
-    const ComplexLanes E = PolyOnLanes<3>(p.E, x);
-    ComplexLanes cube;
-    for (size_t k = 0; k < kLanes; ++k) cube.Set(k, MakeComplex(0.0, -(x[k] * x[k] * x[k])));
-    H = DivisorLanes(E).Divide(cube);
-  } else {
-    H.re.fill(1.0);
-    H.im.fill(0.0);
-  }
-
-  const DivisorLanes byD(D);
-  const ComplexLanes G = byD.Divide(N);
-  const ComplexLanes S = MulOnLanes(G, H);
-  const ComplexLanes XH = MulOnLanes(byD.Divide(X), H);
-
-  // The equalizer drives the amplifier, so it never shapes the impedance.
-  ComplexLanes RD;
-  for (size_t k = 0; k < kLanes; ++k) RD.Set(k, ComplexScale(drv.RE, D[k]));
-  const ComplexLanes Z = DivisorLanes(DM).Divide(RD);
-
-  const Lanes absG = AbsOnLanes(G), absS = AbsOnLanes(S), absZ = AbsOnLanes(Z);
-  const Lanes absXH = AbsOnLanes(XH);
-  Lanes spl;
-  for (size_t k = 0; k < kLanes; ++k)
-    spl[k] = absS[k] * derived.PressurePerVolt / kReferencePressure;
-
-  DecibelsOf(absG, c.boxMag);
-  DegreesOf(G, c.boxPhase);
-  if (withEq) {
-    DecibelsOf(AbsOnLanes(H), c.eqMag);
-    DegreesOf(H, c.eqPhase);
-  } else {
-    // H is exactly 1 at every point: its level and angle are those of 1.
-    c.eqMag.fill(20.0 * std::log10(ComplexAbs(kComplexOne)));
-    c.eqPhase.fill(ComplexArg(kComplexOne) * 180.0 / std::numbers::pi);
-  }
-  if (!withEq && SameBits(S, G)) {
-    // G·1 is G itself wherever no zero changes its sign and nothing is
-    // infinite: then its curves are the box curves, bit for bit.
-    c.systemMag = c.boxMag;
-    c.systemPhase = c.boxPhase;
-  } else {
-    DecibelsOf(absS, c.systemMag);
-    DegreesOf(S, c.systemPhase);
-  }
-  DecibelsOf(spl, c.splPerVolt);
-  for (size_t k = 0; k < kGridPoints; ++k) {
-    c.impedanceMag[k] = absZ[k];
-    c.excursionPerVolt[k] = 1000.0 * derived.ExcursionPerVolt * absXH[k];
-  }
-  DegreesOf(Z, c.impedancePhase);
-
-  if (c.hasVentOrPR) {
-    const Lanes absVH = AbsOnLanes(MulOnLanes(byD.Divide(PolyOnLanes<3>(p.V, x)), H));
-    const double ventArea = std::numbers::pi * (slot.VentDiameter * slot.VentDiameter) / 40000.0;
-    for (size_t k = 0; k < kGridPoints; ++k) {
-      const double U = kTwoPi * drv.fS * derived.DisplacementPerVolt * absVH[k];
+  ComplexLanes G, H, S, Z;
+  Lanes absG, absH, absS, spl, absZ, excursionMm, ventOrPR;
+  for (size_t k = 0; k < kLanes; k += kPackWidth) {
+    const Pack fk = LoadPack(&f[k]);
+    const Pack x = fk / fS;
+    const ComplexPack D = PolyAtJwPack<5>(p.D, x);
+    ComplexPack h = {Splat(1.0), Splat(0.0)};
+    if (withEq) h = PackDivisor(PolyAtJwPack<3>(p.E, x)).Divide({Splat(0.0), -(x * x * x)});
+    const PackDivisor byD(D);
+    const ComplexPack g = byD.Divide(PolyAtJwPack<5>(p.N, x));
+    const ComplexPack s = MulPacks(g, h);
+    const ComplexPack xh = MulPacks(byD.Divide(PolyAtJwPack<3>(p.X, x)), h);
+    // The equalizer drives the amplifier, so it never shapes the impedance.
+    const ComplexPack z = PackDivisor(PolyAtJwPack<5>(p.DM, x)).Divide(ScalePack(RE, D));
+    G.Store(k, g);
+    H.Store(k, h);
+    S.Store(k, s);
+    Z.Store(k, z);
+    StorePack(&absG[k], AbsOfPack(g));
+    StorePack(&absH[k], AbsOfPack(h));
+    const Pack sMagnitude = AbsOfPack(s);
+    StorePack(&absS[k], sMagnitude);
+    StorePack(&spl[k], sMagnitude * pressure / Splat(kReferencePressure));
+    StorePack(&absZ[k], AbsOfPack(z));
+    StorePack(&excursionMm[k], excursion * AbsOfPack(xh));
+    if (c.hasVentOrPR) {
+      const Pack U = flow * AbsOfPack(MulPacks(byD.Divide(PolyAtJwPack<3>(p.V, x)), h));
       if (kind == BoxKind::Vented) {
-        c.ventOrPRPerVolt[k] = 100.0 * U / ventArea / air.SoundSpeed;
+        StorePack(&ventOrPR[k], Splat(100.0) * U / Splat(ventArea) / Splat(air.SoundSpeed));
       } else {
         // Peak displacement of a piston of area PRArea carrying the volume
         // velocity U at this frequency.
-        c.ventOrPRPerVolt[k] = 1000.0 * U / (kTwoPi * grid[k] * slot.PRArea / 10000.0);
+        StorePack(&ventOrPR[k],
+                  Splat(1000.0) * U / (Splat(kTwoPi) * fk * Splat(slot.PRArea) / Splat(10000.0)));
+      }
+    }
+    // The library calls of this pair overlap the arithmetic of the next.
+    for (size_t i = k; i < std::min(k + kPackWidth, kGridPoints); ++i) {
+      c.boxMag[i] = LevelAt(absG, i);
+      c.boxPhase[i] = AngleAt(G, i);
+      c.splPerVolt[i] = LevelAt(spl, i);
+      c.impedancePhase[i] = AngleAt(Z, i);
+      if (withEq) {
+        c.eqMag[i] = LevelAt(absH, i);
+        c.eqPhase[i] = AngleAt(H, i);
+        c.systemMag[i] = LevelAt(absS, i);
+        c.systemPhase[i] = AngleAt(S, i);
       }
     }
   }
+
+  if (!withEq) {
+    // H is exactly 1 at every point: its level and angle are those of 1.
+    c.eqMag.fill(20.0 * std::log10(ComplexAbs(kComplexOne)));
+    c.eqPhase.fill(ComplexArg(kComplexOne) * 180.0 / std::numbers::pi);
+    if (SameBits(S, G)) {
+      // G·1 is G itself wherever no zero changes its sign and nothing is
+      // infinite: then its curves are the box curves, bit for bit.
+      c.systemMag = c.boxMag;
+      c.systemPhase = c.boxPhase;
+    } else {
+      for (size_t k = 0; k < kGridPoints; ++k) {
+        c.systemMag[k] = LevelAt(absS, k);
+        c.systemPhase[k] = AngleAt(S, k);
+      }
+    }
+  }
+  for (GridArray* a : {&c.boxMag, &c.systemMag, &c.splPerVolt}) ToDecibels(*a);
+  for (GridArray* a : {&c.boxPhase, &c.systemPhase, &c.impedancePhase}) ToDegrees(*a);
+  if (withEq) {
+    ToDecibels(c.eqMag);
+    ToDegrees(c.eqPhase);
+  }
+  CopyPoints(absZ, c.impedanceMag);
+  CopyPoints(excursionMm, c.excursionPerVolt);
+  if (c.hasVentOrPR) CopyPoints(ventOrPR, c.ventOrPRPerVolt);
   return c;
 }
 

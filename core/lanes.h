@@ -1,0 +1,129 @@
+// Two frequencies at a time: the models' complex arithmetic on packs of two
+// doubles, one instruction per operation on machines that have it. Each lane
+// takes exactly the real operations of the scalar functions in
+// core/complex.h and core/poly.h, in their order, so every lane has the bits
+// the scalar function gives for its point. Selections are made with bit
+// masks, never by reordering an operation.
+#pragma once
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/complex.h"
+
+namespace core {
+
+using Pack = double __attribute__((vector_size(16)));
+// All bits set in a lane where a comparison holds, none where it does not.
+using PackMask = int64_t __attribute__((vector_size(16)));
+inline constexpr size_t kPackWidth = 2;
+
+inline Pack Splat(double x) {
+  return Pack{x, x};
+}
+inline Pack LoadPack(const double* p) {
+  Pack v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StorePack(double* p, Pack v) {
+  std::memcpy(p, &v, sizeof v);
+}
+inline PackMask MaskOf(Pack v) {
+  return std::bit_cast<PackMask>(v);
+}
+inline Pack PackOf(PackMask m) {
+  return std::bit_cast<Pack>(m);
+}
+// m ? a : b in each lane, by bits.
+inline Pack Select(PackMask m, Pack a, Pack b) {
+  return PackOf((MaskOf(a) & m) | (MaskOf(b) & ~m));
+}
+// The value in lanes where m holds, +0 elsewhere.
+inline Pack KeepWhere(PackMask m, Pack a) {
+  return PackOf(MaskOf(a) & m);
+}
+// std::fabs of each lane: the sign bit cleared.
+inline Pack AbsOfLanes(Pack v) {
+  return PackOf(MaskOf(v) & ~MaskOf(Splat(-0.0)));
+}
+inline Pack SqrtOfLanes(Pack v) {
+#if defined(__SSE2__)
+  return _mm_sqrt_pd(v);
+#else
+  return Pack{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
+}
+
+struct ComplexPack {
+  Pack re;
+  Pack im;
+};
+
+// ComplexMul.
+inline ComplexPack MulPacks(ComplexPack a, ComplexPack b) {
+  return {b.re * a.re - b.im * a.im, b.re * a.im + a.re * b.im};
+}
+// ComplexScale.
+inline ComplexPack ScalePack(Pack x, ComplexPack z) {
+  return {x * z.re, x * z.im};
+}
+// ComplexAbs. Its clamp of a negative sum to zero never acts: a sum of two
+// squares is +0 or more, or NaN, so it is left out.
+inline Pack AbsOfPack(ComplexPack z) {
+  return SqrtOfLanes(z.re * z.re + z.im * z.im);
+}
+
+// PolyAtJwFixed<n>(a, x) in each lane.
+template <unsigned n, size_t m>
+inline ComplexPack PolyAtJwPack(const std::array<double, m>& a, Pack x) {
+  static_assert(n < m);
+  Pack r = Splat(a[0]);
+  Pack im = Splat(0.0);
+  for (unsigned i = 1; i <= n; ++i) {
+    const Pack nextR = Splat(a[i]) - im * x;
+    im = r * x;
+    r = nextR;
+  }
+  return {r, im};
+}
+
+// ComplexDiv(a, b) without branches, the ratio and divisor of b shared by
+// several numerators. The larger part of b is the pivot p and the other q, so
+// both of ComplexDiv's cases take the same steps r = q/p, d = p + q·r (the
+// sums and products commute exactly); the imaginary part's numerator is
+// v − u·r in the first case and u·r − v in the second, each in its own order,
+// which keeps the sign of a zero. A zero divisor gives +0 + 0j.
+class PackDivisor {
+ public:
+  explicit PackDivisor(ComplexPack b) {
+    reLarger_ = AbsOfLanes(b.re) >= AbsOfLanes(b.im);
+    nonZero_ = b.re * b.re + b.im * b.im != Splat(0.0);
+    const Pack p = Select(reLarger_, b.re, b.im);
+    const Pack q = Select(reLarger_, b.im, b.re);
+    r_ = q / p;
+    d_ = p + q * r_;
+  }
+
+  ComplexPack Divide(ComplexPack a) const {
+    const Pack u = Select(reLarger_, a.re, a.im);
+    const Pack v = Select(reLarger_, a.im, a.re);
+    const Pack ur = u * r_;
+    const Pack minuend = Select(reLarger_, v, ur);
+    const Pack subtrahend = Select(reLarger_, ur, v);
+    return {KeepWhere(nonZero_, (u + v * r_) / d_),
+            KeepWhere(nonZero_, (minuend - subtrahend) / d_)};
+  }
+
+ private:
+  PackMask reLarger_, nonZero_;
+  Pack r_, d_;
+};
+
+}  // namespace core
