@@ -66,17 +66,47 @@ struct ComplexPack {
   Pack im;
 };
 
-// ComplexMul.
-inline ComplexPack MulPacks(ComplexPack a, ComplexPack b) {
+// The operations of core/complex.h under their names, so one template can
+// be written for points one at a time and two at a time.
+inline ComplexPack MakeComplex(Pack re, Pack im) {
+  return {re, im};
+}
+inline ComplexPack MakeComplex(double re, Pack im) {
+  return {Splat(re), im};
+}
+inline ComplexPack MakeComplex(Pack re, double im) {
+  return {re, Splat(im)};
+}
+// A complex constant as a value of C: the value itself, or the value in
+// every lane of a pack.
+template <class C>
+C Broadcast(ComplexValue z);
+template <>
+inline ComplexValue Broadcast<ComplexValue>(ComplexValue z) {
+  return z;
+}
+template <>
+inline ComplexPack Broadcast<ComplexPack>(ComplexValue z) {
+  return {Splat(z.re), Splat(z.im)};
+}
+inline ComplexPack ComplexAdd(ComplexPack a, ComplexPack b) {
+  return {a.re + b.re, a.im + b.im};
+}
+inline ComplexPack ComplexSub(ComplexPack a, ComplexPack b) {
+  return {a.re - b.re, a.im - b.im};
+}
+inline ComplexPack ComplexMul(ComplexPack a, ComplexPack b) {
   return {b.re * a.re - b.im * a.im, b.re * a.im + a.re * b.im};
 }
-// ComplexScale.
-inline ComplexPack ScalePack(Pack x, ComplexPack z) {
+inline ComplexPack ComplexScale(Pack x, ComplexPack z) {
   return {x * z.re, x * z.im};
+}
+inline ComplexPack ComplexScale(double x, ComplexPack z) {
+  return ComplexScale(Splat(x), z);
 }
 // ComplexAbs. Its clamp of a negative sum to zero never acts: a sum of two
 // squares is +0 or more, or NaN, so it is left out.
-inline Pack AbsOfPack(ComplexPack z) {
+inline Pack ComplexAbs(ComplexPack z) {
   return SqrtOfLanes(z.re * z.re + z.im * z.im);
 }
 
@@ -125,5 +155,12 @@ class PackDivisor {
   PackMask reLarger_, nonZero_;
   Pack r_, d_;
 };
+
+inline ComplexPack ComplexDiv(ComplexPack a, ComplexPack b) {
+  return PackDivisor(b).Divide(a);
+}
+inline ComplexPack ComplexRecip(ComplexPack z) {
+  return ComplexDiv(Broadcast<ComplexPack>(kComplexOne), z);
+}
 
 }  // namespace core

@@ -14,8 +14,6 @@ using core::ComplexRecip;
 using core::ComplexScale;
 using core::ComplexSub;
 using core::ComplexValue;
-using core::kComplexOne;
-using core::kComplexZero;
 using core::MakeComplex;
 
 constexpr double kPi = std::numbers::pi;
@@ -98,20 +96,43 @@ PreparedSystem PrepareSystem(const SystemSlot& slot, const core::AirConditions& 
   return p;
 }
 
-NetworkResult SolveNetwork(const PreparedSystem& p, double w) {
+namespace {
+
+// sin and cos of each lane.
+double Sine(double x) {
+  return std::sin(x);
+}
+double Cosine(double x) {
+  return std::cos(x);
+}
+core::Pack Sine(core::Pack x) {
+  return core::Pack{std::sin(x[0]), std::sin(x[1])};
+}
+core::Pack Cosine(core::Pack x) {
+  return core::Pack{std::cos(x[0]), std::cos(x[1])};
+}
+
+// One source for a point (Real double, Complex ComplexValue) and for two
+// points at once (core::Pack, core::ComplexPack): the operations are the
+// same overloads with the same real steps.
+template <class Real, class Complex>
+BasicNetworkResult<Complex> Solve(const PreparedSystem& p, Real w) {
+  using core::Broadcast;
+  const Complex kComplexOne = Broadcast<Complex>(core::kComplexOne);
+  const Complex kComplexZero = Broadcast<Complex>(core::kComplexZero);
   const SystemSlot& s = p.slot;
 
   // Front chamber: compliance with its lining resistance, then the two-port
   // of its outlet (BF/AF is the impedance the chamber and outlet present).
-  const ComplexValue YF =
+  const Complex YF =
       s.CAF > 0.0 ? ComplexRecip(MakeComplex(s.RAF, -1.0 / (w * s.CAF))) : kComplexZero;
-  ComplexValue AF = kComplexOne;
-  ComplexValue BF = kComplexZero;
+  Complex AF = kComplexOne;
+  Complex BF = kComplexZero;
   switch (p.front) {
     case FrontKind::pVent: {
-      const double theta = w * p.T;
-      BF = MakeComplex(0.0, p.Z0 * std::sin(theta));
-      AF = ComplexAdd(MakeComplex(std::cos(theta), 0.0), ComplexMul(YF, BF));
+      const Real theta = w * p.T;
+      BF = MakeComplex(0.0, p.Z0 * Sine(theta));
+      AF = ComplexAdd(MakeComplex(Cosine(theta), 0.0), ComplexMul(YF, BF));
       break;
     }
     case FrontKind::Mvent:
@@ -126,12 +147,13 @@ NetworkResult SolveNetwork(const PreparedSystem& p, double w) {
       break;
   }
 
-  const ComplexValue ZE = core::SeriesImpedance(p.series, w);
+  // core::SeriesImpedance's steps.
+  const Complex ZE = MakeComplex(p.series.Rs, w * p.series.Ls - p.series.Es / w);
 
   // Rear chamber, its outlet and the leakage.
-  const ComplexValue ZB = MakeComplex(s.RAB, -1.0 / (w * s.CAB));
-  ComplexValue ZP = kComplexOne;  // stands in for the missing outlet of a closed chamber
-  ComplexValue YP = MakeComplex(s.GAL, 0.0);
+  const Complex ZB = MakeComplex(s.RAB, -1.0 / (w * s.CAB));
+  Complex ZP = kComplexOne;  // stands in for the missing outlet of a closed chamber
+  Complex YP = Broadcast<Complex>(MakeComplex(s.GAL, 0.0));
   if (p.rear == RearKind::Vented) {
     ZP = MakeComplex(s.RAP, w * s.MAP);
     YP = ComplexAdd(YP, ComplexRecip(ZP));
@@ -148,7 +170,7 @@ NetworkResult SolveNetwork(const PreparedSystem& p, double w) {
   // zero). Only where both chambers are infinite at once, a single exact
   // frequency of a lossless system, is it undefined.
   const bool parallel = p.connection == ConnectionKind::Parallel;
-  ComplexValue Atot, Btot, q, onePlusQ;
+  Complex Atot = kComplexZero, Btot = kComplexZero, q = kComplexZero, onePlusQ = kComplexZero;
   if (!parallel) {
     Atot =
         ComplexAdd(ComplexMul(AF, ComplexAdd(kComplexOne, ComplexMul(ZB, YP))), ComplexMul(BF, YP));
@@ -161,15 +183,15 @@ NetworkResult SolveNetwork(const PreparedSystem& p, double w) {
   }
 
   // Driver.
-  const ComplexValue ZM = MakeComplex(s.RMS, w * s.MMS - 1.0 / (w * s.CMS));
-  const ComplexValue N1 =
-      ComplexAdd(ComplexScale(p.k4, Btot),
-                 ComplexMul(ComplexAdd(MakeComplex(p.k2, 0.0), ComplexScale(p.k5, ZM)), Atot));
-  const ComplexValue N2 =
-      ComplexAdd(ComplexScale(p.k1, Btot), ComplexMul(ComplexScale(p.k3, ZM), Atot));
+  const Complex ZM = MakeComplex(s.RMS, w * s.MMS - 1.0 / (w * s.CMS));
+  const Complex N1 = ComplexAdd(
+      ComplexScale(p.k4, Btot),
+      ComplexMul(ComplexAdd(Broadcast<Complex>(MakeComplex(p.k2, 0.0)), ComplexScale(p.k5, ZM)),
+                 Atot));
+  const Complex N2 = ComplexAdd(ComplexScale(p.k1, Btot), ComplexMul(ComplexScale(p.k3, ZM), Atot));
 
-  NetworkResult r;
-  const ComplexValue X = ComplexRecip(ComplexAdd(N1, ComplexMul(ZE, N2)));
+  BasicNetworkResult<Complex> r;
+  const Complex X = ComplexRecip(ComplexAdd(N1, ComplexMul(ZE, N2)));
   r.Zin = ComplexAdd(ComplexDiv(N1, N2), ZE);
   r.Ud = ComplexMul(Atot, X);
   if (!parallel) {
@@ -186,6 +208,16 @@ NetworkResult SolveNetwork(const PreparedSystem& p, double w) {
     r.Urear = ComplexScale(-1.0, ComplexDiv(ComplexMul(ComplexMul(ZB, AF), X), ZP));
   }
   return r;
+}
+
+}  // namespace
+
+NetworkResult SolveNetwork(const PreparedSystem& p, double w) {
+  return Solve<double, ComplexValue>(p, w);
+}
+
+BasicNetworkResult<core::ComplexPack> SolveNetwork(const PreparedSystem& p, core::Pack w) {
+  return Solve<core::Pack, core::ComplexPack>(p, w);
 }
 
 }  // namespace selvaran

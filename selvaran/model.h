@@ -15,6 +15,7 @@
 #include "core/air.h"
 #include "core/complex.h"
 #include "core/equalizer.h"
+#include "core/lanes.h"
 #include "core/passive_eq.h"
 #include "selvaran/system.h"
 
@@ -48,14 +49,19 @@ struct PreparedSystem {
 PreparedSystem PrepareSystem(const SystemSlot& slot, const core::AirConditions& air);
 
 // The five results at angular frequency w, per volt of source voltage.
-struct NetworkResult {
-  core::ComplexValue Uout;    // total output volume velocity, m³/s
-  core::ComplexValue Zin;     // impedance seen by the source, ohm
-  core::ComplexValue Ud;      // cone volume velocity, m³/s
-  core::ComplexValue Urear;   // rear vent or PR volume velocity
-  core::ComplexValue Ufront;  // front vent or PR volume velocity
+template <class Complex>
+struct BasicNetworkResult {
+  Complex Uout;    // total output volume velocity, m³/s
+  Complex Zin;     // impedance seen by the source, ohm
+  Complex Ud;      // cone volume velocity, m³/s
+  Complex Urear;   // rear vent or PR volume velocity
+  Complex Ufront;  // front vent or PR volume velocity
 };
+using NetworkResult = BasicNetworkResult<core::ComplexValue>;
 
 NetworkResult SolveNetwork(const PreparedSystem& p, double w);
+// The same at two frequencies at once, each lane with the bits SolveNetwork
+// gives at its frequency.
+BasicNetworkResult<core::ComplexPack> SolveNetwork(const PreparedSystem& p, core::Pack w);
 
 }  // namespace selvaran

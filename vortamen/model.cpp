@@ -189,23 +189,23 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
     if (withEq) h = PackDivisor(PolyAtJwPack<3>(p.E, x)).Divide({Splat(0.0), -(x * x * x)});
     const PackDivisor byD(D);
     const ComplexPack g = byD.Divide(PolyAtJwPack<5>(p.N, x));
-    const ComplexPack s = MulPacks(g, h);
-    const ComplexPack xh = MulPacks(byD.Divide(PolyAtJwPack<3>(p.X, x)), h);
+    const ComplexPack s = ComplexMul(g, h);
+    const ComplexPack xh = ComplexMul(byD.Divide(PolyAtJwPack<3>(p.X, x)), h);
     // The equalizer drives the amplifier, so it never shapes the impedance.
-    const ComplexPack z = PackDivisor(PolyAtJwPack<5>(p.DM, x)).Divide(ScalePack(RE, D));
+    const ComplexPack z = PackDivisor(PolyAtJwPack<5>(p.DM, x)).Divide(ComplexScale(RE, D));
     G.Store(k, g);
     H.Store(k, h);
     S.Store(k, s);
     Z.Store(k, z);
-    StorePack(&absG[k], AbsOfPack(g));
-    StorePack(&absH[k], AbsOfPack(h));
-    const Pack sMagnitude = AbsOfPack(s);
+    StorePack(&absG[k], ComplexAbs(g));
+    StorePack(&absH[k], ComplexAbs(h));
+    const Pack sMagnitude = ComplexAbs(s);
     StorePack(&absS[k], sMagnitude);
     StorePack(&spl[k], sMagnitude * pressure / Splat(kReferencePressure));
-    StorePack(&absZ[k], AbsOfPack(z));
-    StorePack(&excursionMm[k], excursion * AbsOfPack(xh));
+    StorePack(&absZ[k], ComplexAbs(z));
+    StorePack(&excursionMm[k], excursion * ComplexAbs(xh));
     if (c.hasVentOrPR) {
-      const Pack U = flow * AbsOfPack(MulPacks(byD.Divide(PolyAtJwPack<3>(p.V, x)), h));
+      const Pack U = flow * ComplexAbs(ComplexMul(byD.Divide(PolyAtJwPack<3>(p.V, x)), h));
       if (kind == BoxKind::Vented) {
         StorePack(&ventOrPR[k], Splat(100.0) * U / Splat(ventArea) / Splat(air.SoundSpeed));
       } else {
