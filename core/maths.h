@@ -3,22 +3,32 @@
 // compute them: they only test the arguments and the result to set errno
 // (atan2 also spills its arguments around a second call through the PLT) and
 // return that function's result unchanged. Where the C library exports the
-// computing functions themselves (glibc on x86-64, as __atan2_finite and
-// __log10_finite of version GLIBC_2.15; the build checks that they link),
-// they are called directly: the same function, the same bits, without the
-// wrapper. Elsewhere these are std::atan2 and std::log10.
+// computing functions themselves (glibc on x86-64, as __atan2_finite,
+// __log10_finite and __log_finite of version GLIBC_2.15; the build checks
+// that they link), they are called directly: the same function, the same
+// bits, without the wrapper. Elsewhere these are std::atan2 and std::log10.
+//
+// glibc's log10 of a positive normal number is itself a few steps around its
+// natural logarithm: x = 2^k·m with m in [1, 2) (in [0.5, 1) and k one more
+// for x < 1), then (k·log10(2)_lo + log(m)/ln(10)) + k·log10(2)_hi with its
+// three constants. Log10 takes those steps inline around the same log, so
+// they run beside other work; every other argument goes to glibc's log10.
 //
 // The one difference: for a negative argument log10 gives a NaN from the
 // wrapper's error path and the computing function a NaN of the other sign.
 // No model tells NaNs apart.
 #pragma once
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #if defined(SUITE_LIBM_FINITE_ENTRIES)
 extern "C" double __atan2_finite(double, double);
 extern "C" double __log10_finite(double);
+extern "C" double __log_finite(double);
 __asm__(".symver __atan2_finite,__atan2_finite@GLIBC_2.15");
 __asm__(".symver __log10_finite,__log10_finite@GLIBC_2.15");
+__asm__(".symver __log_finite,__log_finite@GLIBC_2.15");
 #endif
 
 namespace core {
@@ -33,7 +43,22 @@ inline double Atan2(double y, double x) {
 
 inline double Log10(double x) {
 #if defined(SUITE_LIBM_FINITE_ENTRIES)
-  return __log10_finite(x);
+  constexpr uint64_t kSmallestNormal = 0x0010000000000000;
+  constexpr uint64_t kInfinity = 0x7ff0000000000000;
+  constexpr uint64_t kMantissa = 0x000fffffffffffff;
+  const uint64_t bits = std::bit_cast<uint64_t>(x);
+  // Zero, subnormal, negative, infinite or NaN.
+  if (bits - kSmallestNormal >= kInfinity - kSmallestNormal) return __log10_finite(x);
+  const int64_t k = static_cast<int64_t>(bits >> 52) - 1023;
+  const int64_t below1 = k < 0 ? 1 : 0;
+  const double y = static_cast<double>(k + below1);
+  const double m =
+      std::bit_cast<double>((bits & kMantissa) | static_cast<uint64_t>(1023 - below1) << 52);
+  const double log10Of2Low = std::bit_cast<double>(uint64_t{0x3d59fef311f12b36});
+  const double reciprocalLn10 = std::bit_cast<double>(uint64_t{0x3fdbcb7b1526e50e});
+  const double log10Of2High = std::bit_cast<double>(uint64_t{0x3fd34413509f6000});
+  const double z = y * log10Of2Low + reciprocalLn10 * __log_finite(m);
+  return z + y * log10Of2High;
 #else
   return std::log10(x);
 #endif

@@ -47,9 +47,29 @@ TEST(LibraryMaths, Atan2HasTheBitsOfStdAtan2) {
   EXPECT_EQ(differing, 0);
 }
 
+// Positive numbers as the models' levels are: every binade of the normal
+// numbers at both of its ends, values close to 1 on both sides (where log
+// takes other steps and the reduction changes k), and many magnitudes spread
+// evenly in the logarithm.
+std::vector<double> PositiveArguments() {
+  std::vector<double> v;
+  for (int e = -1022; e <= 1023; ++e) {
+    const double p = std::ldexp(1.0, e);
+    v.insert(v.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, kInf), 1.5 * p});
+  }
+  for (int i = 1; i <= 2000; ++i) v.insert(v.end(), {1.0 + i * 1e-6, 1.0 - i * 1e-6});
+  std::mt19937_64 random(20261224);
+  std::uniform_real_distribution<double> exponent(-40.0, 40.0);
+  for (int i = 0; i < 200000; ++i) v.push_back(std::pow(10.0, exponent(random)));
+  return v;
+}
+
 TEST(LibraryMaths, Log10HasTheBitsOfStdLog10) {
   int differing = 0;
-  for (const double x : Arguments()) {
+  std::vector<double> args = Arguments();
+  const std::vector<double> positive = PositiveArguments();
+  args.insert(args.end(), positive.begin(), positive.end());
+  for (const double x : args) {
     if (!SameValue(Log10(x), std::log10(x))) {
       if (differing++ < 5) ADD_FAILURE() << "log10(" << x << ")";
     }
