@@ -44,6 +44,61 @@ std::optional<double> ReadDouble(std::string_view text) {
   return v;
 }
 
+// The digits after the decimal point of a plain decimal number; -1 for a
+// number with an exponent.
+int DecimalPlaces(std::string_view text) {
+  if (text.find_first_of("eEpPxX") != std::string_view::npos) return -1;
+  const size_t point = text.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+}
+
+}  // namespace
+
+std::optional<Range> ReadRange(std::string_view text) {
+  Range r;
+  const size_t first = text.find(':');
+  if (first == std::string_view::npos) {
+    const auto v = ReadDouble(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    r.from = r.to = *v;
+    r.count = 1;
+    return r;
+  }
+  const size_t second = text.find(':', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const auto from = ReadDouble(text.substr(0, first));
+  const auto to = ReadDouble(text.substr(first + 1, second - first - 1));
+  const auto step = ReadDouble(text.substr(second + 1));
+  if (!from || !to || !step) return std::nullopt;
+  if (!std::isfinite(*from) || !std::isfinite(*to) || !std::isfinite(*step)) return std::nullopt;
+  if (*from > *to || !(*step > 0.0)) return std::nullopt;
+  r.from = *from;
+  r.to = *to;
+  r.step = *step;
+  const double steps = std::floor((*to - *from) / *step + 1e-9);
+  if (!(steps < static_cast<double>(kMaxRangeValues))) return std::nullopt;
+  r.count = static_cast<size_t>(steps) + 1;
+  const int places =
+      std::max(DecimalPlaces(text.substr(0, first)), DecimalPlaces(text.substr(second + 1)));
+  // Units of the last place, while every value's count of them is exact.
+  if (places >= 0 && places <= 9 &&
+      std::max(std::fabs(*from), std::fabs(*to)) * std::pow(10.0, places) < 0x1p52)
+    r.decimals = places;
+  return r;
+}
+
+double Range::At(size_t i) const {
+  double v = from + static_cast<double>(i) * step;
+  if (decimals >= 0) {
+    const double unit = std::pow(10.0, decimals);
+    v = (std::round(from * unit) + static_cast<double>(i) * std::round(step * unit)) / unit;
+  }
+  // The last value stops at TO rather than a rounding beyond it.
+  return v > to ? to : v;
+}
+
+namespace {
+
 // The checked value, or empty when `text` is not one the option accepts.
 std::optional<std::string> Check(const ArgSpec& def, std::string_view text) {
   switch (def.kind) {
@@ -57,6 +112,11 @@ std::optional<std::string> Check(const ArgSpec& def, std::string_view text) {
       const auto v = ReadDouble(text);
       if (!v || !std::isfinite(*v) || *v < def.min || *v > def.max) return std::nullopt;
       if (def.kind == ArgKind::Integer && std::floor(*v) != *v) return std::nullopt;
+      return std::string(text);
+    }
+    case ArgKind::Range: {
+      const auto r = ReadRange(text);
+      if (!r || r->from < def.min || r->At(r->count - 1) > def.max) return std::nullopt;
       return std::string(text);
     }
     case ArgKind::Choice: {
@@ -101,6 +161,10 @@ std::string Accepts(const ArgSpec& def) {
       return "a whole number from " + Limit(def.min) + " to " + Limit(def.max);
     case ArgKind::Between:
       return "a number above " + Limit(def.min) + " and below " + Limit(def.max);
+    case ArgKind::Range:
+      return "FROM:TO:STEP or one value, numbers from " + Limit(def.min) + " to " +
+             Limit(def.max) + " (FROM <= TO, STEP > 0, at most " +
+             std::to_string(kMaxRangeValues) + " values)";
     case ArgKind::Choice:
       return std::string(def.choices);
     case ArgKind::Letters: {
@@ -187,6 +251,8 @@ std::string ValueName(const ArgSpec& s) {
     case ArgKind::Integer:
     case ArgKind::Between:
       return "NUMBER";
+    case ArgKind::Range:
+      return "FROM:TO:STEP";
     case ArgKind::Choice:
       return "WORD";
     case ArgKind::Letters:

@@ -18,6 +18,7 @@ enum class ArgKind {
   Integer,  // a whole number in [min, max]
   Choice,   // one of the '|'-separated words of `choices`
   Letters,  // one or more distinct letters from `choices`, upper or lower case
+  Range,    // FROM:TO:STEP (or one value) of finite reals in [min, max]
   Text,     // any non-empty text (a file name)
   Flag,     // no value
   Between,  // a finite real number above min and below max (both excluded)
@@ -58,6 +59,23 @@ ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const Ar
 
 // The name --help gives an option's value ("FILE").
 std::string ValueName(const ArgSpec& def);
+
+// A range option's values: FROM, FROM + STEP, ... up to TO (TO itself when
+// it lies on a step, to within a billionth of the step); one value when
+// FROM is TO. `count` is the number of values. Written in decimals, the
+// values are the decimal numbers they name (10:11:0.1 gives 10.3, not
+// 10.300000000000001): each is counted in units of the last decimal place
+// of FROM and STEP.
+struct Range {
+  double from = 0.0, to = 0.0, step = 0.0;
+  size_t count = 0;
+  int decimals = -1;  // the decimal places of FROM and STEP, -1 when not counted in units
+  double At(size_t i) const;
+};
+inline constexpr size_t kMaxRangeValues = 10'000'000;
+// The range of a text the option accepted (or any FROM:TO:STEP text);
+// empty when it is not one.
+std::optional<Range> ReadRange(std::string_view text);
 
 // What an option accepts, as the error lines and --help say it.
 std::string Accepts(const ArgSpec& def);

@@ -1,13 +1,26 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/terminal/app.h"
 #include "tui/title.h"
 #include "vortamen/export.h"
 #include "vortamen/layout.h"
 #include "vortamen/program.h"
+#include "vortamen/sweep_command.h"
+#include "vortamen/sweep_interrupt.h"
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && argv[1] != nullptr && std::string_view(argv[1]) == "sweep") {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string_view> args(argv + 2, argv + argc);
+    const vortamen::HeldSignals held;
+    return vortamen::RunSweepCommand(args, std::cout, std::cerr,
+                                     {[&held] { return held.Arrived(); }, isatty(2) == 1});
+  }
   if (const auto status =
           box::RunSubcommand(vortamen::ExportDefinition(), argc, argv, std::cout, std::cerr))
     return *status;

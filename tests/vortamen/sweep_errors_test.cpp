@@ -1,0 +1,107 @@
+// vortamen sweep on wrong command lines: status 2, one line on standard
+// error naming the option, nothing on standard output, no file written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+#include "tests/vortamen/sweep_harness.h"
+
+namespace vortamen_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SweepErrors, WrongCommandLinesWriteNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mention;  // the option the line names
+  };
+  const Case cases[] = {
+      {{"--vb=10:20:5"}, "--type"},
+      {{"--type=vented"}, "--vb"},
+      {{"--type=box", "--vb=10"}, "--type"},
+      {{"--type=vented", "--vb=10:20"}, "--vb"},
+      {{"--type=vented", "--vb=10:20:0"}, "--vb"},
+      {{"--type=vented", "--vb=10:20:-1"}, "--vb"},
+      {{"--type=vented", "--vb=20:10:1"}, "--vb"},
+      {{"--type=vented", "--vb=10:10000:10"}, "--vb"},  // above the window's 9999.99
+      {{"--type=vented", "--vb=-1:10:1"}, "--vb"},
+      {{"--type=vented", "--vb=nan"}, "--vb"},
+      {{"--type=vented", "--vb=1:inf:1"}, "--vb"},
+      {{"--type=vented", "--vb=0:9999:0.0001"}, "--vb"},  // more than ten million values
+      {{"--type=vented", "--vb=a:b:c"}, "--vb"},
+      {{"--type=vented", "--vb=10", "--fb=10000"}, "--fb"},
+      {{"--type=closed", "--vb=10", "--fb=40"}, "--fb"},
+      {{"--type=pr", "--vb=10", "--fb=40"}, "--fb"},
+      {{"--type=vented", "--vb=10", "--fp=40"}, "--fp"},
+      {{"--type=closed", "--vb=10", "--vp=40"}, "--vp"},
+      {{"--type=vented", "--vb=10", "--qes=100"}, "--qes"},
+      {{"--type=vented", "--vb=10", "--qas=-1"}, "--qas"},
+      {{"--type=vented", "--vb=10", "--vent-diameter=1000"}, "--vent-diameter"},
+      {{"--type=vented", "--vb=10", "--dmp=10"}, "--dmp"},
+      {{"--type=vented", "--vb=10", "--eq-order=4"}, "--eq-order"},
+      {{"--type=vented", "--vb=10", "--eq-order=1.5"}, "--eq-order"},
+      {{"--type=vented", "--vb=10", "--watts=81"}, "--watts"},  // above the PE of 80 W
+      {{"--type=vented", "--vb=10", "--pe=50", "--watts=60"}, "--watts"},
+      {{"--type=vented", "--vb=10", "--watts=0"}, "--watts"},
+      {{"--type=vented", "--vb=10", "--format=xml"}, "--format"},
+      {{"--type=vented", "--vb=10", "--top=0"}, "--top"},
+      {{"--type=vented", "--vb=10", "--by=f3"}, "--by"},  // without --top
+      {{"--type=vented", "--vb=10", "--top=3", "--by=price"}, "--by"},
+      {{"--type=vented", "--vb=10", "--jobs=0"}, "--jobs"},
+      {{"--type=vented", "--vb=10", "--system=E"}, "--system"},
+      {{"--type=vented", "--vb=10", "--system=AB"}, "--system"},
+      {{"--type=vented", "--vb=10", "--exact=1"}, "--exact"},
+      {{"--type=vented", "--vb=10", "--colour=red"}, "--colour"},
+      {{"--type=vented", "--vb=10", "stray"}, "stray"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    testing_support::TempDir dir;
+    std::vector<std::string> args = c.args;
+    args.push_back("--session=" + (dir.Path() / "v.ses").string());
+    const SweepResult r = Sweep(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("vortamen sweep: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(dir.Path())) << "a file was written";
+  }
+}
+
+// The edges of the ranges are accepted.
+TEST(SweepErrors, RangeEdgesAreAccepted) {
+  testing_support::TempDir dir;
+  const std::string session = "--session=" + (dir.Path() / "v.ses").string();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--type=vented", "--vb=9999.99", "--fb=0:9999.99:9999.99"},
+           {"--type=pr", "--vb=0", "--fp=9999.99", "--vp=9999.99", "--pr-area=9999.9"},
+           {"--type=closed", "--vb=5", "--qas=99999.9", "--qls=0", "--dmp=9.9999", "--eq-order=3",
+            "--watts=0.1"},
+       }) {
+    std::vector<std::string> a = args;
+    a.push_back(session);
+    const SweepResult r = Sweep(a);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_TRUE(fs::is_empty(dir.Path())) << "the session file was written";
+}
+
+TEST(SweepErrors, HelpListsTheOptions) {
+  const SweepResult r = Sweep({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("Usage: vortamen sweep --type=closed|vented|pr --vb=FROM:TO:STEP", 0), 0u);
+  for (const batch::ArgSpec& s : vortamen::SweepOptions())
+    EXPECT_NE(r.out.find("--" + std::string(s.name)), std::string::npos) << s.name;
+  for (const std::string& line : {std::string("--vb=FROM:TO:STEP"), std::string("from 0 to 9999.99")})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace vortamen_test

@@ -1,0 +1,98 @@
+// The sweep's vectorised evaluation against the exact curves over random
+// systems of every box type and equalizer order, four systems at a time in
+// every mix: the highest system level on the grid and the levels at 40 Hz
+// agree to 1e-9 dB, the largest vent or PR output to a relative 1e-11.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/driver.h"
+#include "tests/models/vortamen_systems.h"
+#include "vortamen/fast_peaks.h"
+#include "vortamen/model.h"
+
+namespace vortamen_test {
+namespace {
+
+using vortamen::BoxKind;
+
+TEST(SweepFast, PeaksAgreeWithTheExactCurves) {
+  models_test::RandomValues random(20261223);
+  const core::AirConditions air = core::DefaultAir();
+  const double f40 = 40.0;
+  int checked = 0, kinds[3] = {0, 0, 0};
+  for (int batch = 0; batch < 500; ++batch) {
+    // 1 to 4 systems, so partly filled batches are checked too.
+    const size_t n = 1 + random.Below(4);
+    std::vector<vortamen::SystemSlot> slots;
+    std::vector<vortamen::FastSystem> systems;
+    for (size_t i = 0; i < n; ++i) {
+      slots.push_back(models_test::RandomBoxSystem(random));
+      const vortamen::SystemSlot& s = slots.back();
+      systems.push_back({vortamen::BuildPolynomials(s), s.driver.fS, vortamen::EqOrderOf(s) != 0,
+                         vortamen::KindOf(s) == BoxKind::PassiveRadiator});
+    }
+    std::array<vortamen::FastPeaks, vortamen::kFastLanes> peaks{};
+    vortamen::EvaluateFastPeaks(systems, f40, peaks);
+    for (size_t i = 0; i < n; ++i) {
+      const vortamen::SystemSlot& s = slots[i];
+      SCOPED_TRACE("batch " + std::to_string(batch) + " system " + std::to_string(i) + " type " +
+                   std::to_string(s.BoxType) + " order " + std::to_string(s.eq.EqOrder));
+      const vortamen::SystemCurves c = vortamen::EvaluateSystem(s, air);
+      const vortamen::SystemCurves at = vortamen::EvaluateAt(s, air, std::span(&f40, 1));
+      const vortamen::FastPeaks& p = peaks[i];
+      ASSERT_TRUE(std::isfinite(p.check));
+      EXPECT_NEAR(10.0 * std::log10(p.systemPeak),
+                  *std::max_element(c.systemMag.begin(), c.systemMag.end()), 1e-9);
+      EXPECT_NEAR(10.0 * std::log10(p.systemAt), at.systemMag[0], 1e-9);
+      // The excursion in dB re its own scale: 20·log10 of the exact value.
+      const core::DriverDerived d = core::ComputeDriverDerived(s.driver, air);
+      EXPECT_NEAR(10.0 * std::log10(p.excursionAt),
+                  20.0 * std::log10(at.excursionPerVolt[0] / (1000.0 * d.ExcursionPerVolt)), 1e-9);
+      const BoxKind kind = vortamen::KindOf(s);
+      ++kinds[static_cast<int>(kind)];
+      if (kind != BoxKind::Closed) {
+        // The exact curve's largest value from the fast peak, as the sweep
+        // turns one into the other.
+        const double U = 2.0 * M_PI * s.driver.fS * d.DisplacementPerVolt * std::sqrt(p.outputPeak);
+        const double fromFast =
+            kind == BoxKind::Vented
+                ? 100.0 * U / (M_PI * (s.VentDiameter * s.VentDiameter) / 40000.0) / air.SoundSpeed
+                : 1000.0 * U / (2.0 * M_PI * s.PRArea / 10000.0);
+        const double exact = *std::max_element(c.ventOrPRPerVolt.begin(), c.ventOrPRPerVolt.end());
+        EXPECT_NEAR(fromFast, exact, 1e-11 * exact);
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1000);
+  for (int k : kinds) EXPECT_GT(k, 200);
+}
+
+// A lane's values do not depend on the systems in the other lanes.
+TEST(SweepFast, LanesAreIndependent) {
+  models_test::RandomValues random(7);
+  std::vector<vortamen::FastSystem> systems;
+  for (int i = 0; i < 8; ++i) {
+    const vortamen::SystemSlot s = models_test::RandomBoxSystem(random);
+    systems.push_back({vortamen::BuildPolynomials(s), s.driver.fS, vortamen::EqOrderOf(s) != 0,
+                       vortamen::KindOf(s) == BoxKind::PassiveRadiator});
+  }
+  std::array<vortamen::FastPeaks, 4> four{}, one{};
+  vortamen::EvaluateFastPeaks(std::span(systems).subspan(0, 4), 40.0, four);
+  for (size_t i = 0; i < 4; ++i) {
+    // The same system alone, and beside others.
+    vortamen::EvaluateFastPeaks(std::span(systems).subspan(i, 1), 40.0, one);
+    EXPECT_EQ(one[0].systemPeak, four[i].systemPeak);
+    EXPECT_EQ(one[0].outputPeak, four[i].outputPeak);
+    EXPECT_EQ(one[0].excursionAt, four[i].excursionAt);
+    std::array<vortamen::FastSystem, 4> mixed{systems[4 + i % 4], systems[i], systems[5],
+                                              systems[6]};
+    vortamen::EvaluateFastPeaks(mixed, 40.0, one);
+    EXPECT_EQ(one[1].systemAt, four[i].systemAt);
+  }
+}
+
+}  // namespace
+}  // namespace vortamen_test

@@ -1,0 +1,164 @@
+// The real `vortamen sweep` stopped by SIGINT (as Ctrl-C sends it): the
+// text written ends after a whole row (CSV), or is closed (JSON, with
+// "complete": false), and the status is 130. On a terminal a long sweep
+// shows its progress on standard error and clears it at the end; with
+// standard error in a pipe it writes nothing there.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/paths.h"
+#include "tests/support/pty_program.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace vortamen_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Child {
+  pid_t pid = -1;
+  int out = -1, err = -1;
+};
+
+Child Start(const std::vector<std::string>& args) {
+  Child c;
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return c;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
+  const std::string exe = testing_support::ProgramPath("vortamen").string();
+  std::vector<std::string> store{exe};
+  store.insert(store.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : store) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (posix_spawn(&c.pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) c.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  ::close(err[1]);
+  c.out = out[0];
+  c.err = err[0];
+  return c;
+}
+
+// Reads both pipes until `enough` bytes came from standard output (0: until
+// both end), ten seconds at most.
+void Read(const Child& c, std::string& out, std::string& err, size_t enough) {
+  const auto until = Clock::now() + std::chrono::seconds(10);
+  bool outOpen = true, errOpen = true;
+  while ((outOpen || errOpen) && Clock::now() < until) {
+    if (enough != 0 && out.size() >= enough) return;
+    pollfd fds[2] = {{outOpen ? c.out : -1, POLLIN, 0}, {errOpen ? c.err : -1, POLLIN, 0}};
+    if (::poll(fds, 2, 100) <= 0) continue;
+    char buf[65536];
+    for (int i = 0; i < 2; ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n <= 0) {
+        (i == 0 ? outOpen : errOpen) = false;
+      } else {
+        (i == 0 ? out : err).append(buf, static_cast<size_t>(n));
+      }
+    }
+  }
+}
+
+int WaitFor(pid_t pid) {
+  int st = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (::waitpid(pid, &st, WNOHANG) == pid)
+      return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    ::usleep(10000);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &st, 0);
+  return -1;
+}
+
+TEST(SweepInterrupt, SigintLeavesWholeRows) {
+  for (const char* format : {"csv", "json"}) {
+    SCOPED_TRACE(format);
+    testing_support::TempDir dir;
+    // Eleven million designs: far more than are written before the signal.
+    const Child c = Start({"sweep", "--type=vented", "--vb=0:9999.99:0.01", "--fb=10:20:1",
+                           "--jobs=2", std::string("--format=") + format,
+                           "--session=" + (dir.Path() / "none.ses").string()});
+    ASSERT_GT(c.pid, 0);
+    std::string out, err;
+    Read(c, out, err, 200000);
+    ASSERT_GE(out.size(), 200000u) << err;
+    ASSERT_EQ(::kill(c.pid, SIGINT), 0);
+    Read(c, out, err, 0);
+    EXPECT_EQ(WaitFor(c.pid), 130);
+    ::close(c.out);
+    ::close(c.err);
+    EXPECT_EQ(err, "");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), '\n');
+    if (std::string(format) == "csv") {
+      const size_t fields = static_cast<size_t>(
+          std::count(out.begin(), out.begin() + static_cast<ptrdiff_t>(out.find('\n')), ','));
+      size_t lines = 0, start = 0;
+      while (start < out.size()) {
+        const size_t end = out.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(std::count(out.begin() + static_cast<ptrdiff_t>(start),
+                             out.begin() + static_cast<ptrdiff_t>(end), ','),
+                  static_cast<ptrdiff_t>(fields))
+            << "line " << lines;
+        start = end + 1;
+        ++lines;
+      }
+      EXPECT_LT(lines, 11000001u);
+    } else {
+      const auto j = nlohmann::json::parse(out, nullptr, false);
+      ASSERT_FALSE(j.is_discarded())
+          << "not JSON: ..." << out.substr(out.size() - std::min<size_t>(out.size(), 300));
+      EXPECT_EQ(j["complete"], false);
+      EXPECT_GT(j["rows"].size(), 0u);
+      EXPECT_LT(j["rows"].size(), 11000000u);
+    }
+  }
+}
+
+TEST(SweepInterrupt, ProgressOnATerminalOnly) {
+  testing_support::TempDir dir;
+  const std::string exe = testing_support::ProgramPath("vortamen").string();
+  // Standard error on the terminal, the rows into /dev/null; the exact path
+  // on one thread, so the sweep lasts well beyond a second.
+  const std::string command = "exec '" + exe +
+                              "' sweep --type=pr --vb=1:9999:1 --fp=20:30:1 --exact --jobs=1 "
+                              "--session=none.ses >/dev/null";
+  testing_support::PtyProgram p("/bin/sh", dir.Path(), {.args = {"-c", command}});
+  ASSERT_TRUE(p.Started());
+  auto showsProgress = [&] {
+    for (int row = 0; row < 25; ++row)
+      if (p.Row(row).find("vortamen sweep: ") != std::string::npos &&
+          p.Row(row).find(" designs (") != std::string::npos)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(p.PumpUntil(showsProgress));
+  p.Type("\x03");  // Ctrl-C
+  EXPECT_EQ(p.Wait(), 130);
+  EXPECT_FALSE(showsProgress()) << "the progress line stays";
+}
+
+}  // namespace
+}  // namespace vortamen_test

@@ -1,0 +1,45 @@
+// The few values of a system's curves that a design sweep reports, for four
+// systems at once (one system in each lane of the vector instructions):
+// the highest level of the system response on the grid, the highest vent
+// or PR output, and the response and cone excursion at one more frequency.
+//
+// Magnitudes only, as squares: |N/D·H|² = |N|²·|H|²/|D|² with each |p(jx)|²
+// from the real and imaginary parts of p(jx), so no square root, logarithm
+// or angle is taken per point. The results agree with the exact curves to
+// the rounding of a few operations, not bit for bit; the caller checks
+// `check` (the sum of every value taken) and uses the exact path for a
+// system whose values are not all finite.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "vortamen/model.h"
+
+namespace vortamen {
+
+inline constexpr size_t kFastLanes = 4;
+
+// One system as the fast evaluation takes it.
+struct FastSystem {
+  ResponsePolynomials p;
+  double fS = 1.0;
+  bool withEq = false;
+  // The PR output is an excursion: the volume velocity over 2π·f, so its
+  // peak is taken over |V/D·H|²/f².
+  bool pr = false;
+};
+
+struct FastPeaks {
+  double systemPeak = 0.0;   // max over the grid of |S|² = |N/D·H|²
+  double outputPeak = 0.0;   // max over the grid of |V/D·H|² (vented) or |V/D·H|²/f² (PR)
+  double systemAt = 0.0;     // |S|² at the extra frequency
+  double excursionAt = 0.0;  // |X/D·H|² at the extra frequency
+  double check = 0.0;        // the sum of every value above and below: finite when all are
+};
+
+// Up to kFastLanes systems; lanes beyond systems.size() are not written.
+void EvaluateFastPeaks(std::span<const FastSystem> systems, double extraFrequency,
+                       std::span<FastPeaks> out);
+
+}  // namespace vortamen

@@ -1,0 +1,210 @@
+#include "vortamen/sweep_command.h"
+
+#include <sched.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "box/watts.h"
+#include "core/air.h"
+#include "core/losses.h"
+#include "tui/box_session.h"
+#include "vortamen/export.h"
+#include "vortamen/system.h"
+
+namespace vortamen {
+
+namespace {
+
+using batch::ArgKind;
+
+// The ranges are those of the windows' fields: what their width and
+// decimals can show, unsigned.
+// clang-format off
+constexpr std::array<batch::ArgSpec, 30> kSweepOptions{{
+    {"type", ArgKind::Choice, 0, 0, "closed|vented|pr", "box type (needed)"},
+    {"vb", ArgKind::Range, 0, 9999.99, "", "box volumes in litres (needed)"},
+    {"fb", ArgKind::Range, 0, 9999.99, "", "vented box tunings in Hz (default the system's)"},
+    {"fp", ArgKind::Range, 0, 9999.99, "", "PR resonances in Hz (default the system's)"},
+    {"vp", ArgKind::Range, 0, 9999.99, "", "PR compliance volumes in litres (default the system's)"},
+    {"session", ArgKind::Text, 0, 0, "", "session file to read (default: vortamen.ses in the current folder)"},
+    {"system", ArgKind::Letters, 0, 0, "ABCD", "the system whose driver, losses and equalizer are used (default A)"},
+    {"fs", ArgKind::Number, 0, 9999.9, "", "driver fS in Hz"},
+    {"vas", ArgKind::Number, 0, 9999.9, "", "driver VAS in litres"},
+    {"qes", ArgKind::Number, 0, 99.999, "", "driver QES"},
+    {"qms", ArgKind::Number, 0, 99.999, "", "driver QMS"},
+    {"re", ArgKind::Number, 0, 999.99, "", "driver RE in ohms"},
+    {"sd", ArgKind::Number, 0, 9999.9, "", "driver SD in cm2"},
+    {"pe", ArgKind::Number, 0, 9999.9, "", "driver PE in watts"},
+    {"xmax", ArgKind::Number, 0, 999.99, "", "driver xmax in mm"},
+    {"qas", ArgKind::Number, 0, 99999.9, "", "absorption loss QAS (99999 or more: lossless)"},
+    {"qls", ArgKind::Number, 0, 99999.9, "", "leakage loss QLS (99999 or more: lossless)"},
+    {"qps", ArgKind::Number, 0, 99999.9, "", "vent or PR loss QPS (99999 or more: lossless)"},
+    {"vent-diameter", ArgKind::Number, 0, 999.99, "", "vent diameter in cm"},
+    {"pr-area", ArgKind::Number, 0, 9999.9, "", "PR area in cm2"},
+    {"eq-order", ArgKind::Integer, 0, 3, "", "high-pass equalizer order"},
+    {"cr1", ArgKind::Number, 0, 9999.99, "", "equalizer corner Cr1 in Hz"},
+    {"cr2", ArgKind::Number, 0, 9999.99, "", "equalizer corner Cr2 in Hz"},
+    {"dmp", ArgKind::Number, 0, 9.9999, "", "equalizer damping Dmp"},
+    {"watts", ArgKind::Number, 0.1, 9999.9, "", "drive for the vent or PR output, at most PE (default PE)"},
+    {"format", ArgKind::Choice, 0, 0, "csv|json", "output format (default csv)"},
+    {"top", ArgKind::Integer, 1, 1000000, "", "only the best N designs, best first"},
+    {"by", ArgKind::Choice, 0, 0, "f3|ripple|volume|vent-speed|max-spl", "the key of --top (default f3)"},
+    {"jobs", ArgKind::Integer, 1, 1024, "", "threads (default: the number of cores)"},
+    {"exact", ArgKind::Flag, 0, 0, "", "every row from the exact model, without the vectorised evaluation"},
+}};
+// clang-format on
+
+constexpr std::string_view kUsage =
+    "vortamen sweep --type=closed|vented|pr --vb=FROM:TO:STEP [options]";
+constexpr std::string_view kSummary =
+    "Evaluates every combination of the box values and writes one row per design:\n"
+    "the box values, f3B and f3S, the ripple above 0 dB, the largest vent air speed\n"
+    "or PR excursion at the drive, the maximum SPL at 40 Hz (the lower of the xmax\n"
+    "and PE limits) and the vent length. VB varies slowest, then fB or fP, then VP.\n"
+    "A design that is not a box (VB, fB, fP or VP 0, a vent length of 0.01 cm or\n"
+    "less) has no computed values and says why in its note. With --top, rows\n"
+    "without a value of the key come last; equal keys keep combination order.";
+
+unsigned Cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+BoxKind KindNamed(const std::string& type) {
+  if (type == "closed") return BoxKind::Closed;
+  if (type == "vented") return BoxKind::Vented;
+  return BoxKind::PassiveRadiator;
+}
+
+SweepKey KeyNamed(const std::string& by) {
+  for (SweepKey key : {SweepKey::Ripple, SweepKey::Volume, SweepKey::VentSpeed, SweepKey::MaxSpl})
+    if (by == KeyName(key)) return key;
+  return SweepKey::F3;
+}
+
+// The options that set the base system's values, with where they go.
+void ApplyValues(const batch::Args& args, SystemSlot& s) {
+  core::DriverData& d = s.driver;
+  const std::array<std::pair<std::string_view, double*>, 13> plain{{
+      {"fs", &d.fS},
+      {"vas", &d.VAS},
+      {"qes", &d.QES},
+      {"qms", &d.QMS},
+      {"re", &d.RE},
+      {"sd", &d.SD},
+      {"pe", &d.PE},
+      {"xmax", &d.xmax},
+      {"vent-diameter", &s.VentDiameter},
+      {"pr-area", &s.PRArea},
+      {"cr1", &s.eq.Cr1},
+      {"cr2", &s.eq.Cr2},
+      {"dmp", &s.eq.Dmp},
+  }};
+  for (const auto& [name, field] : plain)
+    if (args.Has(name)) *field = args.Number(name, *field);
+  // The losses window's storage rule.
+  const std::array<std::pair<std::string_view, double*>, 3> losses{{
+      {"qas", &s.QAS},
+      {"qls", &s.QLS},
+      {"qps", &s.QPS},
+  }};
+  for (const auto& [name, field] : losses)
+    if (args.Has(name)) *field = core::StoreLossQ(args.Number(name, *field));
+  if (args.Has("eq-order")) s.eq.EqOrder = static_cast<uint16_t>(args.Number("eq-order", 0));
+}
+
+batch::Range RangeOf(const batch::Args& args, std::string_view name, double fallback) {
+  if (args.Has(name)) return *batch::ReadRange(args.Text(name));
+  return batch::Range{fallback, fallback, 0.0, 1};
+}
+
+}  // namespace
+
+std::span<const batch::ArgSpec> SweepOptions() {
+  return kSweepOptions;
+}
+
+int RunSweepCommand(std::span<const std::string_view> argv, std::ostream& out, std::ostream& err,
+                    const SweepTerminal& terminal) {
+  const std::string prefix = "vortamen sweep: ";
+  const batch::ParseResult parsed = batch::ParseArgs(argv, kSweepOptions);
+  if (parsed.help) {
+    out << batch::HelpText(kUsage, kSummary, kSweepOptions);
+    return 0;
+  }
+  auto fail = [&](int status, const std::string& line) {
+    err << prefix << line << "\n";
+    return status;
+  };
+  if (!parsed.args) return fail(2, parsed.error + " (try --help)");
+  const batch::Args& args = *parsed.args;
+  if (!args.Has("type")) return fail(2, "--type is needed: closed|vented|pr");
+  if (!args.Has("vb")) return fail(2, "--vb is needed: " + batch::Accepts(kSweepOptions[1]));
+  const std::string type = args.Text("type");
+  const BoxKind kind = KindNamed(type);
+  if (kind != BoxKind::Vented && args.Has("fb"))
+    return fail(2, "--fb is for --type=vented (a PR box is tuned by --fp and --vp)");
+  for (std::string_view name : {"fp", "vp"})
+    if (kind != BoxKind::PassiveRadiator && args.Has(name))
+      return fail(2, "--" + std::string(name) + " is for --type=pr");
+  if (args.Text("system", "A").size() != 1)
+    return fail(2, "--system accepts one letter from A to D, not '" + args.Text("system") + "'");
+  if (args.Has("by") && !args.Has("top")) return fail(2, "--by needs --top=N");
+
+  // The session file is read, never written: a missing one means the
+  // built-in systems.
+  tui::BoxSession session(args.Text("session", "vortamen.ses"), kSlotSize);
+  const auto defaults = EncodeSlot(DefaultSystem());
+  const auto records = session.Load(defaults, false);
+  SweepRequest request;
+  SweepPlan& plan = request.plan;
+  plan.base = DecodeSlot(records[static_cast<size_t>(args.Text("system", "A")[0] - 'A')]);
+  plan.base.BoxType = static_cast<uint8_t>(kind);
+  ApplyValues(args, plan.base);
+  plan.air = core::DefaultAir();
+
+  const box::WattsLimits limits = box::LimitsFor(plan.base.driver.PE);
+  plan.watts = args.Number("watts", limits.start);
+  if (plan.watts > limits.max)
+    return fail(2, "--watts accepts a number from 0.1 to " + batch::FormatNumber(limits.max) +
+                       " (the driver's PE), not '" + args.Text("watts") + "'");
+  plan.vb = RangeOf(args, "vb", plan.base.VB);
+  plan.second = RangeOf(args, kind == BoxKind::PassiveRadiator ? "fp" : "fb",
+                        kind == BoxKind::PassiveRadiator ? plan.base.fP : plan.base.fB);
+  plan.vp = RangeOf(args, "vp", plan.base.VP);
+  if (kind == BoxKind::Closed) plan.second = plan.vp = batch::Range{0.0, 0.0, 0.0, 1};
+  if (kind == BoxKind::Vented) plan.vp = batch::Range{0.0, 0.0, 0.0, 1};
+
+  request.format = args.Text("format", "csv") == "json" ? SweepFormat::Json : SweepFormat::Csv;
+  request.jobs = args.Has("jobs") ? static_cast<unsigned>(args.Number("jobs", 1)) : Cores();
+  request.exact = args.Has("exact");
+  request.heading.type = type == "pr" ? "pr" : type == "vented" ? "vented" : "closed";
+  request.heading.watts = plan.watts;
+  request.heading.designs = plan.Count();
+  if (args.Has("top")) {
+    request.top = static_cast<uint64_t>(args.Number("top", 1));
+    const std::string by = args.Text("by", "f3");
+    request.key = KeyNamed(by);
+    request.heading.top = request.top;
+    request.heading.by = KeyName(*request.key);
+  }
+
+  int signal = 0;
+  SweepControl control;
+  control.progress = terminal.progress;
+  control.stop = [&] {
+    if (signal == 0 && terminal.interrupted) signal = terminal.interrupted();
+    return signal != 0;
+  };
+  const SweepEnd end = RunSweep(request, out, err, control);
+  if (end == SweepEnd::WriteFailed) return fail(1, "cannot write to standard output");
+  if (end == SweepEnd::Stopped) return 128 + signal;
+  return 0;
+}
+
+}  // namespace vortamen

@@ -1,0 +1,29 @@
+// `vortamen sweep`: every combination of the swept box values of one box
+// type, each evaluated and reported in one row, or only the best N by a key.
+#pragma once
+#include <functional>
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "batch/args.h"
+#include "vortamen/sweep_run.h"
+
+namespace vortamen {
+
+// The options of `sweep`, for --help, the completion and the tests.
+std::span<const batch::ArgSpec> SweepOptions();
+
+// What the command learns from the process it runs in.
+struct SweepTerminal {
+  std::function<int()> interrupted;  // the signal that asks to stop, or 0
+  bool progress = false;             // standard error is a terminal
+};
+
+// Runs `vortamen sweep ARGS...` (args: what follows "sweep"): 0; 1 when the
+// output cannot be written; 2 on a usage error (one line, nothing written);
+// 128 + the signal when `interrupted` reported one.
+int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                    const SweepTerminal& terminal);
+
+}  // namespace vortamen

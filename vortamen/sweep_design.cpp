@@ -1,0 +1,213 @@
+#include "vortamen/sweep_design.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "core/driver.h"
+#include "vortamen/fast_peaks.h"
+#include "vortamen/misc_calc.h"
+#include "vortamen/model.h"
+
+namespace vortamen {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kReferencePressure = 2e-5;  // 20 µPa
+
+// The largest of the values, none when any has none.
+double Highest(std::span<const double> values) {
+  double top = -std::numeric_limits<double>::infinity();
+  for (double v : values) {
+    if (std::isnan(v)) return kNaN;
+    top = std::max(top, v);
+  }
+  return top;
+}
+
+// The lower of the SPL the rated power gives and the SPL at which the cone
+// reaches xmax, from the SPL and excursion for 1 V.
+// The level above 0 dB: 0 when the response never rises above it.
+double Above0(double dB) {
+  return std::isnan(dB) ? kNaN : std::max(0.0, dB);
+}
+
+double MaximumSpl(const core::DriverData& d, double splPerVolt, double excursionPerVolt) {
+  const double thermal = splPerVolt + 20.0 * std::log10(std::sqrt(d.PE * d.RE));
+  const double excursion = splPerVolt + 20.0 * std::log10(d.xmax / excursionPerVolt);
+  if (std::isnan(thermal) || std::isnan(excursion)) return kNaN;
+  return std::min(thermal, excursion);
+}
+
+double DriveVolts(const SweepPlan& plan) {
+  return std::sqrt(plan.watts * plan.base.driver.RE);
+}
+
+// The box values of the row and whether the design is a box at all; the
+// computed values start as none.
+SweepRow BoxPart(const SweepPlan& plan, const SystemSlot& s, uint64_t index) {
+  SweepRow r;
+  r.index = index;
+  r.VB = s.VB;
+  r.fB = s.fB;
+  r.fP = s.fP;
+  r.VP = s.VP;
+  r.fC = kNaN;
+  r.f3B = r.f3S = r.ripple = r.output = r.maxSpl = r.ventLength = kNaN;
+  const BoxKind kind = KindOf(s);
+  if (kind == BoxKind::Closed) {
+    r.fB = r.fP = r.VP = kNaN;
+    r.fC = ClosedBoxResonance(s);
+  }
+  if (kind == BoxKind::Vented) {
+    r.fP = r.VP = kNaN;
+    r.ventLength = VentLength(s.fB, s.VentDiameter / 2.0, s.VB, plan.air.SoundSpeed);
+  }
+  if (!(s.VB > 0.0)) {
+    r.note = "VB is 0";
+  } else if (kind == BoxKind::Vented && !(s.fB > 0.0)) {
+    r.note = "fB is 0";
+  } else if (kind == BoxKind::PassiveRadiator && !(s.VP > 0.0)) {
+    r.note = "VP is 0";
+  } else if (kind == BoxKind::PassiveRadiator && !(s.fP > 0.0)) {
+    r.note = "fP is 0";
+  } else if (kind == BoxKind::Vented && VentTooShort(r.ventLength)) {
+    r.note = "vent length <= 0";
+  }
+  return r;
+}
+
+template <size_t N>
+double InX2(const std::array<double, N>& q, double u) {
+  double v = 0.0;
+  for (double c : q) v = v * u + c;
+  return v;
+}
+
+// The power response |N/D|² (times |H|² with the equalizer) at x = f/fS.
+double PowerResponse(const ResponsePolynomials& p, double x, bool withEqualizer) {
+  const double u = x * x;
+  const double u3 = u * u * u;
+  const double N2 = u3 * InX2(SquaredMagnitudeInX2(std::array{p.N[0], p.N[1], p.N[2]}), u);
+  const double H2 = withEqualizer ? u3 / InX2(SquaredMagnitudeInX2(p.E), u) : 1.0;
+  return N2 * H2 / InX2(SquaredMagnitudeInX2(p.D), u);
+}
+
+// A cut-off search can settle where the response is far from half power
+// (at x near 0, where the function it solves vanishes as well, when the
+// response dips below -3 dB in the passband): such a result is no cut-off.
+bool AtHalfPower(const ResponsePolynomials& p, double x, bool withEqualizer) {
+  const double level = 10.0 * std::log10(PowerResponse(p, x, withEqualizer));
+  return std::fabs(level - 10.0 * std::log10(0.5)) <= 0.1;
+}
+
+// The misc window's cut-offs, where they are half-power points.
+void SetCutOffs(const SystemSlot& s, SweepRow& r) {
+  const CutOffs cut = ComputeCutOffs(s);
+  const ResponsePolynomials p = BuildPolynomials(s);
+  const double fS = s.driver.fS;
+  const bool withEq = EqOrderOf(s) != 0;
+  const bool sound = cut.valid && AtHalfPower(p, cut.f3B / fS, false) &&
+                     (!withEq || AtHalfPower(p, cut.f3S / fS, true));
+  r.f3B = sound ? cut.f3B : kNaN;
+  r.f3S = sound ? cut.f3S : kNaN;
+}
+
+}  // namespace
+
+uint64_t SweepPlan::Count() const {
+  return static_cast<uint64_t>(vb.count) * second.count * vp.count;
+}
+
+SystemSlot SweepPlan::Design(uint64_t index) const {
+  SystemSlot s = base;
+  const uint64_t inner = static_cast<uint64_t>(second.count) * vp.count;
+  s.VB = vb.At(static_cast<size_t>(index / inner));
+  const size_t i2 = static_cast<size_t>(index % inner / vp.count);
+  const size_t i3 = static_cast<size_t>(index % vp.count);
+  switch (KindOf(s)) {
+    case BoxKind::Vented:
+      s.fB = second.At(i2);
+      break;
+    case BoxKind::PassiveRadiator:
+      s.fP = second.At(i2);
+      s.VP = vp.At(i3);
+      break;
+    case BoxKind::Closed:
+      break;
+  }
+  ApplyTuningRule(s);
+  return s;
+}
+
+SweepRow ExactRow(const SweepPlan& plan, uint64_t index) {
+  const SystemSlot s = plan.Design(index);
+  SweepRow r = BoxPart(plan, s, index);
+  if (!r.note.empty()) return r;
+  SetCutOffs(s, r);
+  const SystemCurves c = EvaluateSystem(s, plan.air);
+  r.ripple = Above0(Highest(c.systemMag));
+  if (c.hasVentOrPR) r.output = Highest(c.ventOrPRPerVolt) * DriveVolts(plan);
+  const double f = kMaxSplFrequency;
+  const SystemCurves at = EvaluateAt(s, plan.air, std::span(&f, 1));
+  r.maxSpl = MaximumSpl(s.driver, at.splPerVolt[0], at.excursionPerVolt[0]);
+  return r;
+}
+
+void FastRows(const SweepPlan& plan, uint64_t first, std::span<SweepRow> rows) {
+  const size_t n = std::min(rows.size(), kFastLanes);
+  std::array<FastSystem, kFastLanes> systems{};
+  std::array<SystemSlot, kFastLanes> slots{};
+  std::array<size_t, kFastLanes> lane{};
+  size_t used = 0;
+  for (size_t i = 0; i < n; ++i) {
+    slots[i] = plan.Design(first + i);
+    rows[i] = BoxPart(plan, slots[i], first + i);
+    if (!rows[i].note.empty()) continue;
+    const BoxKind kind = KindOf(slots[i]);
+    systems[used] = {BuildPolynomials(slots[i]), slots[i].driver.fS, EqOrderOf(slots[i]) != 0,
+                     kind == BoxKind::PassiveRadiator};
+    lane[used++] = i;
+  }
+  std::array<FastPeaks, kFastLanes> peaks{};
+  EvaluateFastPeaks(std::span(systems.data(), used), kMaxSplFrequency, peaks);
+
+  const core::DriverData& d = plan.base.driver;
+  const core::DriverDerived derived = core::ComputeDriverDerived(d, plan.air);
+  const double V = DriveVolts(plan);
+  for (size_t j = 0; j < used; ++j) {
+    SweepRow& r = rows[lane[j]];
+    const SystemSlot& s = slots[lane[j]];
+    const FastPeaks& p = peaks[j];
+    const bool output = KindOf(s) != BoxKind::Closed;
+    // Squares far from 1 could have lost digits to overflow or underflow:
+    // such a design, and one with a value that is not a number, takes the
+    // exact path.
+    auto sound = [](double v) { return v > 1e-280 && v < 1e280; };
+    if (!std::isfinite(p.check) || !sound(p.systemPeak) || !sound(p.systemAt) ||
+        !sound(p.excursionAt) || (output && !sound(p.outputPeak))) {
+      r = ExactRow(plan, r.index);
+      continue;
+    }
+    SetCutOffs(s, r);
+    r.ripple = Above0(10.0 * std::log10(p.systemPeak));
+    if (output) {
+      const double U = kTwoPi * d.fS * derived.DisplacementPerVolt * std::sqrt(p.outputPeak);
+      if (KindOf(s) == BoxKind::Vented) {
+        const double ventArea = std::numbers::pi * (s.VentDiameter * s.VentDiameter) / 40000.0;
+        r.output = 100.0 * U / ventArea / plan.air.SoundSpeed * V;
+      } else {
+        r.output = 1000.0 * U / (kTwoPi * s.PRArea / 10000.0) * V;
+      }
+    }
+    const double spl =
+        20.0 * std::log10(std::sqrt(p.systemAt) * derived.PressurePerVolt / kReferencePressure);
+    const double excursion = 1000.0 * derived.ExcursionPerVolt * std::sqrt(p.excursionAt);
+    r.maxSpl = MaximumSpl(d, spl, excursion);
+  }
+}
+
+}  // namespace vortamen

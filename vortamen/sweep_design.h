@@ -1,0 +1,56 @@
+// One design of a sweep: the base system with the swept box values of one
+// combination, and the values its row reports.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "batch/args.h"
+#include "core/air.h"
+#include "vortamen/system.h"
+
+namespace vortamen {
+
+// What varies and what stays: the base system (driver, losses, equalizer,
+// vent or PR, box type) and one range per swept box value. A box value
+// that is not swept keeps the base system's. Combinations are counted with
+// VB varying slowest, then fB or fP, then VP.
+struct SweepPlan {
+  SystemSlot base;
+  core::AirConditions air;
+  double watts = 0.0;           // the drive for the vent or PR output
+  batch::Range vb, second, vp;  // second: fB (vented) or fP (PR); unused ranges have one value
+  uint64_t Count() const;
+  // The system of combination `index`, prepared as the plot prepares it
+  // (the box window's tuning rule).
+  SystemSlot Design(uint64_t index) const;
+};
+
+// The values of a row. A value that is not a finite number has none (CSV:
+// an empty field, JSON: null).
+struct SweepRow {
+  uint64_t index = 0;
+  double VB = 0.0, fB = 0.0, fP = 0.0, VP = 0.0;
+  double fC = 0.0;              // closed box resonance
+  double f3B = 0.0, f3S = 0.0;  // the misc window's cut-offs (none for "Bad value")
+  double ripple = 0.0;          // highest system level on the grid above 0 dB
+  double output = 0.0;          // highest vent air speed (%c) or PR excursion (mm) at the drive
+  double maxSpl = 0.0;          // at 40 Hz, the lower of the xmax and PE limits
+  double ventLength = 0.0;      // cm
+  // Empty for a design that is a box; otherwise why it is not, and the
+  // computed values are left out.
+  std::string_view note;
+};
+
+inline constexpr double kMaxSplFrequency = 40.0;  // Hz
+
+// The row from the exact model's curves (EvaluateSystem, EvaluateAt and the
+// misc window's cut-offs).
+SweepRow ExactRow(const SweepPlan& plan, uint64_t index);
+
+// The rows of up to four combinations from the vectorised evaluation of
+// their peaks, each falling back on the exact model where that evaluation
+// gives a value it cannot vouch for.
+void FastRows(const SweepPlan& plan, uint64_t first, std::span<SweepRow> rows);
+
+}  // namespace vortamen
