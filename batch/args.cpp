@@ -162,9 +162,8 @@ std::string Accepts(const ArgSpec& def) {
     case ArgKind::Between:
       return "a number above " + Limit(def.min) + " and below " + Limit(def.max);
     case ArgKind::Range:
-      return "FROM:TO:STEP or one value, numbers from " + Limit(def.min) + " to " +
-             Limit(def.max) + " (FROM <= TO, STEP > 0, at most " +
-             std::to_string(kMaxRangeValues) + " values)";
+      return "FROM:TO:STEP or one value from " + Limit(def.min) + " to " + Limit(def.max) +
+             " (at most " + std::to_string(kMaxRangeValues) + " values)";
     case ArgKind::Choice:
       return std::string(def.choices);
     case ArgKind::Letters: {

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <array>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -12,6 +13,13 @@
 #include "vortamen/program.h"
 #include "vortamen/sweep_command.h"
 #include "vortamen/sweep_interrupt.h"
+
+namespace {
+
+constexpr std::array<platform::Subcommand, 3> kSubcommands{
+    box::kSubcommands[0], box::kSubcommands[1], vortamen::kSweepSubcommand};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && argv[1] != nullptr && std::string_view(argv[1]) == "sweep") {
@@ -31,7 +39,7 @@ int main(int argc, char** argv) {
                                    tui::TitleVersion(vortamen::layout::kTitleLines),
                                    true,
                                    "",
-                                   box::kSubcommands};
+                                   kSubcommands};
   // Reported once the terminal is restored, so the line stays readable.
   std::string error;
   const int status = platform::RunApp(

@@ -24,35 +24,35 @@ using batch::ArgKind;
 // decimals can show, unsigned.
 // clang-format off
 constexpr std::array<batch::ArgSpec, 30> kSweepOptions{{
-    {"type", ArgKind::Choice, 0, 0, "closed|vented|pr", "box type (needed)"},
+    {"type", ArgKind::Choice, 0, 0, "closed|vented|pr", "box type (needed)", "TYPE"},
     {"vb", ArgKind::Range, 0, 9999.99, "", "box volumes in litres (needed)"},
     {"fb", ArgKind::Range, 0, 9999.99, "", "vented box tunings in Hz (default the system's)"},
     {"fp", ArgKind::Range, 0, 9999.99, "", "PR resonances in Hz (default the system's)"},
     {"vp", ArgKind::Range, 0, 9999.99, "", "PR compliance volumes in litres (default the system's)"},
     {"session", ArgKind::Text, 0, 0, "", "session file to read (default: vortamen.ses in the current folder)"},
-    {"system", ArgKind::Letters, 0, 0, "ABCD", "the system whose driver, losses and equalizer are used (default A)"},
-    {"fs", ArgKind::Number, 0, 9999.9, "", "driver fS in Hz"},
-    {"vas", ArgKind::Number, 0, 9999.9, "", "driver VAS in litres"},
-    {"qes", ArgKind::Number, 0, 99.999, "", "driver QES"},
-    {"qms", ArgKind::Number, 0, 99.999, "", "driver QMS"},
-    {"re", ArgKind::Number, 0, 999.99, "", "driver RE in ohms"},
-    {"sd", ArgKind::Number, 0, 9999.9, "", "driver SD in cm2"},
-    {"pe", ArgKind::Number, 0, 9999.9, "", "driver PE in watts"},
-    {"xmax", ArgKind::Number, 0, 999.99, "", "driver xmax in mm"},
-    {"qas", ArgKind::Number, 0, 99999.9, "", "absorption loss QAS (99999 or more: lossless)"},
-    {"qls", ArgKind::Number, 0, 99999.9, "", "leakage loss QLS (99999 or more: lossless)"},
-    {"qps", ArgKind::Number, 0, 99999.9, "", "vent or PR loss QPS (99999 or more: lossless)"},
-    {"vent-diameter", ArgKind::Number, 0, 999.99, "", "vent diameter in cm"},
-    {"pr-area", ArgKind::Number, 0, 9999.9, "", "PR area in cm2"},
-    {"eq-order", ArgKind::Integer, 0, 3, "", "high-pass equalizer order"},
-    {"cr1", ArgKind::Number, 0, 9999.99, "", "equalizer corner Cr1 in Hz"},
-    {"cr2", ArgKind::Number, 0, 9999.99, "", "equalizer corner Cr2 in Hz"},
+    {"system", ArgKind::Letters, 0, 0, "ABCD", "the system whose driver, losses, vent or PR and equalizer are used (default A)", "LETTER"},
+    {"fs", ArgKind::Number, 0, 9999.9, "", "driver fS in Hz", "HZ"},
+    {"vas", ArgKind::Number, 0, 9999.9, "", "driver VAS in litres", "LITRES"},
+    {"qes", ArgKind::Number, 0, 99.999, "", "driver QES", "Q"},
+    {"qms", ArgKind::Number, 0, 99.999, "", "driver QMS", "Q"},
+    {"re", ArgKind::Number, 0, 999.99, "", "driver RE in ohms", "OHMS"},
+    {"sd", ArgKind::Number, 0, 9999.9, "", "driver SD in cm2", "CM2"},
+    {"pe", ArgKind::Number, 0, 9999.9, "", "driver PE in watts", "W"},
+    {"xmax", ArgKind::Number, 0, 999.99, "", "driver xmax in mm", "MM"},
+    {"qas", ArgKind::Number, 0, 99999.9, "", "absorption loss QAS (99999 or more: lossless)", "Q"},
+    {"qls", ArgKind::Number, 0, 99999.9, "", "leakage loss QLS (99999 or more: lossless)", "Q"},
+    {"qps", ArgKind::Number, 0, 99999.9, "", "vent or PR loss QPS (99999 or more: lossless)", "Q"},
+    {"vent-diameter", ArgKind::Number, 0, 999.99, "", "vent diameter in cm", "CM"},
+    {"pr-area", ArgKind::Number, 0, 9999.9, "", "PR area in cm2", "CM2"},
+    {"eq-order", ArgKind::Integer, 0, 3, "", "high-pass equalizer order", "N"},
+    {"cr1", ArgKind::Number, 0, 9999.99, "", "equalizer corner Cr1 in Hz", "HZ"},
+    {"cr2", ArgKind::Number, 0, 9999.99, "", "equalizer corner Cr2 in Hz", "HZ"},
     {"dmp", ArgKind::Number, 0, 9.9999, "", "equalizer damping Dmp"},
-    {"watts", ArgKind::Number, 0.1, 9999.9, "", "drive for the vent or PR output, at most PE (default PE)"},
-    {"format", ArgKind::Choice, 0, 0, "csv|json", "output format (default csv)"},
-    {"top", ArgKind::Integer, 1, 1000000, "", "only the best N designs, best first"},
-    {"by", ArgKind::Choice, 0, 0, "f3|ripple|volume|vent-speed|max-spl", "the key of --top (default f3)"},
-    {"jobs", ArgKind::Integer, 1, 1024, "", "threads (default: the number of cores)"},
+    {"watts", ArgKind::Number, 0.1, 9999.9, "", "drive for the vent or PR output, at most PE (default PE)", "W"},
+    {"format", ArgKind::Choice, 0, 0, "csv|json", "output format (default csv)", "FORMAT"},
+    {"top", ArgKind::Integer, 1, 1000000, "", "only the best N designs, best first", "N"},
+    {"by", ArgKind::Choice, 0, 0, "f3|ripple|volume|vent-speed|max-spl", "the key of --top (default f3)", "KEY"},
+    {"jobs", ArgKind::Integer, 1, 1024, "", "threads (default: the number of cores)", "N"},
     {"exact", ArgKind::Flag, 0, 0, "", "every row from the exact model, without the vectorised evaluation"},
 }};
 // clang-format on
@@ -134,7 +134,8 @@ int RunSweepCommand(std::span<const std::string_view> argv, std::ostream& out, s
   const std::string prefix = "vortamen sweep: ";
   const batch::ParseResult parsed = batch::ParseArgs(argv, kSweepOptions);
   if (parsed.help) {
-    out << batch::HelpText(kUsage, kSummary, kSweepOptions);
+    out << batch::HelpText("vortamen sweep " + std::string(kSweepSubcommand.usage), kSummary,
+                           kSweepOptions);
     return 0;
   }
   auto fail = [&](int status, const std::string& line) {

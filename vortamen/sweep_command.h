@@ -7,9 +7,14 @@
 #include <string_view>
 
 #include "batch/args.h"
+#include "platform/options.h"
 #include "vortamen/sweep_run.h"
 
 namespace vortamen {
+
+inline constexpr platform::Subcommand kSweepSubcommand{
+    "sweep", "--type=closed|vented|pr --vb=FROM:TO:STEP [options]",
+    "writes a row of results for every combination of box values without a terminal"};
 
 // The options of `sweep`, for --help, the completion and the tests.
 std::span<const batch::ArgSpec> SweepOptions();

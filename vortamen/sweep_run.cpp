@@ -141,6 +141,28 @@ SweepEnd RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& 
   // Streaming keeps at most this many blocks ahead of the writer.
   const uint64_t window = 4 * static_cast<uint64_t>(jobs);
 
+  // Evaluates block `b` into `rows` and hands over its text or its best rows.
+  auto compute = [&](unsigned job, uint64_t b, std::vector<SweepRow>& rows) {
+    const uint64_t first = b * kBlock;
+    const size_t count = static_cast<size_t>(std::min(kBlock, total - first));
+    ComputeRows(request, first, count, rows.data());
+    std::string text;
+    if (topMode) {
+      std::vector<SweepRow>& mine = best[job];
+      mine.insert(mine.end(), rows.begin(), rows.begin() + static_cast<ptrdiff_t>(count));
+      if (mine.size() > 2 * request.top + kBlock) Trim(mine, request.top, *request.key);
+    } else {
+      text.reserve(count * 160);
+      for (size_t i = 0; i < count; ++i) table.AppendRow(rows[i], first + i == 0, text);
+    }
+    {
+      std::lock_guard lock(m);
+      if (!topMode) texts.emplace(b, std::move(text));
+      ++finished;
+      designsDone += count;
+    }
+    blockDone.notify_one();
+  };
   auto work = [&](unsigned job) {
     std::vector<SweepRow> rows(kBlock);
     for (;;) {
@@ -152,30 +174,16 @@ SweepEnd RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& 
         if (stop || next >= blocks) return;
         b = next++;
       }
-      const uint64_t first = b * kBlock;
-      const size_t count = static_cast<size_t>(std::min(kBlock, total - first));
-      ComputeRows(request, first, count, rows.data());
-      std::string text;
-      if (topMode) {
-        std::vector<SweepRow>& mine = best[job];
-        mine.insert(mine.end(), rows.begin(), rows.begin() + static_cast<ptrdiff_t>(count));
-        if (mine.size() > 2 * request.top + kBlock) Trim(mine, request.top, *request.key);
-      } else {
-        text.reserve(count * 160);
-        for (size_t i = 0; i < count; ++i) table.AppendRow(rows[i], first + i == 0, text);
-      }
-      {
-        std::lock_guard lock(m);
-        if (!topMode) texts.emplace(b, std::move(text));
-        ++finished;
-        designsDone += count;
-      }
-      blockDone.notify_one();
+      compute(job, b, rows);
     }
   };
 
+  // One job is done on this thread, between the writes.
+  const bool inlineJob = jobs == 1;
   std::vector<std::thread> threads;
-  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work, j);
+  if (!inlineJob)
+    for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(work, j);
+  std::vector<SweepRow> inlineRows(inlineJob ? kBlock : 0);
 
   SweepEnd end = SweepEnd::Complete;
   bool headWritten = false;
@@ -186,8 +194,16 @@ SweepEnd RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& 
   {
     std::unique_lock lock(m);
     while (topMode ? finished < blocks : written < blocks) {
-      blockDone.wait_for(lock, std::chrono::milliseconds(100),
-                         [&] { return topMode ? finished == blocks : texts.count(written) != 0; });
+      if (inlineJob) {
+        const uint64_t b = next++;
+        lock.unlock();
+        compute(0, b, inlineRows);
+        lock.lock();
+      } else {
+        blockDone.wait_for(lock, std::chrono::milliseconds(100), [&] {
+          return topMode ? finished == blocks : texts.count(written) != 0;
+        });
+      }
       if (!topMode) {
         // Writes every block that is ready, in order, outside the lock.
         while (texts.count(written) != 0) {
