@@ -82,17 +82,18 @@ std::optional<Range> ReadRange(std::string_view text) {
       std::max(DecimalPlaces(text.substr(0, first)), DecimalPlaces(text.substr(second + 1)));
   // Units of the last place, while every value's count of them is exact.
   if (places >= 0 && places <= 9 &&
-      std::max(std::fabs(*from), std::fabs(*to)) * std::pow(10.0, places) < 0x1p52)
+      std::max(std::fabs(*from), std::fabs(*to)) * std::pow(10.0, places) < 0x1p52) {
     r.decimals = places;
+    r.unit = std::pow(10.0, places);
+    r.fromUnits = std::round(r.from * r.unit);
+    r.stepUnits = std::round(r.step * r.unit);
+  }
   return r;
 }
 
 double Range::At(size_t i) const {
   double v = from + static_cast<double>(i) * step;
-  if (decimals >= 0) {
-    const double unit = std::pow(10.0, decimals);
-    v = (std::round(from * unit) + static_cast<double>(i) * std::round(step * unit)) / unit;
-  }
+  if (decimals >= 0) v = (fromUnits + static_cast<double>(i) * stepUnits) / unit;
   // The last value stops at TO rather than a rounding beyond it.
   return v > to ? to : v;
 }

@@ -70,6 +70,8 @@ struct Range {
   double from = 0.0, to = 0.0, step = 0.0;
   size_t count = 0;
   int decimals = -1;  // the decimal places of FROM and STEP, -1 when not counted in units
+  // With decimals: 10^decimals, and FROM and STEP in units of the last place.
+  double unit = 1.0, fromUnits = 0.0, stepUnits = 0.0;
   double At(size_t i) const;
 };
 inline constexpr size_t kMaxRangeValues = 10'000'000;

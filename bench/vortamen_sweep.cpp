@@ -71,19 +71,22 @@ void BM_SweepMillionVented(benchmark::State& state) {
       state.SkipWithError("the sweep did not complete");
     wall += std::chrono::steady_clock::now() - start;
   }
-  // Items against the calling thread's CPU time, as the benchmark counts
-  // them (with more than one job that thread mostly waits); the wall time
-  // per design is the figure.
+  // The calling thread's CPU time says little with more than one job (it
+  // mostly waits): the figure is the wall time per design, in seconds, and
+  // the number of jobs that gave it.
   const double designs =
       static_cast<double>(state.iterations()) * static_cast<double>(r.plan.Count());
-  state.SetItemsProcessed(static_cast<int64_t>(designs));
-  state.counters["wall_us_per_design"] = wall.count() * 1e6 / designs;
+  state.counters["per_design"] = wall.count() / designs;
+  state.counters["jobs"] = static_cast<double>(r.jobs);
 }
 // Without UseRealTime, so the run names end in the number of jobs.
 BENCHMARK(BM_SweepMillionVented)
     ->ArgName("jobs")
-    ->Arg(1)
-    ->Arg(static_cast<int64_t>(Cores()))
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      // One job, and one per core where there is more than one.
+      b->Arg(1);
+      if (Cores() > 1) b->Arg(static_cast<int64_t>(Cores()));
+    })
     ->Unit(benchmark::kMillisecond);
 
 // The rows of 4096 designs spread over the million, without the text.

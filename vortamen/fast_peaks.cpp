@@ -63,10 +63,12 @@ FAST_INLINE PointValues AtFrequency(const Coefficients& c, double f) {
   const V4 nRe = c.Np[2] - c.Np[0] * u;
   const V4 nIm = c.Np[1] * x;
   const V4 N2 = u3 * (nRe * nRe + nIm * nIm);
-  // |H|² = |s³|²/|E|², exactly 1 without an equalizer.
+  // |H|²/|D|² = |s³|²/(|E|²·|D|²), 1/|D|² without an equalizer: one
+  // division a point.
   const V4 one = V4{1.0, 1.0, 1.0, 1.0};
-  const V4 H2 = c.eqOn != 0.0 ? u3 / CubicSquared(c.E, x, u) : one;
-  const V4 scale = H2 / (dRe * dRe + dIm * dIm);
+  const auto eq = c.eqOn != 0.0;
+  const V4 E2 = eq ? CubicSquared(c.E, x, u) : one;
+  const V4 scale = (eq ? u3 : one) / ((dRe * dRe + dIm * dIm) * E2);
   PointValues v;
   v.system = N2 * scale;
   v.excursion = CubicSquared(c.X, x, u) * scale;
@@ -78,7 +80,119 @@ FAST_INLINE V4 Max(V4 a, V4 b) {
   return a > b ? a : b;
 }
 
+using M4 = long __attribute__((vector_size(32)));  // lane masks: all ones or zero
+
+FAST_INLINE bool Any(M4 m) {
+  return (m[0] | m[1] | m[2] | m[3]) != 0;
+}
+
+// The search's function g of the misc window in every lane, with the same
+// operations as its scalar form: |D|² − 2·x⁶·|N′|² for the box alone and
+// |D|²·|E|² − 2·x¹²·|N′|² with the equalizer, each |p|² a polynomial in x².
+struct HalfPower {
+  std::array<V4, 6> D2;
+  std::array<V4, 4> E2;
+  std::array<V4, 3> N2;
+  M4 withEq;
+
+  template <size_t N>
+  FAST_INLINE static V4 Horner(const std::array<V4, N>& q, V4 u) {
+    V4 v{};
+    for (const V4& c : q) v = v * u + c;
+    return v;
+  }
+
+  FAST_INLINE V4 operator()(V4 x) const {
+    const V4 u = x * x;
+    const V4 u3 = u * u * u;
+    const V4 d2 = Horner(D2, u), n2 = Horner(N2, u);
+    const V4 withEqualizer = d2 * Horner(E2, u) - 2.0 * u3 * u3 * n2;
+    const V4 alone = d2 - 2.0 * u3 * n2;
+    return withEq ? withEqualizer : alone;
+  }
+};
+
+HalfPower HalfPowerOf(std::span<const FastSystem> systems, bool withEqualizer) {
+  HalfPower g{};
+  for (size_t lane = 0; lane < kFastLanes; ++lane) {
+    const FastSystem& s = systems[lane < systems.size() ? lane : 0];
+    const auto D2 = SquaredMagnitudeInX2(s.p.D);
+    const auto E2 = SquaredMagnitudeInX2(s.p.E);
+    const auto N2 = SquaredMagnitudeInX2(std::array<double, 3>{s.p.N[0], s.p.N[1], s.p.N[2]});
+    for (size_t i = 0; i < 6; ++i) g.D2[i][lane] = D2[i];
+    for (size_t i = 0; i < 4; ++i) g.E2[i][lane] = E2[i];
+    for (size_t i = 0; i < 3; ++i) g.N2[i][lane] = N2[i];
+    g.withEq[lane] = withEqualizer ? -1 : 0;
+  }
+  return g;
+}
+
+struct LaneF3 {
+  V4 x;
+  M4 valid;
+};
+
+// FindF3 in every lane: the step search from x = 0.3 until g changes sign
+// or x passes 8, then at most 15 Newton passes.
+FAST_INLINE LaneF3 FindF3Lanes(const HalfPower& g) {
+  const V4 step{0.1, 0.1, 0.1, 0.1};
+  V4 x{0.3, 0.3, 0.3, 0.3};
+  const V4 g0 = g(x);
+  const M4 all{-1, -1, -1, -1};
+  M4 searching = all;
+  do {
+    x = searching ? x + step : x;
+    const M4 found = (g(x) * g0 < 0.0) | (x > 8.0);
+    searching &= ~found;
+  } while (Any(searching));
+
+  M4 running = all;
+  M4 converged{};
+  for (int pass = 0; pass < 15 && Any(running); ++pass) {
+    const V4 y = g(x);
+    const V4 ay = y < 0.0 ? -y : y;
+    const M4 small = running & (ay < 1e-5);
+    converged |= small;
+    running &= ~small;
+    const V4 slope = (g(x + 0.0005) - g(x - 0.0005)) / 0.001;
+    const V4 delta = -y / slope;
+    x = running ? x + delta : x;
+    const V4 ad = delta < 0.0 ? -delta : delta;
+    const M4 settled = running & (ad < 1e-5);
+    converged |= settled;
+    running &= ~settled;
+  }
+  // Finite and positive: neither NaN nor infinite nor at most 0.
+  const V4 infinity = V4{1.0, 1.0, 1.0, 1.0} / 0.0;
+  return {x, converged & (x > 0.0) & (x < infinity)};
+}
+
 }  // namespace
+
+__attribute__((target_clones("avx2", "default"))) void EvaluateFastCutOffs(
+    std::span<const FastSystem> systems, std::span<CutOffs> out) {
+  if (systems.empty()) return;
+  V4 fS{};
+  M4 withEq{};
+  for (size_t lane = 0; lane < kFastLanes; ++lane) {
+    const FastSystem& s = systems[lane < systems.size() ? lane : 0];
+    fS[lane] = s.fS;
+    withEq[lane] = s.withEq ? -1 : 0;
+  }
+  const LaneF3 box = FindF3Lanes(HalfPowerOf(systems, false));
+  const V4 f3B = box.x * fS;
+  V4 f3S = f3B;
+  M4 valid = box.valid;
+  if (Any(withEq)) {
+    const LaneF3 sys = FindF3Lanes(HalfPowerOf(systems, true));
+    f3S = withEq ? sys.x * fS : f3B;
+    valid = withEq ? box.valid & sys.valid : box.valid;
+  }
+  const V4 infinity = V4{1.0, 1.0, 1.0, 1.0} / 0.0;
+  valid &= (f3B < infinity) & (f3S < infinity) & (f3B > 0.0) & (f3S > 0.0);
+  for (size_t lane = 0; lane < systems.size() && lane < kFastLanes && lane < out.size(); ++lane)
+    out[lane] = {f3B[lane], f3S[lane], valid[lane] != 0};
+}
 
 // Built for the machine's widest vectors where it has AVX2 and for plain
 // x86-64 otherwise; the program picks the one the processor runs.
@@ -92,7 +206,8 @@ __attribute__((target_clones("avx2", "default"))) void EvaluateFastPeaks(
   for (size_t k = 0; k < core::kGridPoints; ++k) {
     const double f = grid[k];
     const PointValues v = AtFrequency(c, f);
-    const V4 perF2 = v.output / (f * f);
+    // One scalar division for the four lanes.
+    const V4 perF2 = v.output * (1.0 / (f * f));
     const V4 output = c.prOn != 0.0 ? perF2 : v.output;
     systemPeak = Max(v.system, systemPeak);
     outputPeak = Max(output, outputPeak);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <span>
 
+#include "vortamen/misc_calc.h"
 #include "vortamen/model.h"
 
 namespace vortamen {
@@ -41,5 +42,11 @@ struct FastPeaks {
 // Up to kFastLanes systems; lanes beyond systems.size() are not written.
 void EvaluateFastPeaks(std::span<const FastSystem> systems, double extraFrequency,
                        std::span<FastPeaks> out);
+
+// The misc window's cut-offs (ComputeCutOffs) of up to kFastLanes systems
+// at once, bit for bit: every lane runs the window's search with the same
+// operations in the same order, and a lane that has settled keeps its value
+// while the others go on. Lanes beyond systems.size() are not written.
+void EvaluateFastCutOffs(std::span<const FastSystem> systems, std::span<CutOffs> out);
 
 }  // namespace vortamen

@@ -65,7 +65,11 @@ void ApplyTuningRule(SystemSlot& slot) {
 }
 
 F3Result FindF3(const SystemSlot& slot, bool withEqualizer) {
-  const HalfPowerFunction g(BuildPolynomials(slot), withEqualizer);
+  return FindF3(BuildPolynomials(slot), withEqualizer);
+}
+
+F3Result FindF3(const ResponsePolynomials& p, bool withEqualizer) {
+  const HalfPowerFunction g(p, withEqualizer);
 
   // Step up from x = 0.3 until g changes sign; the steps end at x = 8
   // whatever g does (NaN included), so the search is always bounded.
@@ -94,12 +98,16 @@ F3Result FindF3(const SystemSlot& slot, bool withEqualizer) {
 }
 
 CutOffs ComputeCutOffs(const SystemSlot& slot) {
+  return ComputeCutOffs(slot, BuildPolynomials(slot));
+}
+
+CutOffs ComputeCutOffs(const SystemSlot& slot, const ResponsePolynomials& p) {
   const double fS = slot.driver.fS;
-  const F3Result box = FindF3(slot, false);
+  const F3Result box = FindF3(p, false);
   CutOffs c;
   c.f3B = box.x * fS;
   if (EqOrderOf(slot) != 0) {
-    const F3Result sys = FindF3(slot, true);
+    const F3Result sys = FindF3(p, true);
     c.f3S = sys.x * fS;
     c.valid = box.valid && sys.valid;
   } else {

@@ -40,6 +40,10 @@ struct F3Result {
   bool valid = false;
 };
 F3Result FindF3(const SystemSlot& slot, bool withEqualizer);
+struct ResponsePolynomials;
+// The same search on the slot's polynomials (BuildPolynomials), for a
+// caller that has them already.
+F3Result FindF3(const ResponsePolynomials& p, bool withEqualizer);
 
 // The two cut-off lines of the window: f3B and f3S in Hz with one validity
 // flag for both. With equalizer order 0, f3S equals f3B. Valid only when
@@ -50,6 +54,8 @@ struct CutOffs {
   bool valid = false;
 };
 CutOffs ComputeCutOffs(const SystemSlot& slot);
+// The same with the slot's polynomials given.
+CutOffs ComputeCutOffs(const SystemSlot& slot, const ResponsePolynomials& p);
 
 // The squared magnitude |p(jx)|² of a real polynomial (highest power first)
 // as coefficients of a polynomial in x² (highest power first): entry m is

@@ -105,9 +105,8 @@ bool AtHalfPower(const ResponsePolynomials& p, double x, bool withEqualizer) {
 }
 
 // The misc window's cut-offs, where they are half-power points.
-void SetCutOffs(const SystemSlot& s, SweepRow& r) {
-  const CutOffs cut = ComputeCutOffs(s);
-  const ResponsePolynomials p = BuildPolynomials(s);
+void SetCutOffs(const SystemSlot& s, const ResponsePolynomials& p, const CutOffs& cut,
+                SweepRow& r) {
   const double fS = s.driver.fS;
   const bool withEq = EqOrderOf(s) != 0;
   const bool sound = cut.valid && AtHalfPower(p, cut.f3B / fS, false) &&
@@ -147,7 +146,8 @@ SweepRow ExactRow(const SweepPlan& plan, uint64_t index) {
   const SystemSlot s = plan.Design(index);
   SweepRow r = BoxPart(plan, s, index);
   if (!r.note.empty()) return r;
-  SetCutOffs(s, r);
+  const ResponsePolynomials p = BuildPolynomials(s);
+  SetCutOffs(s, p, ComputeCutOffs(s, p), r);
   const SystemCurves c = EvaluateSystem(s, plan.air);
   r.ripple = Above0(Highest(c.systemMag));
   if (c.hasVentOrPR) r.output = Highest(c.ventOrPRPerVolt) * DriveVolts(plan);
@@ -174,6 +174,8 @@ void FastRows(const SweepPlan& plan, uint64_t first, std::span<SweepRow> rows) {
   }
   std::array<FastPeaks, kFastLanes> peaks{};
   EvaluateFastPeaks(std::span(systems.data(), used), kMaxSplFrequency, peaks);
+  std::array<CutOffs, kFastLanes> cuts{};
+  EvaluateFastCutOffs(std::span(systems.data(), used), cuts);
 
   const core::DriverData& d = plan.base.driver;
   const core::DriverDerived derived = core::ComputeDriverDerived(d, plan.air);
@@ -192,7 +194,7 @@ void FastRows(const SweepPlan& plan, uint64_t first, std::span<SweepRow> rows) {
       r = ExactRow(plan, r.index);
       continue;
     }
-    SetCutOffs(s, r);
+    SetCutOffs(s, systems[j].p, cuts[j], r);
     r.ripple = Above0(10.0 * std::log10(p.systemPeak));
     if (output) {
       const double U = kTwoPi * d.fS * derived.DisplacementPerVolt * std::sqrt(p.outputPeak);

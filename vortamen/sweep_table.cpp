@@ -1,9 +1,11 @@
 #include "vortamen/sweep_table.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "batch/number_text.h"
 
 namespace vortamen {
 
@@ -11,9 +13,12 @@ namespace {
 
 // The shortest text that reads back to the same double.
 void AppendNumber(double v, std::string& out) {
-  char buf[32];
-  const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, ec == std::errc() ? ptr : buf);
+  char buf[batch::kNumberTextSize];
+  out.append(buf, batch::WriteShortest(v, buf));
+}
+
+char* Put(std::string_view text, char* out) {
+  return std::copy(text.begin(), text.end(), out);
 }
 
 }  // namespace
@@ -85,31 +90,34 @@ std::string SweepTable::Head(const SweepHeading& h) const {
 }
 
 void SweepTable::AppendRow(const SweepRow& r, bool first, std::string& out) const {
-  const std::vector<Column>& columns = columns_;
+  // The numbers go into a buffer first and join the text in one piece;
+  // every column's key, value and separators fit in kColumnRoom.
+  constexpr size_t kColumnRoom = 40 + batch::kNumberTextSize;
+  constexpr size_t kMaxColumns = 12;
+  char buf[kColumnRoom * kMaxColumns + 16];
+  char* p = buf;
   if (format_ == SweepFormat::Csv) {
-    for (const Column& c : columns) {
+    for (const Column& c : columns_) {
       const double v = r.*c.value;
-      if (std::isfinite(v)) AppendNumber(v, out);
-      out += ',';
+      if (std::isfinite(v)) p = batch::WriteShortest(v, p);
+      *p++ = ',';
     }
+    out.append(buf, p);
     out += r.note;
     out += '\n';
     return;
   }
-  out += first ? "\n{" : ",\n{";
-  for (const Column& c : columns) {
-    out += '"';
-    out += c.key;
-    out += "\":";
+  p = Put(first ? "\n{" : ",\n{", p);
+  for (const Column& c : columns_) {
+    *p++ = '"';
+    p = Put(c.key, p);
+    p = Put("\":", p);
     const double v = r.*c.value;
-    if (std::isfinite(v)) {
-      AppendNumber(v, out);
-    } else {
-      out += "null";
-    }
-    out += ',';
+    p = std::isfinite(v) ? batch::WriteShortest(v, p) : Put("null", p);
+    *p++ = ',';
   }
-  out += "\"note\":\"";
+  p = Put("\"note\":\"", p);
+  out.append(buf, p);
   out += r.note;
   out += "\"}";
 }

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/driver.h"
 #include "tests/models/vortamen_systems.h"
 #include "vortamen/fast_peaks.h"
+#include "vortamen/misc_calc.h"
 #include "vortamen/model.h"
 
 namespace vortamen_test {
@@ -68,6 +71,38 @@ TEST(SweepFast, PeaksAgreeWithTheExactCurves) {
   }
   EXPECT_GT(checked, 1000);
   for (int k : kinds) EXPECT_GT(k, 200);
+}
+
+// The cut-offs four systems at a time are the misc window's, bit for bit,
+// for systems of every box type and equalizer order in every mix, those
+// whose search finds no cut-off among them.
+TEST(SweepFast, CutOffsAreTheWindowsOwn) {
+  models_test::RandomValues random(20261224);
+  int valid = 0, invalid = 0;
+  for (int batch = 0; batch < 2000; ++batch) {
+    const size_t n = 1 + random.Below(4);
+    std::vector<vortamen::SystemSlot> slots;
+    std::vector<vortamen::FastSystem> systems;
+    for (size_t i = 0; i < n; ++i) {
+      slots.push_back(models_test::RandomBoxSystem(random));
+      const vortamen::SystemSlot& s = slots.back();
+      systems.push_back({vortamen::BuildPolynomials(s), s.driver.fS, vortamen::EqOrderOf(s) != 0,
+                         vortamen::KindOf(s) == BoxKind::PassiveRadiator});
+    }
+    std::array<vortamen::CutOffs, vortamen::kFastLanes> cuts{};
+    vortamen::EvaluateFastCutOffs(systems, cuts);
+    for (size_t i = 0; i < n; ++i) {
+      SCOPED_TRACE("batch " + std::to_string(batch) + " system " + std::to_string(i));
+      const vortamen::CutOffs window = vortamen::ComputeCutOffs(slots[i]);
+      EXPECT_EQ(std::bit_cast<uint64_t>(cuts[i].f3B), std::bit_cast<uint64_t>(window.f3B));
+      EXPECT_EQ(std::bit_cast<uint64_t>(cuts[i].f3S), std::bit_cast<uint64_t>(window.f3S));
+      EXPECT_EQ(cuts[i].valid, window.valid);
+      ++(window.valid ? valid : invalid);
+    }
+  }
+  // Both outcomes of the search are among the systems.
+  EXPECT_GT(valid, 100);
+  EXPECT_GT(invalid, 10);
 }
 
 // A lane's values do not depend on the systems in the other lanes.

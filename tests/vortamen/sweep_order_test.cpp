@@ -33,13 +33,18 @@ TEST_F(SweepOrder, ThreadsDoNotChangeTheBytes) {
   };
   for (const auto& s : sweeps) {
     SCOPED_TRACE(s[1]);
-    std::vector<std::string> one = s, four = s;
+    std::vector<std::string> one = s;
     one.push_back("--jobs=1");
-    four.push_back("--jobs=4");
-    const SweepResult a = Sweep(With(one)), b = Sweep(With(four));
+    const SweepResult a = Sweep(With(one));
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_GT(a.out.size(), 1000u);
-    EXPECT_TRUE(a.out == b.out) << "the texts differ";
+    // Three and four jobs, and the default of one a core.
+    for (const char* jobs : {"--jobs=3", "--jobs=4", ""}) {
+      std::vector<std::string> more = s;
+      if (*jobs != '\0') more.push_back(jobs);
+      const SweepResult b = Sweep(With(more));
+      EXPECT_TRUE(a.out == b.out) << "the texts differ with " << jobs;
+    }
   }
 }
 
