@@ -139,8 +139,7 @@ int RunSweepCommand(std::span<const std::string_view> argv, std::ostream& out, s
     return 0;
   }
   auto fail = [&](int status, const std::string& line) {
-    err << prefix << line << "\n";
-    return status;
+    return batch::Fail(err, prefix, line, status);
   };
   if (!parsed.args) return fail(2, parsed.error + " (try --help)");
   const batch::Args& args = *parsed.args;

@@ -74,6 +74,25 @@ TEST(SweepErrors, WrongCommandLinesWriteNothing) {
   }
 }
 
+// An argument quoted in the error line never reaches the terminal with its
+// control characters.
+TEST(SweepErrors, ControlCharactersAreNotWritten) {
+  testing_support::TempDir dir;
+  const std::string session = "--session=" + (dir.Path() / "v.ses").string();
+  for (const std::string& bad :
+       {std::string("--co\x7flour\x1b[2J=1"), std::string("--vb=1\x1b]0;x\x07:2:1"),
+        std::string("stray\r\x1b[H")}) {
+    const SweepResult r = Sweep({"--type=vented", bad, session});
+    EXPECT_EQ(r.status, 2);
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.back(), '\n');
+    for (size_t i = 0; i + 1 < r.err.size(); ++i) {
+      const auto c = static_cast<unsigned char>(r.err[i]);
+      EXPECT_TRUE(c >= 0x20 && c != 0x7f) << "byte " << i << " of " << r.err;
+    }
+  }
+}
+
 // The edges of the ranges are accepted.
 TEST(SweepErrors, RangeEdgesAreAccepted) {
   testing_support::TempDir dir;
@@ -99,7 +118,8 @@ TEST(SweepErrors, HelpListsTheOptions) {
   EXPECT_EQ(r.out.rfind("Usage: vortamen sweep --type=closed|vented|pr --vb=FROM:TO:STEP", 0), 0u);
   for (const batch::ArgSpec& s : vortamen::SweepOptions())
     EXPECT_NE(r.out.find("--" + std::string(s.name)), std::string::npos) << s.name;
-  for (const std::string& line : {std::string("--vb=FROM:TO:STEP"), std::string("from 0 to 9999.99")})
+  for (const std::string& line :
+       {std::string("--vb=FROM:TO:STEP"), std::string("from 0 to 9999.99")})
     EXPECT_NE(r.out.find(line), std::string::npos) << line;
 }
 
