@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/paths.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/temp_dir.h"
+#include "vortamen/sweep_command.h"
 
 extern char** environ;
 
@@ -158,6 +160,19 @@ TEST(SweepInterrupt, ProgressOnATerminalOnly) {
   p.Type("\x03");  // Ctrl-C
   EXPECT_EQ(p.Wait(), 130);
   EXPECT_FALSE(showsProgress()) << "the progress line stays";
+}
+
+// On a terminal a sweep shorter than a second shows no progress line.
+TEST(SweepInterrupt, NoProgressForAShortSweep) {
+  testing_support::TempDir dir;
+  const std::string session = "--session=" + (dir.Path() / "none.ses").string();
+  const std::vector<std::string> args{"--type=vented", "--vb=10:20:5", "--fb=30:40:5", session};
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  EXPECT_EQ(vortamen::RunSweepCommand(views, out, err, {nullptr, true}), 0);
+  EXPECT_EQ(err.str(), "");
+  const std::string text = out.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);  // the header and nine rows
 }
 
 }  // namespace
