@@ -28,7 +28,12 @@ import sweep_rows
 TOLERANCE = 1e-9
 ANGLES = ("box phase", "equalizer phase", "system phase", "impedance phase")
 LEVELS = ("box magnitude", "equalizer magnitude", "system magnitude", "SPL", "maximum SPL",
-          "f3B", "f3S", "ripple")
+          "f3B", "f3S", "ripple", "sweep f3B", "sweep f3S", "sweep ripple",
+          "sweep max SPL at 40 Hz")
+# The row values of `vortamen sweep` and the peer's names for them.
+SWEEP_COLUMNS = (("VB", "VB"), ("fB", "fB"), ("f3B", "f3B"), ("f3S", "f3S"),
+                 ("ripple", "ripple"), ("vent air speed", "output"),
+                 ("max SPL at 40 Hz", "maxSpl"), ("vent length", "ventLength"))
 
 
 def export(vortamen, systems, folder, *options):
@@ -108,10 +113,11 @@ def check_sweep(vortamen, folder, tally):
     the cut-offs and the vent length of its misc values, the ripple and the vent air speed
     from its grid curves, the maximum SPL at 40 Hz from an export that starts there."""
     designs = sweep_rows.vented_designs()
-    picks = [0, 1234, 5050, 9999]
+    picks = [0, 5050, 7726, 9999]
     chosen = [{k: float(designs[k][i, 0]) for k in model.FIELDS} for i in picks]
     watts = 80.0
     rows = sweep_rows.rows({k: v[picks] for k, v in designs.items()}, model.default_air(), watts)
+    rows["f3B"], rows["f3S"], _ = sweep_rows.cut_offs({k: v[picks, 0] for k, v in designs.items()})
     on_grid = export(vortamen, chosen, folder, f"--watts={watts}")
     at_40 = export(vortamen, chosen, folder, f"--watts={watts}", "--points=2", "--from=40",
                    "--to=400")
@@ -130,6 +136,26 @@ def check_sweep(vortamen, folder, tally):
                   [system_40["curves"]["maximum SPL"]["values"][0]], where)
 
 
+def check_sweep_command(vortamen, folder, tally):
+    """All the sweep peer's designs against `vortamen sweep` of the same plan; False when
+    the program has no sweep."""
+    if subprocess.run([vortamen, "sweep", "--help"], capture_output=True).returncode != 0:
+        return False
+    designs = sweep_rows.vented_designs()
+    rows = sweep_rows.rows(designs, model.default_air(), 80.0)
+    rows["VB"] = designs["VB"].ravel()
+    rows["fB"] = designs["fB"].ravel()
+    out = subprocess.run([vortamen, "sweep", "--session=" + os.path.join(folder, "none.ses"),
+                          "--type=vented", "--vb=" + sweep_rows.VENTED_VB,
+                          "--fb=" + sweep_rows.VENTED_FB, "--watts=80", "--format=json"],
+                         check=True, capture_output=True, text=True)
+    program = json.loads(out.stdout)["rows"]
+    for column, name in SWEEP_COLUMNS:
+        tally.add("sweep " + column, rows[name], [r.get(column) for r in program],
+                  "the sweep's rows")
+    return True
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--vortamen", required=True, help="the vortamen executable")
@@ -139,7 +165,10 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         check_curves(args.vortamen, folder, tally, args.seed)
         check_sweep(args.vortamen, folder, tally)
+        swept = check_sweep_command(args.vortamen, folder, tally)
     print("numpy peer against " + args.vortamen + ":")
+    if not swept:
+        print("  (the program has no sweep subcommand: the sweep peer is checked on the export)")
     if tally.report():
         print("numpy peer agrees with vortamen")
         return 0

@@ -1,5 +1,6 @@
 """The values of a design sweep's rows with numpy, for a whole batch of designs at once:
-the cut-offs f3B and f3S of the misc window's search, the passband ripple above 0 dB,
+the cut-offs f3B and f3S of the misc window's search where they are half-power points,
+the passband ripple above 0 dB,
 the largest vent air speed or PR excursion at the drive, the maximum SPL at 40 Hz
 limited by xmax and by PE, and the vent length."""
 
@@ -66,6 +67,38 @@ def find_f3(p, with_eq, count):
     return x, converged & np.isfinite(x) & (x > 0.0)
 
 
+def _power_response(p, x, with_eq):
+    """|N/D|² at x = f/fS, times |H|² with the equalizer."""
+    u = x * x
+    u3 = u * u * u
+    level = u3 * _real_horner(squared_magnitude_in_x2(p["N"][:3]), u)
+    if with_eq:
+        level = level * (u3 / _real_horner(squared_magnitude_in_x2(p["E"]), u))
+    return level / _real_horner(squared_magnitude_in_x2(p["D"]), u)
+
+
+def _at_half_power(p, x, with_eq):
+    """Whether the response at x is within 0.1 dB of half power: a search that settled
+    elsewhere (near x = 0, where its function vanishes too) found no cut-off."""
+    level = 10.0 * np.log10(_power_response(p, x, with_eq))
+    return np.abs(level - 10.0 * np.log10(0.5)) <= 0.1
+
+
+def cut_offs(flat):
+    """The misc window's (f3B, f3S, valid) of designs given as flat columns."""
+    p = model.polynomials(flat)
+    fS = flat["fS"]
+    count = fS.size
+    xB, validB = find_f3(p, False, count)
+    has_eq = flat["EqOrder"] != 0
+    xS, validS = find_f3(p, True, count)
+    f3B = xB * fS
+    f3S = np.where(has_eq, xS * fS, f3B)
+    valid = np.where(has_eq, validB & validS, validB)
+    valid &= np.isfinite(f3B) & np.isfinite(f3S) & (f3B > 0.0) & (f3S > 0.0)
+    return f3B, f3S, valid
+
+
 def _flat(s):
     return {k: v.ravel() for k, v in s.items()}
 
@@ -75,16 +108,11 @@ def rows(designs, air, watts):
     already following the box window's rule), as arrays of shape (designs,)."""
     with np.errstate(all="ignore"):
         flat = _flat(designs)
-        count = flat["VB"].size
+        f3B, f3S, valid = cut_offs(flat)
         p = model.polynomials(flat)
-        fS = flat["fS"]
-        xB, validB = find_f3(p, False, count)
         has_eq = flat["EqOrder"] != 0
-        xS, validS = find_f3(p, True, count)
-        f3B = xB * fS
-        f3S = np.where(has_eq, xS * fS, f3B)
-        valid = np.where(has_eq, validB & validS, validB)
-        valid &= np.isfinite(f3B) & np.isfinite(f3S) & (f3B > 0.0) & (f3S > 0.0)
+        valid &= _at_half_power(p, f3B / flat["fS"], False)
+        valid &= ~has_eq | _at_half_power(p, f3S / flat["fS"], True)
 
         # The system level and the vent or PR output on the grid, and both at 40 Hz.
         p = model.polynomials(designs)
@@ -119,15 +147,21 @@ def rows(designs, air, watts):
                                 np.nan))
 
 
-def vented_designs(vb_count=100, fb_count=100):
-    """The sweep benchmark's designs: the default driver and losses in a vented box, VB from
-    10 l in steps of 0.5 l and fB from 20 Hz in steps of 0.5 Hz, VB varying slowest."""
+# The designs of the sweep benchmark's peer, as `vortamen sweep` options.
+VENTED_VB = "10:59.5:0.5"
+VENTED_FB = "20:59.6:0.4"
+
+
+def vented_designs():
+    """10 000 vented designs over the ranges of the sweep benchmark's million: the default
+    driver and losses, VB from 10 l in steps of 0.5 l and fB from 20 Hz in steps of 0.4 Hz
+    (100 values each, VB varying slowest), each value the decimal number the range names."""
     base = model.default_system()
     base["BoxType"] = 1
-    vb = 10.0 + 0.5 * np.arange(vb_count)
-    fb = 20.0 + 0.5 * np.arange(fb_count)
+    vb = (100.0 + 5.0 * np.arange(100)) / 10.0
+    fb = (200.0 + 4.0 * np.arange(100)) / 10.0
     VB, FB = np.meshgrid(vb, fb, indexing="ij")
-    designs = {k: np.full((vb_count * fb_count, 1), float(v)) for k, v in base.items()}
+    designs = {k: np.full((VB.size, 1), float(v)) for k, v in base.items()}
     designs["VB"] = VB.reshape(-1, 1)
     designs["fB"] = FB.reshape(-1, 1)
     designs["fP"] = designs["fB"] / np.sqrt(1.0 + designs["VP"] / designs["VB"])
