@@ -192,7 +192,8 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
   std::vector<ExportSource> sources;
   std::vector<const core::DriverData*> drivers;
   for (char letter : chosen) {
-    sources.push_back(def.source(records[static_cast<size_t>(letter - 'A')]));
+    const size_t slot = static_cast<size_t>(letter - 'A');
+    sources.push_back(def.source(records[slot], slot));
   }
   for (const ExportSource& s : sources) drivers.push_back(&s.driver);
   const DriveBasis basis = DriveBasisOf(drivers);

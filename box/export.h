@@ -80,9 +80,10 @@ struct BoxProgramDef {
   std::string_view sessionFile;  // "vortamen.ses"
   size_t recordSize = 0;
   std::vector<uint8_t> defaults;  // the encoded built-in system
-  // The chosen slot's record as the export reads it (prepared as the plot
-  // prepares its copy).
-  std::function<ExportSource(std::span<const uint8_t> record)> source;
+  // The record of slot `slot` (0 for A) as the export reads it, prepared as
+  // the plot prepares its copy (a program may prepare the system displayed
+  // at the start, A, as its windows leave it and the others as stored).
+  std::function<ExportSource(std::span<const uint8_t> record, size_t slot)> source;
   // The systems of `plotSet` (A = 1 ... D = 8) from the four records, as
   // the plot command evaluates them.
   std::function<PlotSource(std::span<const std::vector<uint8_t>> records, uint8_t plotSet)> plot;

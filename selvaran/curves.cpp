@@ -74,16 +74,22 @@ void ToDecibels(core::GridArray& a) {
 }  // namespace
 
 SystemCurves ComputeSystemCurves(const SystemSlot& slot, const core::AirConditions& air) {
+  return ComputeCurvesAt(slot, air, core::FrequencyGrid());
+}
+
+SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& air,
+                             std::span<const double> frequencies) {
   const PreparedSystem p = PrepareSystem(slot, air);
   const SystemSlot& s = p.slot;
-  const core::GridArray& grid = core::FrequencyGrid();
+  const size_t n = std::min(frequencies.size(), core::kGridPoints);
   const double rearVentArea = kPi * (s.VD * s.VD) / 40000.0;
 
+  // A pair's second lane past the last frequency repeats it; only the
+  // lanes of frequencies are kept.
   SystemCurves c;
-  Lanes impedance, excursion, rear, front;
-  for (size_t k = 0; k < kLanes; k += core::kPackWidth) {
-    const Pack f = {grid[std::min(k, core::kGridPoints - 1)],
-                    grid[std::min(k + 1, core::kGridPoints - 1)]};
+  Lanes impedance{}, excursion{}, rear{}, front{};
+  for (size_t k = 0; k < n; k += core::kPackWidth) {
+    const Pack f = {frequencies[k], frequencies[std::min(k + 1, n - 1)]};
     const Pack w = 2.0 * kPi * f;
     const Pack x = f / s.driver.fS;
     const BasicNetworkResult<ComplexPack> r = SolveNetwork(p, w);
@@ -121,8 +127,7 @@ SystemCurves ComputeSystemCurves(const SystemSlot& slot, const core::AirConditio
     }
 
     // The library calls of this pair overlap the arithmetic of the next.
-    for (size_t i = k, lane = 0; i < std::min(k + core::kPackWidth, core::kGridPoints);
-         ++i, ++lane) {
+    for (size_t i = k, lane = 0; i < std::min(k + core::kPackWidth, n); ++i, ++lane) {
       c.boxMag[i] = core::Log10(absP[lane]);
       c.boxPhase[i] = AngleOf(P.re, P.im, lane);
       c.eqMag[i] = core::Log10(absE[lane]);

@@ -5,6 +5,7 @@
 // excursion, rear and front outlet).
 #pragma once
 #include <array>
+#include <span>
 
 #include "box/common_curves.h"
 #include "core/air.h"
@@ -30,5 +31,10 @@ struct SystemCurves : box::CommonCurves {
 // PrepareSystem on the slot (its stored derived values and elements), then
 // SolveNetwork and the equalizer at every grid frequency.
 SystemCurves ComputeSystemCurves(const SystemSlot& slot, const core::AirConditions& air);
+
+// The same at up to kGridPoints frequencies of one's own: index k belongs to
+// frequencies[k]; the indices past the last frequency hold no values.
+SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& air,
+                             std::span<const double> frequencies);
 
 }  // namespace selvaran

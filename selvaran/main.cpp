@@ -2,18 +2,23 @@
 #include <string>
 
 #include "platform/terminal/app.h"
+#include "selvaran/export.h"
 #include "selvaran/layout.h"
 #include "selvaran/program.h"
 #include "tui/title.h"
 
 int main(int argc, char** argv) {
+  if (const auto status =
+          box::RunSubcommand(selvaran::ExportDefinition(), argc, argv, std::cout, std::cerr))
+    return *status;
   const platform::ProgramInfo info{"selvaran",
                                    "Designs band-pass woofer boxes.",
                                    selvaran::kSessionFileName,
                                    "[d]",
                                    tui::TitleVersion(selvaran::layout::kTitleLines),
                                    true,
-                                   "a first argument beginning with d skips the title box"};
+                                   "a first argument beginning with d skips the title box",
+                                   box::kSubcommands};
   // Reported once the terminal is restored, so the line stays readable.
   std::string error;
   const int status = platform::RunApp(

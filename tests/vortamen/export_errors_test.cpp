@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/output.h"
+#include "tests/support/export_run.h"
 #include "tests/vortamen/export_harness.h"
 
 namespace vortamen_test {
@@ -18,49 +19,10 @@ namespace fs = std::filesystem;
 using testing_support::TempDir;
 
 TEST(ExportErrors, WrongCommandLinesWriteNothing) {
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-    std::string mention;  // the option the line names
-  };
-  const Case cases[] = {
-      {{"--colour=red"}, 2, "--colour"},
-      {{"--systems=E"}, 2, "--systems"},
-      {{"--systems=AA"}, 2, "--systems"},
-      {{"--systems="}, 2, "--systems"},
-      {{"--format=xls"}, 2, "--format"},
-      {{"--format"}, 2, "--format"},
-      {{"--watts=abc"}, 2, "--watts"},
-      {{"--watts=81"}, 2, "--watts"},  // above the driver's PE of 80 W
-      {{"--watts=0"}, 2, "--watts"},
-      {{"--watts=nan"}, 2, "--watts"},
-      {{"--points=1"}, 2, "--points"},
-      {{"--points=2.5"}, 2, "--points"},
-      {{"--from=500"}, 2, "--from"},  // above the default 400 Hz
-      {{"--from=100", "--to=50"}, 2, "--from"},
-      {{"--to=inf"}, 2, "--to"},
-      {{"--systems=AB", "--format=frd"}, 2, "--systems"},
-      {{"--systems=AB", "--format=zma"}, 2, "--systems"},
-      {{"stray"}, 2, "stray"},
-      {{"--output=/nonexistent-folder/x.csv"}, 1, "/nonexistent-folder/x.csv"},
-  };
-  for (const Case& c : cases) {
-    std::string line;
-    for (const auto& a : c.args) line += a + " ";
-    SCOPED_TRACE(line);
-    TempDir dir;
-    const fs::path out = dir.Path() / "out.csv";
-    std::vector<std::string> args = c.args;
-    args.push_back("--session=" + (dir.Path() / "v.ses").string());
-    if (c.status == 2) args.push_back("--output=" + out.string());
-    const ExportRun r = Export(args);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(r.err.rfind("vortamen export: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
-    EXPECT_TRUE(fs::is_empty(dir.Path())) << "a file was written";
-  }
+  // The built-in driver's PE is 80 W; a closed box has no PR graph (R).
+  ASSERT_EQ(vortamen::DefaultSystem().driver.PE, 80.0);
+  testing_support::ExpectRefusedWritingNothing(vortamen::ExportDefinition(), "export",
+                                               testing_support::WrongExportLines(80));
 }
 
 // A write that fails leaves the file that was there untouched: the result is

@@ -15,6 +15,7 @@
 
 #include "core/air.h"
 #include "tests/support/csv.h"
+#include "tests/support/export_run.h"
 #include "tests/vortamen/export_harness.h"
 #include "tests/vortamen/harness.h"
 #include "vortamen/misc_calc.h"
@@ -27,57 +28,10 @@ namespace {
 using nlohmann::json;
 using vortamen::BoxKind;
 
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The column of `name` in a CSV's rows as numbers (NaN for an empty field).
-std::vector<double> CsvColumn(const std::vector<testing_support::CsvRow>& rows,
-                              const std::string& name) {
-  const auto& header = rows.at(0);
-  const auto it = std::find(header.begin(), header.end(), name);
-  EXPECT_NE(it, header.end()) << name;
-  if (it == header.end()) return {};
-  const size_t col = static_cast<size_t>(it - header.begin());
-  std::vector<double> v;
-  for (size_t r = 1; r < rows.size(); ++r) {
-    const auto n = testing_support::CsvNumber(rows[r].at(col));
-    EXPECT_TRUE(n.has_value()) << rows[r][col];
-    v.push_back(n.value_or(0.0));
-  }
-  return v;
-}
-
-// "frequency value phase" lines of an FRD/ZMA text; comment lines counted.
-struct FrequencyFile {
-  std::vector<std::array<double, 3>> points;
-  std::vector<std::string> comments;
-};
-FrequencyFile ReadFrequencyFile(const std::string& text) {
-  FrequencyFile f;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line[0] == '*') {
-      f.comments.push_back(line);
-      continue;
-    }
-    std::array<double, 3> p{};
-    const char* s = line.c_str();
-    char* end = nullptr;
-    for (double& v : p) {
-      v = std::strtod(s, &end);
-      EXPECT_NE(end, s) << line;
-      s = end;
-    }
-    EXPECT_EQ(*end, '\0') << line;
-    f.points.push_back(p);
-  }
-  return f;
-}
+using testing_support::CsvColumn;
+using testing_support::FrequencyFile;
+using testing_support::ReadFrequencyFile;
+using testing_support::ReadText;
 
 class ExportFormats : public ::testing::Test {
  protected:

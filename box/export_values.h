@@ -1,0 +1,59 @@
+// What the box programs' exports share beyond the export itself: the
+// driver, equalizer and passive-equalizer fields in the units their windows
+// show, the driver quantities of the miscellaneous window, the model
+// evaluated at any number of frequencies in chunks of the grid's size, and
+// the graph keys of a PICK box.
+#pragma once
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "box/common_curves.h"
+#include "box/export.h"
+#include "core/air.h"
+#include "core/driver.h"
+#include "core/equalizer.h"
+#include "core/passive_eq.h"
+#include "graph/pick.h"
+
+namespace box {
+
+// The driver's ID as the driver window shows it, without the blanks that
+// pad it.
+std::string DriverName(const core::DriverData& d);
+
+// The driver window's nine fields but the ID: RE, fS, VAS, QES, QMS, SD,
+// PE, xmax.
+std::vector<NamedValue> DriverInputs(const core::DriverData& d);
+
+// The equalizer windows' fields: EqOrder, Cr1, Cr2, Dmp.
+std::vector<NamedValue> EqInputs(const core::EqualizerData& eq);
+
+// The passive equalizer's type, L in mH and C in µF, and with `withRs` the
+// source resistance.
+std::vector<NamedValue> PassiveInputs(const core::PassiveEqData& p, bool withRs);
+
+// The DRIVER area of the miscellaneous window: CMS, MMS, RMS, Bl, Sns, QTS
+// for `d` in `air`.
+std::vector<NamedValue> DriverValues(const core::DriverData& d, const core::AirConditions& air);
+
+// `to` followed by `more`.
+void Append(std::vector<NamedValue>& to, const std::vector<NamedValue>& more);
+
+// The common curves at index k.
+CommonPoint CommonPointAt(const CommonCurves& c, size_t k);
+
+// The model at every one of `frequencies`, from an evaluation that takes at
+// most core::kGridPoints of them at a time: `chunk(part, points)` fills
+// points[k] for part[k].
+using ChunkEvaluation =
+    std::function<void(std::span<const double> part, std::span<ExportPoint> points)>;
+std::vector<ExportPoint> EvaluateInChunks(std::span<const double> frequencies,
+                                          const ChunkEvaluation& chunk);
+
+// The letters of the graphs a PICK box offers (its lines' keys, Q and
+// lower case aside), in alphabetical order.
+std::string GraphKeys(std::span<const graph::PickLine> lines);
+
+}  // namespace box

@@ -1,0 +1,175 @@
+#include "selvaran/export.h"
+
+#include <limits>
+#include <memory>
+
+#include "box/export_values.h"
+#include "core/air.h"
+#include "selvaran/curves.h"
+#include "selvaran/misc_calc.h"
+#include "selvaran/model.h"
+#include "selvaran/plots.h"
+#include "selvaran/program.h"
+#include "selvaran/record.h"
+
+namespace selvaran {
+
+namespace {
+
+std::vector<box::NamedValue> Inputs(const SystemSlot& s, const core::AirConditions& air) {
+  std::vector<box::NamedValue> v = box::DriverInputs(s.driver);
+  box::Append(v, {
+                     {"RearType", "0 PR, 1 vented, 2 closed", static_cast<double>(s.RearType)},
+                     {"QAS", "", s.QAS},
+                     {"QLS", "", s.QLS},
+                     {"QPS", "", s.QPS},
+                     {"VB", "l", s.VB},
+                     {"fB", "Hz", s.fB},
+                     {"fP", "Hz", s.fP},
+                     {"VP", "l", s.VP},
+                     {"SP", "cm2", s.SP},
+                     {"VD", "cm", s.VD},
+                 });
+  box::Append(v, box::EqInputs(s.eq));
+  // The front box window: the vent by its tuning, the areas and volumes in
+  // the window's units.
+  box::Append(v,
+              {
+                  {"FrontType", "0 PR, 1 pVent, 2 Mvent, 4 none", static_cast<double>(s.FrontType)},
+                  {"VBF", "l", s.VBF * 1000.0},
+                  {"QAF", "", s.QAF},
+                  {"fBF", "Hz", FrontVentTuning(s, air.SoundSpeed)},
+                  {"VDF", "cm", s.VDF * 100.0},
+                  {"fPF", "Hz", s.fPF},
+                  {"SPF", "cm2", s.SPF * 10000.0},
+                  {"VPF", "l", s.VPF * 1000.0},
+                  {"QPF", "", s.QPF},
+              });
+  box::Append(v, box::PassiveInputs(s.passive, true));
+  v.push_back({"Connection", "0 cascade, 1 parallel", static_cast<double>(s.Connection)});
+  return v;
+}
+
+// A line of the box areas as a value: ∞ is an infinity.
+double ValueOf(const MiscLine& line) {
+  return line.infinite ? std::numeric_limits<double>::infinity() : line.value;
+}
+
+// The miscellaneous window's values: the driver quantities, the REAR BOX
+// area (QBS and the tuning, vent length or closed-box resonance) and the
+// FRONT BOX area when there is a front chamber (QBF and its tuning or vent
+// length, named with "front").
+std::vector<box::NamedValue> Derived(const SystemSlot& s, const core::AirConditions& air) {
+  std::vector<box::NamedValue> v = box::DriverValues(s.driver, air);
+  v.push_back({"QBS", "", ValueOf(RearQBSLine(s))});
+  const MiscLine rear = RearBoxValue(s, air).line;
+  const std::string_view rearName = RearOf(s) == RearKind::Vented ? "VL"
+                                    : RearOf(s) == RearKind::Pr   ? "fB"
+                                                                  : "fC";
+  v.push_back({std::string(rearName), RearOf(s) == RearKind::Vented ? "cm" : "Hz", rear.value});
+  const FrontBoxLines front = FrontBoxValues(s);
+  if (front.shown) {
+    v.push_back({"QBF", "", ValueOf(front.qbf)});
+    const bool pr = FrontOf(s) == FrontKind::Pr;
+    v.push_back({pr ? "front fB" : "front VL", pr ? "Hz" : "cm", front.second.value});
+  }
+  return v;
+}
+
+// The outlet curves a system has, in the CSV's order: the rear one, then
+// the front one.
+struct Outlet {
+  box::ExtraCurve name;
+  core::GridArray SystemCurves::*values;
+};
+std::vector<Outlet> OutletsOf(const SystemSlot& s) {
+  std::vector<Outlet> outlets;
+  switch (RearOf(s)) {
+    case RearKind::Pr:
+      outlets.push_back({{"rear PR excursion", "mm"}, &SystemCurves::rearPerVolt});
+      break;
+    case RearKind::Vented:
+      outlets.push_back({{"rear vent air speed", "%c"}, &SystemCurves::rearPerVolt});
+      break;
+    case RearKind::Closed:
+      break;
+  }
+  switch (FrontOf(s)) {
+    case FrontKind::Pr:
+      outlets.push_back({{"front PR excursion", "mm"}, &SystemCurves::frontPerVolt});
+      break;
+    case FrontKind::pVent:
+    case FrontKind::Mvent:
+      outlets.push_back({{"front vent air speed", "%c"}, &SystemCurves::frontPerVolt});
+      break;
+    case FrontKind::None:
+      break;
+  }
+  return outlets;
+}
+
+}  // namespace
+
+SystemSlot AsAtStart(const SystemSlot& stored, size_t index) {
+  SystemSlot slot = stored;
+  const core::AirConditions air = core::DefaultAir();
+  StoreDriverDerived(slot, core::ComputeDriverDerived(slot.driver, air));
+  if (index == 0 && RearOf(slot) == RearKind::Closed)
+    slot.Connection = static_cast<uint8_t>(ConnectionKind::Cascade);
+  RecomputeElements(slot, air);
+  return slot;
+}
+
+box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t index) {
+  const SystemSlot slot = AsAtStart(stored, index);
+  const core::AirConditions air = core::DefaultAir();
+  box::ExportSource s;
+  s.id = box::DriverName(slot.driver);
+  s.inputs = Inputs(slot, air);
+  s.derived = Derived(slot, air);
+  s.driver = slot.driver;
+  const std::vector<Outlet> outlets = OutletsOf(slot);
+  for (const Outlet& o : outlets) s.extras.push_back(o.name);
+  s.on = [slot, air, outlets](std::span<const double> frequencies) {
+    // The plot's evaluation, 65 frequencies at a time.
+    return box::EvaluateInChunks(
+        frequencies, [&](std::span<const double> part, std::span<box::ExportPoint> points) {
+          const SystemCurves c = ComputeCurvesAt(slot, air, part);
+          for (size_t k = 0; k < part.size(); ++k) {
+            static_cast<box::CommonPoint&>(points[k]) = box::CommonPointAt(c, k);
+            for (size_t e = 0; e < outlets.size(); ++e)
+              points[k].extra[e] = (c.*outlets[e].values)[k];
+          }
+        });
+  };
+  return s;
+}
+
+box::PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint8_t plotSet) {
+  std::array<SystemSlot, kSlotCount> slots{};
+  for (size_t i = 0; i < kSlotCount; ++i)
+    slots[i] = AsAtStart(i < records.size() ? DecodeSlot(records[i]) : DefaultSystem(), i);
+  auto data = std::make_shared<const PlotData>(EvaluatePlot(plotSet, slots, core::DefaultAir()));
+  box::PlotSource p;
+  p.power = data->basis.power;
+  p.resistance = data->basis.resistance;
+  if (!data->systems.empty()) p.keys = box::GraphKeys(PickLines(data->types));
+  p.build = [data](const graph::Graph& g, char key, double V, const std::string& watts) {
+    return BuildGraph(g, *data, key, V, watts);
+  };
+  return p;
+}
+
+box::BoxProgramDef ExportDefinition() {
+  const auto bytes = EncodeSlot(DefaultSystem());
+  return {"selvaran",
+          kSessionFileName,
+          kSlotSize,
+          {bytes.begin(), bytes.end()},
+          [](std::span<const uint8_t> record, size_t slot) {
+            return ExportSourceOf(DecodeSlot(record), slot);
+          },
+          PlotSourceOf};
+}
+
+}  // namespace selvaran

@@ -1,0 +1,141 @@
+// selvaran export and plot on bad input: wrong command lines end with one
+// line and status 2 (1 for an output that cannot be written) and write
+// nothing; a session file with values that are not numbers or out of range
+// exports null and left-out points with status 0, and is never written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "selvaran/export.h"
+#include "tests/selvaran/harness.h"
+#include "tests/support/export_run.h"
+
+namespace selvaran_test {
+namespace {
+
+using selvaran::SystemSlot;
+using testing_support::SubcommandRun;
+
+TEST(SelvaranExportErrors, WrongCommandLinesWriteNothing) {
+  // The built-in driver's PE is 80 W; no system has a line-exit graph (L).
+  ASSERT_EQ(selvaran::DefaultSystem().driver.PE, 80.0);
+  testing_support::ExpectRefusedWritingNothing(selvaran::ExportDefinition(), "export",
+                                               testing_support::WrongExportLines(80));
+  testing_support::ExpectRefusedWritingNothing(selvaran::ExportDefinition(), "plot",
+                                               testing_support::WrongPlotLines('L'));
+}
+
+TEST(SelvaranExportErrors, FailedWriteKeepsTheOldFile) {
+  testing_support::ExpectFailedWriteKeepsTheOldFile(selvaran::ExportDefinition(), "export", {},
+                                                    "--output=");
+  testing_support::ExpectFailedWriteKeepsTheOldFile(selvaran::ExportDefinition(), "plot",
+                                                    {"--graph=F"}, "--png=");
+}
+
+SystemSlot WithRear(selvaran::RearKind rear) {
+  SystemSlot s = selvaran::DefaultSystem();
+  s.RearType = static_cast<uint8_t>(rear);
+  return s;
+}
+
+// The rear outlet graph exists only where every plotted system has that
+// rear chamber, the front one where one has a front chamber.
+TEST(SelvaranExportErrors, PlotRefusesTheGraphsTheSystemsDoNotHave) {
+  TempDir dir;
+  const fs::path ses = dir.Path() / "s.ses";
+  SystemSlot noFront = WithRear(selvaran::RearKind::Closed);
+  noFront.FrontType = static_cast<uint8_t>(selvaran::FrontKind::None);
+  testing_support::WriteSlots(
+      ses, {WithRear(selvaran::RearKind::Pr), WithRear(selvaran::RearKind::Vented), noFront},
+      selvaran::DefaultSystem(), [](const SystemSlot& s) { return selvaran::EncodeSlot(s); });
+  struct Case {
+    std::string systems;
+    char key;
+    int status;
+  };
+  const Case cases[] = {
+      {"A", 'R', 0}, {"A", 'F', 0}, {"B", 'V', 0},  {"AB", 'R', 2}, {"AB", 'F', 0},
+      {"C", 'F', 2}, {"C", 'R', 2}, {"AC", 'F', 0}, {"C", 'S', 0},  {"ABC", 'M', 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.systems + " " + c.key);
+    const fs::path png = dir.Path() / "g.png";
+    const SubcommandRun r = testing_support::RunBoxSubcommand(
+        selvaran::ExportDefinition(), "plot",
+        {"--session=" + ses.string(), "--systems=" + c.systems, "--graph=" + std::string(1, c.key),
+         "--png=" + png.string()});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(fs::exists(png), c.status == 0);
+    if (c.status == 2) {
+      EXPECT_NE(r.err.find("--graph accepts one of"), std::string::npos) << r.err;
+    }
+    fs::remove(png);
+  }
+}
+
+TEST(SelvaranExportErrors, DamagedValuesAreNullOrLeftOut) {
+  TempDir dir;
+  const fs::path ses = dir.Path() / "bad.ses";
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  SystemSlot noResistance = selvaran::DefaultSystem();
+  noResistance.driver.RE = nan;  // every curve, and the drive, is not a number
+  SystemSlot outOfRange = selvaran::DefaultSystem();
+  outOfRange.driver.QES = nan;
+  outOfRange.RearType = 9;     // counts as closed
+  outOfRange.FrontType = 7;    // counts as none
+  outOfRange.eq.EqOrder = 77;  // counts as 3
+  outOfRange.VB = -5.0;
+  outOfRange.QAS = std::numeric_limits<double>::infinity();
+  outOfRange.driver.PE = std::numeric_limits<double>::infinity();
+  testing_support::WriteSlots(ses, {noResistance, outOfRange}, selvaran::DefaultSystem(),
+                              [](const SystemSlot& s) { return selvaran::EncodeSlot(s); });
+
+  const SubcommandRun json = testing_support::RunBoxSubcommand(
+      selvaran::ExportDefinition(), "export",
+      {"--session=" + ses.string(), "--systems=AB", "--format=json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json j = nlohmann::json::parse(json.out);
+  const auto& a = j["systems"][0];
+  EXPECT_TRUE(a["inputs"]["RE"]["value"].is_null());
+  for (const auto& v : a["curves"]["SPL"]["values"]) EXPECT_TRUE(v.is_null());
+  for (const auto& v : a["curves"]["impedance magnitude"]["values"]) EXPECT_TRUE(v.is_null());
+  const auto& b = j["systems"][1];
+  EXPECT_TRUE(b["inputs"]["QES"]["value"].is_null());
+  EXPECT_TRUE(b["inputs"]["QAS"]["value"].is_null());
+  EXPECT_TRUE(b["derived"]["QTS"]["value"].is_null());
+  EXPECT_EQ(b["inputs"]["RearType"]["value"], 9);
+  EXPECT_EQ(b["inputs"]["FrontType"]["value"], 7);
+  EXPECT_TRUE(b["derived"].contains("fC"));
+  EXPECT_FALSE(b["derived"].contains("QBF"));
+  EXPECT_FALSE(b["curves"].contains("rear PR excursion"));
+  EXPECT_FALSE(b["curves"].contains("front vent air speed"));
+  EXPECT_EQ(b["curves"]["SPL"]["values"].size(), 65u);
+
+  for (const char* format : {"--format=frd", "--format=zma"}) {
+    SCOPED_TRACE(format);
+    const SubcommandRun r = testing_support::RunBoxSubcommand(
+        selvaran::ExportDefinition(), "export", {"--session=" + ses.string(), format});
+    EXPECT_EQ(r.status, 0);
+    const auto f = testing_support::ReadFrequencyFile(r.out);
+    EXPECT_EQ(f.comments.size(), 3u);
+    EXPECT_TRUE(f.points.empty());
+    EXPECT_NE(r.err.find("65 of 65 points left out"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  }
+  // A PE of infinity sets no limit on the drive; the CSV has empty fields
+  // where a value is not a number.
+  const SubcommandRun csv = testing_support::RunBoxSubcommand(
+      selvaran::ExportDefinition(), "export",
+      {"--session=" + ses.string(), "--systems=B", "--watts=9999"});
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  const auto rows = testing_support::ReadCsv(csv.out);
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->size(), 66u);
+  EXPECT_FALSE(fs::exists(dir.Path() / "selvaran.ses"));
+  EXPECT_EQ(testing_support::ReadBytes(ses).size(), selvaran::kSessionSize);
+}
+
+}  // namespace
+}  // namespace selvaran_test

@@ -1,0 +1,394 @@
+// selvaran export: each format read back by a reader of its own (JSON by
+// nlohmann, CSV by the tests' reader, FRD/ZMA line by line with strtod), the
+// numbers equal to the curves the plot draws and to the miscellaneous window
+// of the running program, and one band-pass response checked against its
+// closed form at the front chamber's tuning.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <regex>
+
+#include "batch/args.h"
+#include "core/air.h"
+#include "graph/graph.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "selvaran/curves.h"
+#include "selvaran/export.h"
+#include "selvaran/misc_calc.h"
+#include "selvaran/model.h"
+#include "selvaran/plots.h"
+#include "tests/selvaran/harness.h"
+#include "tests/support/export_run.h"
+
+namespace selvaran_test {
+namespace {
+
+using nlohmann::json;
+using selvaran::FrontKind;
+using selvaran::RearKind;
+using selvaran::SystemSlot;
+using testing_support::CsvColumn;
+using testing_support::SubcommandRun;
+
+constexpr double kLossless = selvaran::kLossless;
+
+SubcommandRun Export(const std::vector<std::string>& args) {
+  return testing_support::RunBoxSubcommand(selvaran::ExportDefinition(), "export", args);
+}
+
+// A slot as the program holds it after the start: the derived driver values
+// and the acoustic elements of the built-in air.
+SystemSlot Ready(SystemSlot s) {
+  const core::AirConditions air = core::DefaultAir();
+  selvaran::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
+  selvaran::RecomputeElements(s, air);
+  return s;
+}
+
+// The four systems of the tests: A the built-in one (PR rear, pipe vent in
+// front, third-order equalizer); B a vented rear with a PR in front in
+// Parallel behind both passive elements; C a lossless closed rear with a
+// lumped front vent and nothing ahead of the driver; D a closed box.
+std::vector<SystemSlot> Systems() {
+  SystemSlot b = selvaran::DefaultSystem();
+  b.RearType = static_cast<uint8_t>(RearKind::Vented);
+  b.FrontType = static_cast<uint8_t>(FrontKind::Pr);
+  b.Connection = 1;
+  b.passive = {core::kPassiveBoth, 0.0012, 0.0004, 0.5};
+  b.eq.EqOrder = 2;
+  SystemSlot c = selvaran::DefaultSystem();
+  c.RearType = static_cast<uint8_t>(RearKind::Closed);
+  c.FrontType = static_cast<uint8_t>(FrontKind::Mvent);
+  c.QAS = c.QLS = c.QPS = c.QAF = kLossless;
+  c.VB = 15.0;
+  c.VBF = 0.03;
+  c.eq.EqOrder = 0;
+  SystemSlot d = selvaran::DefaultSystem();
+  d.RearType = static_cast<uint8_t>(RearKind::Closed);
+  d.FrontType = static_cast<uint8_t>(FrontKind::None);
+  d.VB = 40.0;
+  return {selvaran::DefaultSystem(), b, c, d};
+}
+
+class SelvaranExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    systems_ = Systems();
+    testing_support::WriteSlots(session_, systems_, selvaran::DefaultSystem(),
+                                [](const SystemSlot& s) { return selvaran::EncodeSlot(s); });
+    for (const SystemSlot& s : systems_) ready_.push_back(Ready(s));
+  }
+  std::string Session() const { return "--session=" + session_.string(); }
+
+  TempDir dir_;
+  fs::path session_ = dir_.Path() / "in.ses";
+  std::vector<SystemSlot> systems_, ready_;
+};
+
+TEST_F(SelvaranExport, CsvColumnsAreThePlottedCurves) {
+  const fs::path out = dir_.Path() / "all.csv";
+  const SubcommandRun r = Export({Session(), "--systems=dcba", "--output=" + out.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const auto rows = testing_support::ReadCsv(testing_support::ReadText(out));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 66u);
+  const auto& grid = core::FrequencyGrid();
+  EXPECT_EQ(CsvColumn(*rows, "frequency (Hz)"), std::vector<double>(grid.begin(), grid.end()));
+
+  const auto air = core::DefaultAir();
+  const selvaran::PlotData all = selvaran::EvaluatePlot(15, ready_, air);
+  ASSERT_EQ(all.curves.size(), 4u);
+  const double V = std::sqrt(all.basis.power * all.basis.resistance);
+  platform::ScriptedBackend keys;
+  platform::Machine machine(keys, {});
+  tui::Ui ui(machine);
+  graph::Graph g(ui);
+
+  // The outlets each system's chambers give, as columns and as graphs.
+  struct Outlet {
+    const char* column;
+    char key;
+    core::GridArray selvaran::SystemCurves::*values;
+  };
+  const std::vector<std::vector<Outlet>> outlets{
+      {{"rear PR excursion (mm)", 'R', &selvaran::SystemCurves::rearPerVolt},
+       {"front vent air speed (%c)", 'F', &selvaran::SystemCurves::frontPerVolt}},
+      {{"rear vent air speed (%c)", 'V', &selvaran::SystemCurves::rearPerVolt},
+       {"front PR excursion (mm)", 'F', &selvaran::SystemCurves::frontPerVolt}},
+      {{"front vent air speed (%c)", 'F', &selvaran::SystemCurves::frontPerVolt}},
+      {},
+  };
+  const auto& header = rows->at(0);
+  for (size_t i = 0; i < 4; ++i) {
+    const std::string L(1, static_cast<char>('A' + i));
+    SCOPED_TRACE(L);
+    const selvaran::SystemCurves& c = all.curves[i];
+    struct Col {
+      std::string name;
+      const core::GridArray& values;
+    };
+    for (const Col& col :
+         {Col{"box magnitude (dB)", c.boxMag}, Col{"box phase (deg)", c.boxPhase},
+          Col{"equalizer magnitude (dB)", c.eqMag}, Col{"equalizer phase (deg)", c.eqPhase},
+          Col{"system magnitude (dB)", c.systemMag}, Col{"system phase (deg)", c.systemPhase},
+          Col{"impedance magnitude (ohm)", c.impedanceMag},
+          Col{"impedance phase (deg)", c.impedancePhase}}) {
+      SCOPED_TRACE(col.name);
+      EXPECT_EQ(CsvColumn(*rows, L + " " + col.name),
+                std::vector<double>(col.values.begin(), col.values.end()));
+    }
+    // Outlet columns only for the outlets the system has.
+    EXPECT_EQ(std::count_if(header.begin(), header.end(),
+                            [&](const std::string& h) {
+                              return h.starts_with(L + " rear") || h.starts_with(L + " front");
+                            }),
+              static_cast<std::ptrdiff_t>(outlets[i].size()));
+
+    // The one system's graphs: the exported values fall on the plotted
+    // pixel rows.
+    const selvaran::PlotData one =
+        selvaran::EvaluatePlot(static_cast<uint8_t>(1u << i), ready_, air);
+    ASSERT_EQ(std::sqrt(one.basis.power * one.basis.resistance), V);  // one driver
+    std::vector<std::tuple<char, std::string, int>> graphs{
+        {'S', "SPL (dB)", graph::kScaleSpl},
+        {'D', "cone excursion (mm)", graph::kScaleExcursion},
+        {'A', "impedance magnitude (ohm)", graph::kScaleImpedance},
+        {'M', "box magnitude (dB)", graph::kScaleLevel},  // a single system's first curve
+    };
+    for (const Outlet& o : outlets[i]) {
+      graphs.emplace_back(o.key, o.column, graph::kScaleExcursion);
+      const std::vector<double> values = CsvColumn(*rows, L + " " + o.column);
+      for (size_t k = 0; k < 65; ++k) EXPECT_EQ(values[k], (c.*o.values)[k] * V) << k;
+    }
+    for (const auto& [key, name, scale] : graphs) {
+      SCOPED_TRACE(key);
+      const auto plan = selvaran::BuildGraph(g, one, key, V, "80.0");
+      ASSERT_TRUE(plan);
+      const std::vector<double> values = CsvColumn(*rows, L + " " + name);
+      ASSERT_EQ(values.size(), 65u);
+      for (size_t k = 0; k < 65; ++k)
+        EXPECT_EQ(g.ValueToPixelY(scale, values[k]), plan->curves[0][k]) << k;
+    }
+  }
+}
+
+// More frequencies than one evaluation takes are the model's at each of
+// them: a grid point exported among 200 others has the grid's values.
+TEST_F(SelvaranExport, AnyGridIsTheModelAtItsFrequencies) {
+  const auto& grid = core::FrequencyGrid();
+  const SubcommandRun r =
+      Export({Session(), "--systems=B", "--points=129", "--from=10", "--to=400"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = testing_support::ReadCsv(r.out);
+  ASSERT_TRUE(rows);
+  const std::vector<double> f = CsvColumn(*rows, "frequency (Hz)");
+  ASSERT_EQ(f.size(), 129u);
+  const std::vector<double> mag = CsvColumn(*rows, "B system magnitude (dB)");
+  const std::vector<double> front = CsvColumn(*rows, "B front PR excursion (mm)");
+  for (size_t k : {size_t{0}, size_t{64}, size_t{65}, size_t{100}, size_t{128}}) {
+    SCOPED_TRACE(f[k]);
+    const std::array<double, 1> at{f[k]};
+    const selvaran::SystemCurves c = selvaran::ComputeCurvesAt(ready_[1], core::DefaultAir(), at);
+    EXPECT_EQ(mag[k], c.systemMag[0]);
+    EXPECT_EQ(front[k], c.frontPerVolt[0] * std::sqrt(80.0 * 6.0));
+  }
+  // The grid's own points, evaluated alone, are the grid's values.
+  const selvaran::SystemCurves onGrid =
+      selvaran::ComputeSystemCurves(ready_[1], core::DefaultAir());
+  const std::array<double, 2> two{grid[40], grid[3]};
+  const selvaran::SystemCurves some = selvaran::ComputeCurvesAt(ready_[1], core::DefaultAir(), two);
+  EXPECT_EQ(some.impedanceMag[0], onGrid.impedanceMag[40]);
+  EXPECT_EQ(some.impedanceMag[1], onGrid.impedanceMag[3]);
+  EXPECT_EQ(some.rearPerVolt[1], onGrid.rearPerVolt[3]);
+}
+
+TEST_F(SelvaranExport, JsonHoldsTheFieldsTheMiscValuesAndTheCurves) {
+  const SubcommandRun r = Export({Session(), "--systems=ABCD", "--format=json", "--watts=20"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out);
+  EXPECT_EQ(j["program"], "selvaran");
+  EXPECT_EQ(j["watts"], 20.0);
+  ASSERT_EQ(j["systems"].size(), 4u);
+  const auto air = core::DefaultAir();
+  const json& a = j["systems"][0];
+  EXPECT_EQ(a["id"], "Default");
+  // The front box window's units: litres, cm², cm, and the tuning in Hz.
+  EXPECT_EQ(a["inputs"]["VBF"]["value"], systems_[0].VBF * 1000.0);
+  EXPECT_EQ(a["inputs"]["VBF"]["unit"], "l");
+  EXPECT_EQ(a["inputs"]["SPF"]["value"], systems_[0].SPF * 10000.0);
+  EXPECT_EQ(a["inputs"]["VDF"]["value"], systems_[0].VDF * 100.0);
+  EXPECT_EQ(a["inputs"]["fBF"]["value"], selvaran::FrontVentTuning(systems_[0], air.SoundSpeed));
+  EXPECT_EQ(a["inputs"]["fBF"]["unit"], "Hz");
+  EXPECT_EQ(j["systems"][1]["inputs"]["L"]["value"], 1.2);
+  EXPECT_EQ(j["systems"][1]["inputs"]["C"]["value"], 400.0);
+  EXPECT_EQ(j["systems"][1]["inputs"]["Rs"]["value"], 0.5);
+  EXPECT_EQ(j["systems"][1]["inputs"]["Connection"]["value"], 1);
+
+  // The box areas of the miscellaneous window, named as it names them.
+  struct Area {
+    size_t system;
+    std::vector<std::pair<std::string, double>> values;  // NaN: null
+  };
+  const double nan = std::nan("");
+  const Area areas[] = {
+      {0,
+       {{"QBS", selvaran::RearQBS(systems_[0])},
+        {"fB", selvaran::RearBoxValue(systems_[0], air).line.value},
+        {"QBF", systems_[0].QAF},
+        {"front VL", systems_[0].VLF * 100.0}}},
+      {1,
+       {{"VL", selvaran::RearBoxValue(systems_[1], air).line.value},
+        {"QBF", selvaran::FrontBoxValues(systems_[1]).qbf.value},
+        {"front fB", selvaran::FrontBoxValues(systems_[1]).second.value}}},
+      // Lossless: ∞, which JSON has as null.
+      {2,
+       {{"QBS", nan}, {"fC", selvaran::RearBoxValue(systems_[2], air).line.value}, {"QBF", nan}}},
+      {3, {{"fC", selvaran::RearBoxValue(systems_[3], air).line.value}}},
+  };
+  for (const Area& area : areas) {
+    SCOPED_TRACE(area.system);
+    const json& derived = j["systems"][area.system]["derived"];
+    for (const auto& [name, value] : area.values) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(derived.contains(name)) << derived.dump();
+      if (std::isnan(value))
+        EXPECT_TRUE(derived[name]["value"].is_null());
+      else
+        EXPECT_EQ(derived[name]["value"].get<double>(), value);
+    }
+  }
+  EXPECT_FALSE(j["systems"][3]["derived"].contains("QBF"));  // no front chamber
+  EXPECT_FALSE(j["systems"][3]["curves"].contains("front vent air speed"));
+
+  const selvaran::SystemCurves c = selvaran::ComputeSystemCurves(ready_[1], air);
+  const double V = std::sqrt(20.0 * 6.0);
+  const json& curves = j["systems"][1]["curves"];
+  ASSERT_EQ(curves["SPL"]["values"].size(), 65u);
+  EXPECT_EQ(curves["impedance phase"]["unit"], "deg");
+  for (size_t k = 0; k < 65; ++k) {
+    EXPECT_EQ(curves["impedance phase"]["values"][k].get<double>(), c.impedancePhase[k]);
+    EXPECT_EQ(curves["SPL"]["values"][k].get<double>(),
+              c.splPerVolt[k] + testing_support::DriveLevel(V));
+    EXPECT_EQ(curves["rear vent air speed"]["values"][k].get<double>(), c.rearPerVolt[k] * V);
+  }
+}
+
+// The miscellaneous window of the running program shows the JSON's values to
+// its digits, area by area (columns 1 to 39 the driver, 40 to 59 the rear
+// box, 60 on the front box).
+TEST_F(SelvaranExport, JsonMiscValuesAreTheScreens) {
+  for (size_t system : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(system);
+    TempDir dir;
+    testing_support::WriteSlots(dir.Path() / "selvaran.ses", {systems_[system]},
+                                selvaran::DefaultSystem(),
+                                [](const SystemSlot& s) { return selvaran::EncodeSlot(s); });
+    const SubcommandRun r =
+        Export({"--session=" + (dir.Path() / "selvaran.ses").string(), "--format=json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json derived = json::parse(r.out)["systems"][0]["derived"];
+    selvaran_test::Session run(dir.Path());
+    std::array<std::string, 3> area;
+    run.Then([&] {
+      for (int row = 21; row <= 23; ++row) {
+        area[0] += run.Span(1, row, 39) + "\n";
+        area[1] += run.Span(40, row, 20) + "\n";
+        area[2] += run.Span(60, row, 19) + "\n";
+      }
+    });
+    run.Type("q");
+    ASSERT_TRUE(run.Go());
+    int compared = 0;
+    for (const auto& [name, entry] : derived.items()) {
+      SCOPED_TRACE(name);
+      const bool front = name.starts_with("front ");
+      const std::string label = front ? name.substr(6) : name;
+      const bool driver = name == "CMS" || name == "MMS" || name == "RMS" || name == "Bl" ||
+                          name == "Sns" || name == "QTS";
+      const std::string& text = driver ? area[0] : (front || name == "QBF") ? area[2] : area[1];
+      std::smatch m;
+      const std::regex re(label + R"(\s*=\s*(-?[0-9]+\.([0-9]+)))");
+      ASSERT_TRUE(std::regex_search(text, m, re)) << text;
+      const double shown = std::stod(m[1].str());
+      const double half = 0.5 * std::pow(10.0, -static_cast<double>(m[2].length()));
+      EXPECT_NEAR(entry["value"].get<double>(), shown, half * 1.0001);
+      ++compared;
+    }
+    EXPECT_EQ(compared, 10);  // six driver values, two of each box
+  }
+}
+
+TEST_F(SelvaranExport, FrdAndZmaLinesAreSplAndImpedance) {
+  const selvaran::SystemCurves c = selvaran::ComputeSystemCurves(ready_[0], core::DefaultAir());
+  const double V = std::sqrt(80.0 * 6.0);
+  for (const char* format : {"frd", "zma"}) {
+    SCOPED_TRACE(format);
+    const fs::path out = dir_.Path() / (std::string("a.") + format);
+    const SubcommandRun r =
+        Export({Session(), std::string("--format=") + format, "--output=" + out.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto f = testing_support::ReadFrequencyFile(testing_support::ReadText(out));
+    ASSERT_EQ(f.comments.size(), 3u);
+    EXPECT_NE(f.comments[0].find("selvaran"), std::string::npos);
+    EXPECT_NE(f.comments[1].find("system A"), std::string::npos);
+    EXPECT_NE(f.comments[2].find("80 W"), std::string::npos);
+    ASSERT_EQ(f.points.size(), 65u);
+    for (size_t k = 0; k < 65; ++k) {
+      EXPECT_EQ(f.points[k][0], core::FrequencyGrid()[k]);
+      const bool frd = std::string(format) == "frd";
+      EXPECT_EQ(f.points[k][1],
+                frd ? c.splPerVolt[k] + testing_support::DriveLevel(V) : c.impedanceMag[k]);
+      EXPECT_EQ(f.points[k][2], frd ? c.systemPhase[k] : c.impedancePhase[k]);
+    }
+  }
+}
+
+// A lossless fourth-order band-pass (closed rear, lumped vent in front) at
+// the front chamber's tuning ω0: the chamber and its vent hold the cone
+// still, so the voice coil is a plain RE, the force Bl·V/RE stands on the
+// front chamber's pressure alone, and the vent carries that pressure over
+// its mass 1/(ω0²·CAF): |U| = Bl·V·ω0·VBF/(RE·Sd·ρc²) and the SPL at 1 m is
+// ρ·ω0·|U|/(2π·20 µPa).
+TEST_F(SelvaranExport, BandPassAtTheFrontTuningAgainstItsClosedForm) {
+  const SystemSlot& s = systems_[2];
+  const auto air = core::DefaultAir();
+  const double rho = air.AirDensity, c = air.SoundSpeed;
+  const core::DriverData& d = s.driver;
+  const double Sd = d.SD / 10000.0, wS = 2.0 * std::numbers::pi * d.fS;
+  const double CMS = d.VAS / 1000.0 / (rho * c * c * Sd * Sd);
+  const double MMS = 1.0 / (wS * wS * CMS);
+  const double Bl = std::sqrt(wS * MMS * d.RE / d.QES);
+  // The Helmholtz resonance of the chamber with its vent and end corrections.
+  const double area = std::numbers::pi / 4.0 * s.VDF * s.VDF;
+  const double w0 = c * std::sqrt(area / (s.VBF * (s.VLF + 0.7315 * s.VDF)));
+  const double f0 = w0 / (2.0 * std::numbers::pi);
+
+  const std::string points = "--points=3";
+  const std::string from = "--from=" + batch::FormatNumber(f0 / 1.5);
+  const std::string to = "--to=" + batch::FormatNumber(f0 * 1.5);
+  const SubcommandRun r = Export({Session(), "--systems=C", points, from, to, "--watts=10"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = testing_support::ReadCsv(r.out);
+  ASSERT_TRUE(rows);
+  const std::vector<double> f = CsvColumn(*rows, "frequency (Hz)");
+  ASSERT_NEAR(f[1], f0, 1e-9 * f0);
+  const double V = std::sqrt(10.0 * d.RE);
+  const double U = Bl * V * w0 * s.VBF / (d.RE * Sd * rho * c * c);
+  EXPECT_NEAR(CsvColumn(*rows, "C SPL (dB)")[1],
+              20.0 * std::log10(rho * w0 * U / (2.0 * std::numbers::pi * 2e-5)), 1e-6);
+  EXPECT_NEAR(CsvColumn(*rows, "C impedance magnitude (ohm)")[1], d.RE, 1e-6);
+  EXPECT_NEAR(CsvColumn(*rows, "C impedance phase (deg)")[1], 0.0, 1e-5);
+  const std::vector<double> x = CsvColumn(*rows, "C cone excursion (mm)");
+  EXPECT_LT(x[1], 1e-6 * std::min(x[0], x[2]));
+  // The vent's air speed, |U|/area in percent of c.
+  const double speed = 100.0 * U / area / c;
+  EXPECT_NEAR(CsvColumn(*rows, "C front vent air speed (%c)")[1], speed, 1e-7 * speed);
+}
+
+}  // namespace
+}  // namespace selvaran_test
