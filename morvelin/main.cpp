@@ -2,19 +2,24 @@
 #include <string>
 
 #include "box/start.h"
+#include "morvelin/export.h"
 #include "morvelin/layout.h"
 #include "morvelin/program.h"
 #include "platform/terminal/app.h"
 #include "tui/title.h"
 
 int main(int argc, char** argv) {
+  if (const auto status =
+          box::RunSubcommand(morvelin::ExportDefinition(), argc, argv, std::cout, std::cerr))
+    return *status;
   const platform::ProgramInfo info{"morvelin",
                                    "Designs fibre-filled transmission-line woofers.",
                                    morvelin::kSessionFileName,
                                    "[d]",
                                    tui::TitleVersion(morvelin::layout::kTitleLines),
                                    true,
-                                   "a first argument beginning with d skips the title box"};
+                                   "a first argument beginning with d skips the title box",
+                                   box::kSubcommands};
   // Reported once the terminal is restored, so the line stays readable.
   std::string error;
   const int status = platform::RunApp(

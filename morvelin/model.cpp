@@ -199,23 +199,27 @@ double PhaseOf(ComplexValue z) {
 }
 
 SystemCurves ComputeSystemCurves(const LineModel& model) {
+  return ComputeCurvesAt(model, core::FrequencyGrid());
+}
+
+SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> grid) {
   using namespace core;
-  const GridArray& grid = FrequencyGrid();
+  const size_t n = std::min(grid.size(), kGridPoints);
   SystemCurves c;
   const double splScale = model.rho / (model.k6 * kTwoPi * kReferencePressure);
   std::array<double, kGridPoints> omega;
   std::array<LineTerms, kGridPoints> terms;
   std::array<SinhCosh, kGridPoints> hyperbolic;
   std::array<LineResponse, kGridPoints> responses;
-  for (size_t k = 0; k < kGridPoints; ++k) {
+  for (size_t k = 0; k < n; ++k) {
     omega[k] = kTwoPi * grid[k];
     Propagation(model, omega[k], terms[k]);
   }
-  for (size_t k = 0; k < kGridPoints; ++k)
+  for (size_t k = 0; k < n; ++k)
     hyperbolic[k] = ComplexSinhCosh(ComplexScale(model.L, terms[k].Gamma));
-  for (size_t k = 0; k < kGridPoints; ++k) LineEnds(model, omega[k], hyperbolic[k], terms[k]);
-  for (size_t k = 0; k < kGridPoints; ++k) responses[k] = DriverOnLine(model, omega[k], terms[k]);
-  for (size_t k = 0; k < kGridPoints; ++k) {
+  for (size_t k = 0; k < n; ++k) LineEnds(model, omega[k], hyperbolic[k], terms[k]);
+  for (size_t k = 0; k < n; ++k) responses[k] = DriverOnLine(model, omega[k], terms[k]);
+  for (size_t k = 0; k < n; ++k) {
     const double f = grid[k];
     const double w = omega[k];
     const LineResponse& r = responses[k];

@@ -14,6 +14,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <span>
 
 #include "core/air.h"
 #include "core/complex.h"
@@ -114,5 +115,9 @@ struct SystemCurves {
 
 // The curves at the frequencies of core::FrequencyGrid().
 SystemCurves ComputeSystemCurves(const LineModel& model);
+
+// The same at up to kGridPoints frequencies of one's own: index k belongs to
+// frequencies[k]; the indices past the last frequency hold no values.
+SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> frequencies);
 
 }  // namespace morvelin

@@ -1,0 +1,111 @@
+#include "morvelin/export.h"
+
+#include <memory>
+
+#include "box/derived.h"
+#include "box/export_values.h"
+#include "core/air.h"
+#include "morvelin/misc_calc.h"
+#include "morvelin/model.h"
+#include "morvelin/plots.h"
+#include "morvelin/program.h"
+#include "morvelin/slot_record.h"
+
+namespace morvelin {
+
+namespace {
+
+std::vector<box::NamedValue> Inputs(const SystemSlot& s) {
+  std::vector<box::NamedValue> v = box::DriverInputs(s.driver);
+  box::Append(v, box::EqInputs(s.eq));
+  box::Append(v, box::PassiveInputs(s.passive, false));
+  // The line and fibre windows' fields in their units.
+  box::Append(v, {
+                     {"LineLength", "m", s.LineLength},
+                     {"PackingDensity", "kg/m3", s.PackingDensity},
+                     {"Flare", "", s.Flare},
+                     {"CouplingVolume", "l", s.CouplingVolume * 1000.0},
+                     {"cL", "m/s", s.cL},
+                     {"S0", "cm2", s.S0 * 10000.0},
+                     {"FiberDiameter", "mm", s.FiberDiameter * 1000.0},
+                     {"rhof", "kg/m3", s.rhof},
+                     {"DragA", "", s.DragA},
+                     {"DragExp", "", s.DragExp},
+                     {"Porosity", "", s.Porosity},
+                 });
+  return v;
+}
+
+// The miscellaneous window's values: the driver quantities, the in-line
+// air density and the fibre drag coefficient of the model.
+std::vector<box::NamedValue> Derived(const SystemSlot& s, const core::AirConditions& air) {
+  std::vector<box::NamedValue> v = box::DriverValues(s.driver, air);
+  v.push_back({"rhoL", "kg/m3", InLineAirDensity(s.cL, s.Porosity)});
+  v.push_back({"lambda", "", SetupLineModel(s, air).lambda});
+  return v;
+}
+
+}  // namespace
+
+SystemSlot AsAtStart(const SystemSlot& stored, size_t slot) {
+  SystemSlot s = stored;
+  if (slot != 0) return s;
+  box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, core::MorvelinDefaultAir()));
+  box::StoreIfFinite(s.rhoL, InLineAirDensity(s.cL, s.Porosity));
+  return s;
+}
+
+box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t index) {
+  const SystemSlot slot = AsAtStart(stored, index);
+  const core::AirConditions air = core::MorvelinDefaultAir();
+  box::ExportSource s;
+  s.id = box::DriverName(slot.driver);
+  s.inputs = Inputs(slot);
+  s.derived = Derived(slot, air);
+  s.driver = slot.driver;
+  s.extras.push_back({"line exit air speed", "%cL"});
+  s.on = [model = SetupLineModel(slot, air)](std::span<const double> frequencies) {
+    // The plot's evaluation, 65 frequencies at a time.
+    return box::EvaluateInChunks(
+        frequencies, [&](std::span<const double> part, std::span<box::ExportPoint> points) {
+          const SystemCurves c = ComputeCurvesAt(model, part);
+          const box::CommonCurves common = CommonCurvesOf(c);
+          for (size_t k = 0; k < part.size(); ++k) {
+            static_cast<box::CommonPoint&>(points[k]) = box::CommonPointAt(common, k);
+            points[k].extra[0] = c.exitSpeedPerVolt[k];
+          }
+        });
+  };
+  return s;
+}
+
+box::PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint8_t plotSet) {
+  std::array<SystemSlot, kSlotCount> slots{};
+  for (size_t i = 0; i < kSlotCount; ++i)
+    slots[i] = AsAtStart(i < records.size() ? DecodeSlot(records[i]) : kDefaultSystem, i);
+  auto data =
+      std::make_shared<const PlotData>(EvaluatePlot(plotSet, slots, core::MorvelinDefaultAir()));
+  const box::DriveBasis basis = DriveBasisOf(*data);
+  box::PlotSource p;
+  p.power = basis.power;
+  p.resistance = basis.resistance;
+  if (!data->systems.empty()) p.keys = box::GraphKeys(PickLines());
+  p.build = [data](const graph::Graph& g, char key, double V, const std::string& watts) {
+    return BuildGraph(g, *data, key, V, watts);
+  };
+  return p;
+}
+
+box::BoxProgramDef ExportDefinition() {
+  const auto bytes = EncodeSlot(kDefaultSystem);
+  return {"morvelin",
+          kSessionFileName,
+          kSlotSize,
+          {bytes.begin(), bytes.end()},
+          [](std::span<const uint8_t> record, size_t slot) {
+            return ExportSourceOf(DecodeSlot(record), slot);
+          },
+          PlotSourceOf};
+}
+
+}  // namespace morvelin
