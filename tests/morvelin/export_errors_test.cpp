@@ -41,6 +41,21 @@ TEST(MorvelinExportErrors, FailedWriteKeepsTheOldFile) {
                                                     {"--graph=L"}, "--png=");
 }
 
+// The real executable without a terminal writes what the in-process run
+// writes, with the same exit status.
+TEST(MorvelinExportErrors, ExecutableWithoutATerminalAsInProcess) {
+  testing_support::ExpectExecutableAsInProcess(
+      morvelin::ExportDefinition(), {
+                                        {"export"},
+                                        {"export", "--systems=C", "--format=zma", "--points=7"},
+                                        {"export", "--format=frd", "--watts=5"},
+                                        {"export", "--help"},
+                                        {"export", "--watts=0"},
+                                        {"plot", "--help"},
+                                        {"plot", "--graph=Z", "--png=p.png"},
+                                    });
+}
+
 TEST(MorvelinExportErrors, DamagedValuesAreNullOrLeftOut) {
   TempDir dir;
   const fs::path ses = dir.Path() / "bad.ses";

@@ -75,6 +75,21 @@ TEST(SelvaranExportErrors, PlotRefusesTheGraphsTheSystemsDoNotHave) {
   }
 }
 
+// The real executable without a terminal writes what the in-process run
+// writes, with the same exit status.
+TEST(SelvaranExportErrors, ExecutableWithoutATerminalAsInProcess) {
+  testing_support::ExpectExecutableAsInProcess(selvaran::ExportDefinition(),
+                                               {
+                                                   {"export"},
+                                                   {"export", "--systems=BD", "--format=json"},
+                                                   {"export", "--format=frd", "--watts=5"},
+                                                   {"export", "--help"},
+                                                   {"export", "--watts=0"},
+                                                   {"plot", "--help"},
+                                                   {"plot", "--graph=Z", "--png=p.png"},
+                                               });
+}
+
 TEST(SelvaranExportErrors, DamagedValuesAreNullOrLeftOut) {
   TempDir dir;
   const fs::path ses = dir.Path() / "bad.ses";

@@ -3,6 +3,7 @@
 // the wrong command lines every box program refuses, run as a table.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,7 @@
 #include "batch/output.h"
 #include "box/export.h"
 #include "tests/support/csv.h"
+#include "tests/support/paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace testing_support {
@@ -231,6 +233,59 @@ inline void ExpectFailedWriteKeepsTheOldFile(const box::BoxProgramDef& def,
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_GT(std::filesystem::file_size(out), 1000u);
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none.ses"));
+}
+
+// The program's real executable run in `dir` with no terminal and no TERM:
+// standard input from /dev/null, the two outputs read back from files.
+inline SubcommandRun RunExecutable(std::string_view program, const std::filesystem::path& dir,
+                                   const std::vector<std::string>& args) {
+  std::string command =
+      "cd '" + dir.string() + "' && env -u TERM '" + ProgramPath(program).string() + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " </dev/null >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  SubcommandRun r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadText(dir / "out.txt");
+  r.err = ReadText(dir / "err.txt");
+  std::filesystem::remove(dir / "out.txt");
+  std::filesystem::remove(dir / "err.txt");
+  return r;
+}
+
+// Each of `lines` (the subcommand and its options) run by the real
+// executable without a terminal, in a folder without a session file, writes
+// what the in-process run writes, with the same exit status, and leaves the
+// folder empty; a PNG written by the executable is the in-process one.
+inline void ExpectExecutableAsInProcess(const box::BoxProgramDef& def,
+                                        const std::vector<std::vector<std::string>>& lines) {
+  ASSERT_TRUE(std::filesystem::exists(ProgramPath(def.program)));
+  for (const auto& line : lines) {
+    std::string text;
+    for (const auto& a : line) text += a + " ";
+    SCOPED_TRACE(text);
+    TempDir dir;
+    const SubcommandRun real = RunExecutable(def.program, dir.Path(), line);
+    const std::vector<std::string> options(line.begin() + 1, line.end());
+    std::vector<std::string> inProcess = options;
+    inProcess.push_back("--session=" + (dir.Path() / "none.ses").string());
+    const SubcommandRun in = RunBoxSubcommand(def, line[0], inProcess);
+    EXPECT_EQ(real.status, in.status);
+    EXPECT_EQ(real.out, in.out);
+    EXPECT_EQ(real.err, in.err);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+  }
+  TempDir dir;
+  const SubcommandRun real =
+      RunExecutable(def.program, dir.Path(), {"plot", "--graph=S", "--png=real.png"});
+  ASSERT_EQ(real.status, 0) << real.err;
+  const SubcommandRun in =
+      RunBoxSubcommand(def, "plot",
+                       {"--graph=S", "--png=" + (dir.Path() / "in.png").string(),
+                        "--session=" + (dir.Path() / "none.ses").string()});
+  ASSERT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(ReadBytes(dir.Path() / "real.png"), ReadBytes(dir.Path() / "in.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / (std::string(def.program) + ".ses")));
 }
 
 }  // namespace testing_support
