@@ -22,7 +22,9 @@
 #include "box/export.h"
 #include "fuzz/support/check.h"
 #include "fuzz/support/files.h"
+#include "morvelin/export.h"
 #include "pellanor/export.h"
+#include "selvaran/export.h"
 #include "vortamen/export.h"
 
 namespace {
@@ -41,9 +43,21 @@ std::optional<int> RunVortamen(int argc, const char* const* argv, std::ostream& 
   return box::RunSubcommand(vortamen::ExportDefinition(), argc, argv, out, err);
 }
 
+std::optional<int> RunSelvaran(int argc, const char* const* argv, std::ostream& out,
+                               std::ostream& err) {
+  return box::RunSubcommand(selvaran::ExportDefinition(), argc, argv, out, err);
+}
+
+std::optional<int> RunMorvelin(int argc, const char* const* argv, std::ostream& out,
+                               std::ostream& err) {
+  return box::RunSubcommand(morvelin::ExportDefinition(), argc, argv, out, err);
+}
+
 constexpr Program kPrograms[] = {
     {"vortamen", "vortamen.ses", RunVortamen},
     {"pellanor", "", pellanor::RunSubcommand},
+    {"selvaran", "selvaran.ses", RunSelvaran},
+    {"morvelin", "morvelin.ses", RunMorvelin},
 };
 constexpr std::string_view kSubcommands[] = {"export", "plot"};
 
