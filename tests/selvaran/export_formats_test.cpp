@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <regex>
@@ -388,6 +389,65 @@ TEST_F(SelvaranExport, BandPassAtTheFrontTuningAgainstItsClosedForm) {
   // The vent's air speed, |U|/area in percent of c.
   const double speed = 100.0 * U / area / c;
   EXPECT_NEAR(CsvColumn(*rows, "C front vent air speed (%c)")[1], speed, 1e-7 * speed);
+}
+
+// The same band-pass over the band as its circuit: the cone's volume
+// velocity Ud = Sd·v works against the closed rear chamber's compliance
+// CAB = VB/ρc² and the front chamber's CAF = VBF/ρc² in parallel with the
+// vent's mass MAF = ρ·(VLF + 0.7315·VDF)/SVF; the driver is
+// V = RE·i + Bl·v and Bl·i = (Zm + Sd²/(jω·CAB) + Sd²·Zf)·v. The vent
+// alone radiates: Uv = pf/(jω·MAF), the SPL at 1 m ρ·ω·|Uv|/(2π·20 µPa)
+// and the phase that of jω·Uv.
+TEST_F(SelvaranExport, LosslessBandPassOverTheBandAgainstItsCircuit) {
+  const SystemSlot& s = ready_[2];
+  const auto air = core::DefaultAir();
+  const double rho = air.AirDensity, c = air.SoundSpeed;
+  const core::DriverData& d = s.driver;
+  const double Sd = d.SD / 10000.0, wS = 2.0 * std::numbers::pi * d.fS;
+  const double CMS = d.VAS / 1000.0 / (rho * c * c * Sd * Sd);
+  const double MMS = 1.0 / (wS * wS * CMS);
+  const double RMS = wS * MMS / d.QMS;
+  const double Bl = std::sqrt(wS * MMS * d.RE / d.QES);
+  const double CAB = s.VB / 1000.0 / (rho * c * c), CAF = s.VBF / (rho * c * c);
+  const double SVF = std::numbers::pi / 4.0 * s.VDF * s.VDF;
+  const double MAF = rho * (s.VLF + 0.7315 * s.VDF) / SVF;
+
+  const SubcommandRun r =
+      Export({Session(), "--systems=C", "--points=40", "--from=12", "--to=350", "--watts=10"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = testing_support::ReadCsv(r.out);
+  ASSERT_TRUE(rows);
+  const std::vector<double> f = CsvColumn(*rows, "frequency (Hz)");
+  const std::vector<double> spl = CsvColumn(*rows, "C SPL (dB)");
+  const std::vector<double> phase = CsvColumn(*rows, "C system phase (deg)");
+  const std::vector<double> zMag = CsvColumn(*rows, "C impedance magnitude (ohm)");
+  const std::vector<double> zPhase = CsvColumn(*rows, "C impedance phase (deg)");
+  const std::vector<double> excursion = CsvColumn(*rows, "C cone excursion (mm)");
+  const std::vector<double> vent = CsvColumn(*rows, "C front vent air speed (%c)");
+  ASSERT_EQ(f.size(), 40u);
+  using Complex = std::complex<double>;
+  const Complex j(0.0, 1.0);
+  const double V = std::sqrt(10.0 * d.RE);
+  const auto degrees = [](Complex z) { return std::arg(z) * 180.0 / std::numbers::pi; };
+  for (size_t n = 0; n < f.size(); ++n) {
+    SCOPED_TRACE(f[n]);
+    const double w = 2.0 * std::numbers::pi * f[n];
+    const Complex Zf = 1.0 / (j * w * CAF + 1.0 / (j * w * MAF));
+    const Complex Zm = RMS + j * (w * MMS - 1.0 / (w * CMS));
+    const Complex Zt = Zm + Sd * Sd / (j * w * CAB) + Sd * Sd * Zf;
+    const Complex v = Bl * V / (d.RE * Zt + Bl * Bl);
+    const Complex i = (V - Bl * v) / d.RE;
+    const Complex Uv = Sd * v * Zf / (j * w * MAF);
+    const double level =
+        20.0 * std::log10(rho * w * std::abs(Uv) / (2.0 * std::numbers::pi * 2e-5));
+    EXPECT_NEAR(spl[n], level, 1e-8);
+    EXPECT_NEAR(phase[n], degrees(j * w * Uv), 1e-7);
+    EXPECT_NEAR(zMag[n], std::abs(V / i), 1e-9 * std::abs(V / i));
+    EXPECT_NEAR(zPhase[n], degrees(V / i), 1e-7);
+    EXPECT_NEAR(excursion[n], std::abs(v) / w * 1000.0, 1e-9 * excursion[n]);
+    const double speed = 100.0 * std::abs(Uv) / SVF / c;
+    EXPECT_NEAR(vent[n], speed, 1e-9 * speed);
+  }
 }
 
 }  // namespace
