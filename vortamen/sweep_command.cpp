@@ -179,6 +179,15 @@ int RunSweepCommand(std::span<const std::string_view> argv, std::ostream& out, s
   plan.vp = RangeOf(args, "vp", plan.base.VP);
   if (kind == BoxKind::Closed) plan.second = plan.vp = batch::Range{0.0, 0.0, 0.0, 1};
   if (kind == BoxKind::Vented) plan.vp = batch::Range{0.0, 0.0, 0.0, 1};
+  // The count of designs stays exact as a JSON number (a double) reads it.
+  constexpr uint64_t kMaxDesigns = uint64_t{1} << 53;
+  if (static_cast<double>(plan.vb.count) * static_cast<double>(plan.second.count) *
+          static_cast<double>(plan.vp.count) >
+      static_cast<double>(kMaxDesigns)) {
+    const std::string ranges =
+        kind == BoxKind::PassiveRadiator ? "--vb, --fp and --vp" : "--vb and --fb";
+    return fail(2, ranges + " give more than " + std::to_string(kMaxDesigns) + " designs");
+  }
 
   request.format = args.Text("format", "csv") == "json" ? SweepFormat::Json : SweepFormat::Csv;
   request.jobs = args.Has("jobs") ? static_cast<unsigned>(args.Number("jobs", 1)) : Cores();

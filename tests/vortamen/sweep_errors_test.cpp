@@ -32,6 +32,8 @@ TEST(SweepErrors, WrongCommandLinesWriteNothing) {
       {{"--type=vented", "--vb=1:inf:1"}, "--vb"},
       {{"--type=vented", "--vb=0:9999:0.0001"}, "--vb"},  // more than ten million values
       {{"--type=vented", "--vb=a:b:c"}, "--vb"},
+      // Ten million values each, 10^21 designs together.
+      {{"--type=pr", "--vb=0:9999:0.001", "--fp=0:9999:0.001", "--vp=0:9999:0.001"}, "--vp"},
       {{"--type=vented", "--vb=10", "--fb=10000"}, "--fb"},
       {{"--type=closed", "--vb=10", "--fb=40"}, "--fb"},
       {{"--type=pr", "--vb=10", "--fb=40"}, "--fb"},
