@@ -143,9 +143,10 @@ TEST(SweepInterrupt, ProgressOnATerminalOnly) {
   testing_support::TempDir dir;
   const std::string exe = testing_support::ProgramPath("vortamen").string();
   // Standard error on the terminal, the rows into /dev/null; the exact path
-  // on one thread, so the sweep lasts well beyond a second.
+  // on one thread: about two million designs, so the sweep lasts well beyond
+  // a second even on a fast, quiet machine.
   const std::string command = "exec '" + exe +
-                              "' sweep --type=pr --vb=1:9999:1 --fp=20:30:1 --exact --jobs=1 "
+                              "' sweep --type=pr --vb=1:9999:1 --fp=10:200:1 --exact --jobs=1 "
                               "--session=none.ses >/dev/null";
   testing_support::PtyProgram p("/bin/sh", dir.Path(), {.args = {"-c", command}});
   ASSERT_TRUE(p.Started());
