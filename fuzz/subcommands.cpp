@@ -1,4 +1,4 @@
-// The subcommands of every program (export, plot): any arguments, and any
+// The subcommands of every program (export, plot, vortamen's sweep): any arguments, and any
 // session file, give status 0, 1 or 2; every line on standard error names
 // the program and the subcommand and holds no control character; a usage
 // error is one line and writes nothing; whatever the status, no file is
@@ -8,7 +8,8 @@
 // last argument is the session file's content instead), then the arguments
 // separated by NUL bytes. The paths the arguments name are turned into
 // fixed names in the fuzz folder, so no input can reach another file, and
-// --points is held to 2000 so one run stays short.
+// --points is held to 2000, a swept range to its first value when it has
+// more than 6, and --jobs to 2, so one run stays short.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "pellanor/export.h"
 #include "selvaran/export.h"
 #include "vortamen/export.h"
+#include "vortamen/sweep_command.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ using Runner = std::optional<int> (*)(int argc, const char* const* argv, std::os
 
 struct Program {
   std::string_view name;
-  std::string_view session;  // the --session value the fuzzed content goes to
+  std::string_view subcommand;
+  bool session;  // whether the fuzzed content may be its session file
   Runner run;
 };
 
@@ -53,13 +56,23 @@ std::optional<int> RunMorvelin(int argc, const char* const* argv, std::ostream& 
   return box::RunSubcommand(morvelin::ExportDefinition(), argc, argv, out, err);
 }
 
+std::optional<int> RunSweep(int argc, const char* const* argv, std::ostream& out,
+                            std::ostream& err) {
+  std::vector<std::string_view> args(argv + 2, argv + argc);
+  return vortamen::RunSweepCommand(args, out, err, {[] { return 0; }, false});
+}
+
 constexpr Program kPrograms[] = {
-    {"vortamen", "vortamen.ses", RunVortamen},
-    {"pellanor", "", pellanor::RunSubcommand},
-    {"selvaran", "selvaran.ses", RunSelvaran},
-    {"morvelin", "morvelin.ses", RunMorvelin},
+    {"vortamen", "export", true, RunVortamen},
+    {"vortamen", "plot", true, RunVortamen},
+    {"pellanor", "export", false, pellanor::RunSubcommand},
+    {"pellanor", "plot", false, pellanor::RunSubcommand},
+    {"selvaran", "export", true, RunSelvaran},
+    {"selvaran", "plot", true, RunSelvaran},
+    {"morvelin", "export", true, RunMorvelin},
+    {"morvelin", "plot", true, RunMorvelin},
+    {"vortamen", "sweep", true, RunSweep},
 };
-constexpr std::string_view kSubcommands[] = {"export", "plot"};
 
 bool HasControl(const std::string& s) {
   for (const char ch : s) {
@@ -86,6 +99,15 @@ std::string Confined(const std::string& arg) {
   }
   if (arg.rfind("--points=", 0) == 0 && std::strtod(arg.c_str() + 9, nullptr) > 2000.0)
     return "--points=2000";
+  if (arg.rfind("--jobs=", 0) == 0 && std::strtod(arg.c_str() + 7, nullptr) > 2.0)
+    return "--jobs=2";
+  for (const std::string_view option : {"--vb=", "--fb=", "--fp=", "--vp="}) {
+    if (arg.rfind(option, 0) != 0) continue;
+    const std::string_view value = std::string_view(arg).substr(option.size());
+    const std::optional<batch::Range> range = batch::ReadRange(value);
+    if (range && range->count > 6)
+      return std::string(option) + std::string(value.substr(0, value.find(':')));
+  }
   return arg;
 }
 
@@ -94,10 +116,8 @@ std::string Confined(const std::string& arg) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;
   if (size == 0) return 0;
-  constexpr size_t kCount = std::size(kPrograms) * std::size(kSubcommands);
-  const size_t choice = (data[0] & 0x7F) % kCount;
-  const Program& program = kPrograms[choice / std::size(kSubcommands)];
-  const std::string_view subcommand = kSubcommands[choice % std::size(kSubcommands)];
+  const Program& program = kPrograms[(data[0] & 0x7F) % std::size(kPrograms)];
+  const std::string_view subcommand = program.subcommand;
 
   std::vector<std::string> given;
   std::string arg;
@@ -112,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   given.push_back(arg);
 
   fuzzing::ClearWorkDir();
-  if ((data[0] & 0x80) && !program.session.empty()) {
+  if ((data[0] & 0x80) && program.session) {
     const std::string& content = given.back();
     fuzzing::WriteFile(fuzzing::WorkDir() / "given.ses",
                        std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
