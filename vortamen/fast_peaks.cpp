@@ -11,6 +11,16 @@ namespace {
 // such calls off for this file).
 #define FAST_INLINE inline __attribute__((always_inline))
 
+// Built for the machine's widest vectors where it has AVX2 and for plain
+// x86-64 otherwise; the program picks the one the processor runs. clang
+// refuses calls between an AVX2 clone and a helper with these vectors
+// before it inlines them, so a clang build has the plain form only.
+#if defined(__clang__)
+#define FAST_CLONES
+#else
+#define FAST_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // Four doubles, one system in each; the arithmetic is IEEE per element, so
 // every lane gives the same bits whatever instructions carry it.
 using V4 = double __attribute__((vector_size(32)));
@@ -169,8 +179,7 @@ FAST_INLINE LaneF3 FindF3Lanes(const HalfPower& g) {
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void EvaluateFastCutOffs(
-    std::span<const FastSystem> systems, std::span<CutOffs> out) {
+FAST_CLONES void EvaluateFastCutOffs(std::span<const FastSystem> systems, std::span<CutOffs> out) {
   if (systems.empty()) return;
   V4 fS{};
   M4 withEq{};
@@ -194,10 +203,8 @@ __attribute__((target_clones("avx2", "default"))) void EvaluateFastCutOffs(
     out[lane] = {f3B[lane], f3S[lane], valid[lane] != 0};
 }
 
-// Built for the machine's widest vectors where it has AVX2 and for plain
-// x86-64 otherwise; the program picks the one the processor runs.
-__attribute__((target_clones("avx2", "default"))) void EvaluateFastPeaks(
-    std::span<const FastSystem> systems, double extraFrequency, std::span<FastPeaks> out) {
+FAST_CLONES void EvaluateFastPeaks(std::span<const FastSystem> systems, double extraFrequency,
+                                   std::span<FastPeaks> out) {
   if (systems.empty()) return;
   const Coefficients c = Gather(systems);
   const core::GridArray& grid = core::FrequencyGrid();
