@@ -29,9 +29,10 @@ void BM_EvaluateSystem(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateSystem);
 
-// The atan2 and log10 calls of BM_EvaluateSystem alone, on the same
-// arguments (G, H, S and Z at each point, and the magnitudes of G, H, S and
-// the SPL): the part of its time no faster arithmetic can take away.
+// The angles and logarithms of BM_EvaluateSystem alone, with the same
+// functions (core::ComplexArg, core::Log10) on the same arguments (G, H, S
+// and Z at each point, and the magnitudes of G, H, S and the SPL): the part
+// of its time no faster arithmetic can take away.
 struct LibraryArguments {
   std::vector<core::ComplexValue> angles;
   std::vector<double> levels;
@@ -59,8 +60,8 @@ LibraryArguments ArgumentsOf(const vortamen::SystemSlot& slot, const core::AirCo
 void BM_LibraryCallsAlone(benchmark::State& state) {
   const LibraryArguments args = ArgumentsOf(EqualizedSystem(), core::DefaultAir());
   for (auto _ : state) {
-    for (const core::ComplexValue z : args.angles) benchmark::DoNotOptimize(std::atan2(z.im, z.re));
-    for (const double m : args.levels) benchmark::DoNotOptimize(std::log10(m));
+    for (const core::ComplexValue z : args.angles) benchmark::DoNotOptimize(core::ComplexArg(z));
+    for (const double m : args.levels) benchmark::DoNotOptimize(core::Log10(m));
   }
 }
 BENCHMARK(BM_LibraryCallsAlone);

@@ -11,11 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "core/complex.h"
+#include "core/grid.h"
 
 namespace core {
 
@@ -23,6 +25,8 @@ using Pack = double __attribute__((vector_size(16)));
 // All bits set in a lane where a comparison holds, none where it does not.
 using PackMask = int64_t __attribute__((vector_size(16)));
 inline constexpr size_t kPackWidth = 2;
+// The grid's points in whole packs; the last pack repeats the last point.
+inline constexpr size_t kPackedPoints = (kGridPoints + kPackWidth - 1) / kPackWidth * kPackWidth;
 
 inline Pack Splat(double x) {
   return Pack{x, x};
@@ -116,6 +120,7 @@ inline ComplexPack PolyAtJwPack(const std::array<double, m>& a, Pack x) {
   static_assert(n < m);
   Pack r = Splat(a[0]);
   Pack im = Splat(0.0);
+#pragma GCC unroll 8
   for (unsigned i = 1; i <= n; ++i) {
     const Pack nextR = Splat(a[i]) - im * x;
     im = r * x;
@@ -161,6 +166,22 @@ inline ComplexPack ComplexDiv(ComplexPack a, ComplexPack b) {
 }
 inline ComplexPack ComplexRecip(ComplexPack z) {
   return ComplexDiv(Broadcast<ComplexPack>(kComplexOne), z);
+}
+
+// Angles in radians to degrees, arg·180/π, at every point of a curve.
+inline void DegreesOfRadians(GridArray& a) {
+  size_t k = 0;
+  for (; k + kPackWidth <= kGridPoints; k += kPackWidth)
+    StorePack(&a[k], LoadPack(&a[k]) * Splat(180.0) / Splat(std::numbers::pi));
+  for (; k < kGridPoints; ++k) a[k] = a[k] * 180.0 / std::numbers::pi;
+}
+
+// log10 of magnitudes to dB, 20·log10, at every point of a curve.
+inline void DecibelsOfLog10(GridArray& a) {
+  size_t k = 0;
+  for (; k + kPackWidth <= kGridPoints; k += kPackWidth)
+    StorePack(&a[k], Splat(20.0) * LoadPack(&a[k]));
+  for (; k < kGridPoints; ++k) a[k] = 20.0 * a[k];
 }
 
 }  // namespace core

@@ -33,7 +33,8 @@ struct SystemCurves : box::CommonCurves {
 SystemCurves ComputeSystemCurves(const SystemSlot& slot, const core::AirConditions& air);
 
 // The same at up to kGridPoints frequencies of one's own: index k belongs to
-// frequencies[k]; the indices past the last frequency hold no values.
+// frequencies[k]; the indices past the last frequency repeat its values
+// (none at all without frequencies).
 SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& air,
                              std::span<const double> frequencies);
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/complex.h"
+#include "core/complex_lanes.h"
 #include "core/driver.h"
 #include "core/equalizer.h"
 #include "core/lanes.h"
@@ -85,53 +86,33 @@ ResponsePolynomials BuildPolynomials(const SystemSlot& slot) {
 
 namespace {
 
-// The points are worked two at a time (core/lanes.h), each pair taking every
-// step of the formulas with the operations of the scalar functions, so the
-// divisions and square roots of two points run in one instruction. The
-// library's atan2 and log10 then run over all points in loops of their own,
-// and the conversions to dB and degrees over all points again, two at a time.
-// Point 65 of the last pair repeats point 64 and is thrown away.
+// The points are worked two at a time (core/lanes.h) in the grid's arrays
+// (core/complex_lanes.h), each pair taking every step of the formulas with
+// the operations of the scalar functions, so the divisions and square roots
+// of two points run in one instruction. The library's atan2 and log10 then
+// run over all points in a loop of their own, where the arithmetic keeps
+// nothing in registers across the calls, and the conversions to dB and
+// degrees over all points at the end, two at a time. Point 65 of the last
+// pair repeats point 64 and is thrown away.
+using core::ComplexLanes;
 using core::ComplexPack;
+using core::Lanes;
 using core::Pack;
 using core::PackDivisor;
 using core::Splat;
-constexpr size_t kLanes =
-    (kGridPoints + core::kPackWidth - 1) / core::kPackWidth * core::kPackWidth;
-using Lanes = std::array<double, kLanes>;
 
-// The values of one complex quantity at every point.
-struct ComplexLanes {
-  Lanes re;
-  Lanes im;
-  void Store(size_t k, ComplexPack z) {
-    core::StorePack(&re[k], z.re);
-    core::StorePack(&im[k], z.im);
-  }
-};
+void Store(ComplexLanes& to, size_t k, ComplexPack z) {
+  core::StorePack(&to.re[k], z.re);
+  core::StorePack(&to.im[k], z.im);
+}
 
 // The library's angle and level of point k, as they go into the curves
 // before their conversion to degrees and dB.
 double AngleAt(const ComplexLanes& z, size_t k) {
-  return core::ComplexArg({z.re[k], z.im[k]});
+  return core::ComplexArg(z[k]);
 }
 double LevelAt(const Lanes& magnitude, size_t k) {
   return core::Log10(magnitude[k]);
-}
-
-// Angles in radians to degrees, arg·180/π, at every point.
-void ToDegrees(GridArray& a) {
-  size_t k = 0;
-  for (; k + core::kPackWidth <= kGridPoints; k += core::kPackWidth)
-    core::StorePack(&a[k], core::LoadPack(&a[k]) * Splat(180.0) / Splat(std::numbers::pi));
-  for (; k < kGridPoints; ++k) a[k] = a[k] * 180.0 / std::numbers::pi;
-}
-
-// log10 of magnitudes to dB, 20·log10, at every point.
-void ToDecibels(GridArray& a) {
-  size_t k = 0;
-  for (; k + core::kPackWidth <= kGridPoints; k += core::kPackWidth)
-    core::StorePack(&a[k], Splat(20.0) * core::LoadPack(&a[k]));
-  for (; k < kGridPoints; ++k) a[k] = 20.0 * a[k];
 }
 
 bool SameBits(const ComplexLanes& a, const ComplexLanes& b) {
@@ -170,7 +151,7 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
   c.hasVentOrPR = kind != BoxKind::Closed;
   if (n == 0) return c;
   Lanes f;
-  for (size_t k = 0; k < kLanes; ++k) f[k] = frequencies[std::min(k, n - 1)];
+  for (size_t k = 0; k < f.size(); ++k) f[k] = frequencies[std::min(k, n - 1)];
 
   const Pack fS = Splat(drv.fS);
   const Pack RE = Splat(drv.RE);
@@ -181,7 +162,7 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
 
   ComplexLanes G, H, S, Z;
   Lanes absG, absH, absS, spl, absZ, excursionMm, ventOrPR;
-  for (size_t k = 0; k < kLanes; k += kPackWidth) {
+  for (size_t k = 0; k < core::kPackedPoints; k += kPackWidth) {
     const Pack fk = LoadPack(&f[k]);
     const Pack x = fk / fS;
     const ComplexPack D = PolyAtJwPack<5>(p.D, x);
@@ -193,10 +174,10 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
     const ComplexPack xh = ComplexMul(byD.Divide(PolyAtJwPack<3>(p.X, x)), h);
     // The equalizer drives the amplifier, so it never shapes the impedance.
     const ComplexPack z = PackDivisor(PolyAtJwPack<5>(p.DM, x)).Divide(ComplexScale(RE, D));
-    G.Store(k, g);
-    H.Store(k, h);
-    S.Store(k, s);
-    Z.Store(k, z);
+    Store(G, k, g);
+    Store(H, k, h);
+    Store(S, k, s);
+    Store(Z, k, z);
     StorePack(&absG[k], ComplexAbs(g));
     StorePack(&absH[k], ComplexAbs(h));
     const Pack sMagnitude = ComplexAbs(s);
@@ -215,18 +196,17 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
                   Splat(1000.0) * U / (Splat(kTwoPi) * fk * Splat(slot.PRArea) / Splat(10000.0)));
       }
     }
-    // The library calls of this pair overlap the arithmetic of the next.
-    for (size_t i = k; i < std::min(k + kPackWidth, kGridPoints); ++i) {
-      c.boxMag[i] = LevelAt(absG, i);
-      c.boxPhase[i] = AngleAt(G, i);
-      c.splPerVolt[i] = LevelAt(spl, i);
-      c.impedancePhase[i] = AngleAt(Z, i);
-      if (withEq) {
-        c.eqMag[i] = LevelAt(absH, i);
-        c.eqPhase[i] = AngleAt(H, i);
-        c.systemMag[i] = LevelAt(absS, i);
-        c.systemPhase[i] = AngleAt(S, i);
-      }
+  }
+  for (size_t i = 0; i < kGridPoints; ++i) {
+    c.boxMag[i] = LevelAt(absG, i);
+    c.boxPhase[i] = AngleAt(G, i);
+    c.splPerVolt[i] = LevelAt(spl, i);
+    c.impedancePhase[i] = AngleAt(Z, i);
+    if (withEq) {
+      c.eqMag[i] = LevelAt(absH, i);
+      c.eqPhase[i] = AngleAt(H, i);
+      c.systemMag[i] = LevelAt(absS, i);
+      c.systemPhase[i] = AngleAt(S, i);
     }
   }
 
@@ -246,11 +226,11 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
       }
     }
   }
-  for (GridArray* a : {&c.boxMag, &c.systemMag, &c.splPerVolt}) ToDecibels(*a);
-  for (GridArray* a : {&c.boxPhase, &c.systemPhase, &c.impedancePhase}) ToDegrees(*a);
+  for (GridArray* a : {&c.boxMag, &c.systemMag, &c.splPerVolt}) DecibelsOfLog10(*a);
+  for (GridArray* a : {&c.boxPhase, &c.systemPhase, &c.impedancePhase}) DegreesOfRadians(*a);
   if (withEq) {
-    ToDecibels(c.eqMag);
-    ToDegrees(c.eqPhase);
+    DecibelsOfLog10(c.eqMag);
+    DegreesOfRadians(c.eqPhase);
   }
   CopyPoints(absZ, c.impedanceMag);
   CopyPoints(excursionMm, c.excursionPerVolt);
