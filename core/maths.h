@@ -41,24 +41,38 @@ inline double Atan2(double y, double x) {
 #endif
 }
 
+#if defined(SUITE_LIBM_FINITE_ENTRIES)
+// The constants of glibc's log10 steps: log10(2) in a high part with its
+// last bits clear and the rest, and 1/ln(10); and the bits of the arguments
+// it reduces, the positive normal numbers.
+struct Log10Steps {
+  static constexpr double kLog10Of2High = std::bit_cast<double>(uint64_t{0x3fd34413509f6000});
+  static constexpr double kLog10Of2Low = std::bit_cast<double>(uint64_t{0x3d59fef311f12b36});
+  static constexpr double kReciprocalLn10 = std::bit_cast<double>(uint64_t{0x3fdbcb7b1526e50e});
+  static constexpr uint64_t kSmallestNormal = 0x0010000000000000;
+  static constexpr uint64_t kInfinity = 0x7ff0000000000000;
+  static constexpr uint64_t kMantissa = 0x000fffffffffffff;
+
+  // The last step, from k (or k + 1) and the natural logarithm of m.
+  static double Combine(double y, double logM) {
+    const double z = y * kLog10Of2Low + kReciprocalLn10 * logM;
+    return z + y * kLog10Of2High;
+  }
+};
+#endif
+
 inline double Log10(double x) {
 #if defined(SUITE_LIBM_FINITE_ENTRIES)
-  constexpr uint64_t kSmallestNormal = 0x0010000000000000;
-  constexpr uint64_t kInfinity = 0x7ff0000000000000;
-  constexpr uint64_t kMantissa = 0x000fffffffffffff;
+  using S = Log10Steps;
   const uint64_t bits = std::bit_cast<uint64_t>(x);
   // Zero, subnormal, negative, infinite or NaN.
-  if (bits - kSmallestNormal >= kInfinity - kSmallestNormal) return __log10_finite(x);
+  if (bits - S::kSmallestNormal >= S::kInfinity - S::kSmallestNormal) return __log10_finite(x);
   const int64_t k = static_cast<int64_t>(bits >> 52) - 1023;
   const int64_t below1 = k < 0 ? 1 : 0;
   const double y = static_cast<double>(k + below1);
   const double m =
-      std::bit_cast<double>((bits & kMantissa) | static_cast<uint64_t>(1023 - below1) << 52);
-  const double log10Of2Low = std::bit_cast<double>(uint64_t{0x3d59fef311f12b36});
-  const double reciprocalLn10 = std::bit_cast<double>(uint64_t{0x3fdbcb7b1526e50e});
-  const double log10Of2High = std::bit_cast<double>(uint64_t{0x3fd34413509f6000});
-  const double z = y * log10Of2Low + reciprocalLn10 * __log_finite(m);
-  return z + y * log10Of2High;
+      std::bit_cast<double>((bits & S::kMantissa) | static_cast<uint64_t>(1023 - below1) << 52);
+  return S::Combine(y, __log_finite(m));
 #else
   return std::log10(x);
 #endif

@@ -31,10 +31,11 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 // The points are worked two at a time (core/lanes.h) into the grid's arrays
 // (core/complex_lanes.h), each lane with the operations of one point; the
-// library's atan2 and log10 then run over all points in a loop of their own,
-// where the arithmetic keeps nothing in registers across the calls, and the
-// conversions to dB and degrees over all points at the end. The lanes past
-// the last frequency repeat it and are thrown away.
+// library's atan2 then runs over all points in a loop of its own, where the
+// arithmetic keeps nothing in registers across the calls, the levels in dB
+// come from core::DecibelsOfMagnitudes, and the angles are converted to
+// degrees over all points at the end. The lanes past the last frequency
+// repeat it and are thrown away.
 using core::ComplexLanes;
 using core::Lanes;
 
@@ -125,17 +126,15 @@ SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& 
     }
   }
   for (size_t i = 0; i < core::kGridPoints; ++i) {
-    c.boxMag[i] = core::Log10(absP[i]);
     c.boxPhase[i] = core::ComplexArg(P[i]);
-    c.eqMag[i] = core::Log10(absE[i]);
     c.eqPhase[i] = core::ComplexArg(E[i]);
-    c.systemMag[i] = core::Log10(absPE[i]);
     c.systemPhase[i] = core::ComplexArg(PE[i]);
     c.impedancePhase[i] = core::ComplexArg(Zin[i]);
-    c.splPerVolt[i] = core::Log10(spl[i]);
   }
-  for (core::GridArray* a : {&c.boxMag, &c.eqMag, &c.systemMag, &c.splPerVolt})
-    core::DecibelsOfLog10(*a);
+  core::DecibelsOfMagnitudes(absP, c.boxMag);
+  core::DecibelsOfMagnitudes(absE, c.eqMag);
+  core::DecibelsOfMagnitudes(absPE, c.systemMag);
+  core::DecibelsOfMagnitudes(spl, c.splPerVolt);
   for (core::GridArray* a : {&c.boxPhase, &c.eqPhase, &c.systemPhase, &c.impedancePhase})
     core::DegreesOfRadians(*a);
   std::copy_n(impedance.begin(), core::kGridPoints, c.impedanceMag.begin());

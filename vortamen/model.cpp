@@ -89,11 +89,12 @@ namespace {
 // The points are worked two at a time (core/lanes.h) in the grid's arrays
 // (core/complex_lanes.h), each pair taking every step of the formulas with
 // the operations of the scalar functions, so the divisions and square roots
-// of two points run in one instruction. The library's atan2 and log10 then
-// run over all points in a loop of their own, where the arithmetic keeps
-// nothing in registers across the calls, and the conversions to dB and
-// degrees over all points at the end, two at a time. Point 65 of the last
-// pair repeats point 64 and is thrown away.
+// of two points run in one instruction. The library's atan2 then runs over
+// all points in a loop of its own, where the arithmetic keeps nothing in
+// registers across the calls, the levels in dB come from
+// core::DecibelsOfMagnitudes, and the angles are converted to degrees over
+// all points at the end, two at a time. Point 65 of the last pair repeats
+// point 64 and is thrown away.
 using core::ComplexLanes;
 using core::ComplexPack;
 using core::Lanes;
@@ -106,13 +107,10 @@ void Store(ComplexLanes& to, size_t k, ComplexPack z) {
   core::StorePack(&to.im[k], z.im);
 }
 
-// The library's angle and level of point k, as they go into the curves
-// before their conversion to degrees and dB.
+// The library's angle of point k, as it goes into the curves before its
+// conversion to degrees.
 double AngleAt(const ComplexLanes& z, size_t k) {
   return core::ComplexArg(z[k]);
-}
-double LevelAt(const Lanes& magnitude, size_t k) {
-  return core::Log10(magnitude[k]);
 }
 
 bool SameBits(const ComplexLanes& a, const ComplexLanes& b) {
@@ -198,16 +196,18 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
     }
   }
   for (size_t i = 0; i < kGridPoints; ++i) {
-    c.boxMag[i] = LevelAt(absG, i);
     c.boxPhase[i] = AngleAt(G, i);
-    c.splPerVolt[i] = LevelAt(spl, i);
     c.impedancePhase[i] = AngleAt(Z, i);
     if (withEq) {
-      c.eqMag[i] = LevelAt(absH, i);
       c.eqPhase[i] = AngleAt(H, i);
-      c.systemMag[i] = LevelAt(absS, i);
       c.systemPhase[i] = AngleAt(S, i);
     }
+  }
+  DecibelsOfMagnitudes(absG, c.boxMag);
+  DecibelsOfMagnitudes(spl, c.splPerVolt);
+  if (withEq) {
+    DecibelsOfMagnitudes(absH, c.eqMag);
+    DecibelsOfMagnitudes(absS, c.systemMag);
   }
 
   if (!withEq) {
@@ -220,18 +220,12 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
       c.systemMag = c.boxMag;
       c.systemPhase = c.boxPhase;
     } else {
-      for (size_t k = 0; k < kGridPoints; ++k) {
-        c.systemMag[k] = LevelAt(absS, k);
-        c.systemPhase[k] = AngleAt(S, k);
-      }
+      DecibelsOfMagnitudes(absS, c.systemMag);
+      for (size_t k = 0; k < kGridPoints; ++k) c.systemPhase[k] = AngleAt(S, k);
     }
   }
-  for (GridArray* a : {&c.boxMag, &c.systemMag, &c.splPerVolt}) DecibelsOfLog10(*a);
   for (GridArray* a : {&c.boxPhase, &c.systemPhase, &c.impedancePhase}) DegreesOfRadians(*a);
-  if (withEq) {
-    DecibelsOfLog10(c.eqMag);
-    DegreesOfRadians(c.eqPhase);
-  }
+  if (withEq) DegreesOfRadians(c.eqPhase);
   CopyPoints(absZ, c.impedanceMag);
   CopyPoints(excursionMm, c.excursionPerVolt);
   if (c.hasVentOrPR) CopyPoints(ventOrPR, c.ventOrPRPerVolt);
