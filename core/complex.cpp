@@ -70,11 +70,8 @@ ComplexValue ComplexCosh(ComplexValue z) {
 // ComplexSinh and ComplexCosh step by step, the two exponentials of jz
 // computed once for both.
 SinhCosh ComplexSinhCosh(ComplexValue z) {
-  const ComplexValue jz = ComplexMul(kComplexJ, z);
-  const ComplexValue u = ComplexExp(ComplexMul(jz, kComplexJ));
-  const ComplexValue v = ComplexExp(ComplexDiv(jz, kComplexJ));
-  return SinhCosh{ComplexDiv(ComplexDiv(ComplexSub(u, v), kComplexTwoJ), kComplexJ),
-                  ComplexDiv(ComplexAdd(u, v), kComplexTwo)};
+  const SinhCoshExponents<ComplexValue> e = SinhCoshExponentsOf(z);
+  return SinhCoshOfExponentials(ComplexExp(e.u), ComplexExp(e.v));
 }
 
 }  // namespace core

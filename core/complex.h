@@ -82,12 +82,46 @@ ComplexValue ComplexSin(ComplexValue z);
 ComplexValue ComplexCos(ComplexValue z);
 ComplexValue ComplexSinh(ComplexValue z);
 ComplexValue ComplexCosh(ComplexValue z);
+// A complex constant as a value of C: the value itself, or the value in
+// every lane of a pack (core/lanes.h), so one template can be written for
+// points one at a time and several at a time.
+template <class C>
+C Broadcast(ComplexValue z);
+template <>
+inline ComplexValue Broadcast<ComplexValue>(ComplexValue z) {
+  return z;
+}
+
 // Both of one argument, equal to the last bit to ComplexSinh(z) and
 // ComplexCosh(z) and about half the work of the two.
-struct SinhCosh {
-  ComplexValue sinh;
-  ComplexValue cosh;
+template <class C>
+struct SinhCoshOf {
+  C sinh;
+  C cosh;
 };
+using SinhCosh = SinhCoshOf<ComplexValue>;
 SinhCosh ComplexSinhCosh(ComplexValue z);
+
+// The steps of ComplexSinhCosh around its two exponentials, for callers that
+// take the exponentials in their own way: the exponents u = jz·j and v = jz/j
+// with jz = j·z (−z and z but for the signs of zeros), and sinh and cosh from
+// e^u and e^v.
+template <class C>
+struct SinhCoshExponents {
+  C u;
+  C v;
+};
+template <class C>
+SinhCoshExponents<C> SinhCoshExponentsOf(C z) {
+  const C j = Broadcast<C>(kComplexJ);
+  const C jz = ComplexMul(j, z);
+  return {ComplexMul(jz, j), ComplexDiv(jz, j)};
+}
+template <class C>
+SinhCoshOf<C> SinhCoshOfExponentials(C expU, C expV) {
+  const C j = Broadcast<C>(kComplexJ);
+  return {ComplexDiv(ComplexDiv(ComplexSub(expU, expV), Broadcast<C>(kComplexTwoJ)), j),
+          ComplexDiv(ComplexAdd(expU, expV), Broadcast<C>(kComplexTwo))};
+}
 
 }  // namespace core

@@ -105,14 +105,7 @@ inline ComplexPack MakeComplex(double re, Pack im) {
 inline ComplexPack MakeComplex(Pack re, double im) {
   return {re, Splat(im)};
 }
-// A complex constant as a value of C: the value itself, or the value in
-// every lane of a pack.
-template <class C>
-C Broadcast(ComplexValue z);
-template <>
-inline ComplexValue Broadcast<ComplexValue>(ComplexValue z) {
-  return z;
-}
+// The value in every lane (core::Broadcast).
 template <>
 inline ComplexPack Broadcast<ComplexPack>(ComplexValue z) {
   return {Splat(z.re), Splat(z.im)};
@@ -245,6 +238,79 @@ inline void DecibelsOfMagnitudes(const Lanes& magnitude, GridArray& out) {
 #else
   for (size_t k = 0; k < kGridPoints; ++k) out[k] = 20.0 * Log10(magnitude[k]);
 #endif
+}
+
+// A choice between two complex values of a point (a condition) or of a pack
+// (a mask), for templates written for both: whether the condition holds
+// anywhere, and a where it holds, b elsewhere.
+inline bool AnyLane(bool c) {
+  return c;
+}
+inline bool AnyLane(PackMask m) {
+  return (m[0] | m[1]) != 0;
+}
+inline ComplexValue Select(bool c, ComplexValue a, ComplexValue b) {
+  return c ? a : b;
+}
+inline ComplexPack Select(PackMask m, ComplexPack a, ComplexPack b) {
+  return {Select(m, a.re, b.re), Select(m, a.im, b.im)};
+}
+
+// ComplexSqrt of every pack of an array: the angles, their cosines and their
+// sines from the library lane by lane in a loop of their own, so the calls of
+// different points overlap, and the rest two lanes at a time.
+template <size_t n>
+std::array<ComplexPack, n> ComplexSqrtOf(const std::array<ComplexPack, n>& z) {
+  std::array<Pack, n> cosine, sine;
+  for (size_t j = 0; j < n; ++j) {
+    for (size_t i = 0; i < kPackWidth; ++i) {
+      const double theta = ComplexArg({z[j].re[i], z[j].im[i]}) / 2.0;
+      cosine[j][i] = std::cos(theta);
+      sine[j][i] = std::sin(theta);
+    }
+  }
+  std::array<ComplexPack, n> out;
+  for (size_t j = 0; j < n; ++j) {
+    const Pack m = SqrtOfLanes(ComplexAbs(z[j]));
+    out[j] = {m * cosine[j], m * sine[j]};
+  }
+  return out;
+}
+
+// ComplexSinhCosh of every pack of an array, the library's exponentials,
+// cosines and sines in a loop of their own. The two exponents are −z and z
+// but for the signs of zeros: where their imaginary parts are exact
+// negatives, the cosine and sine of one give those of the other (the
+// library's cosine is even and its sine odd, to the last bit), so one
+// sincos serves both.
+template <size_t n>
+std::array<SinhCoshOf<ComplexPack>, n> ComplexSinhCoshOf(const std::array<ComplexPack, n>& z) {
+  std::array<SinhCoshExponents<ComplexPack>, n> e;
+  for (size_t j = 0; j < n; ++j) e[j] = SinhCoshExponentsOf(z[j]);
+  std::array<Pack, n> expU, expV, cosU, sinU, cosV, sinV;
+  for (size_t j = 0; j < n; ++j) {
+    for (size_t i = 0; i < kPackWidth; ++i) {
+      expU[j][i] = std::exp(e[j].u.re[i]);
+      expV[j][i] = std::exp(e[j].v.re[i]);
+      const double y = e[j].v.im[i];
+      cosV[j][i] = std::cos(y);
+      sinV[j][i] = std::sin(y);
+      if (std::bit_cast<uint64_t>(e[j].u.im[i]) == std::bit_cast<uint64_t>(-y)) {
+        cosU[j][i] = cosV[j][i];
+        sinU[j][i] = -sinV[j][i];
+      } else {
+        cosU[j][i] = std::cos(e[j].u.im[i]);
+        sinU[j][i] = std::sin(e[j].u.im[i]);
+      }
+    }
+  }
+  // ComplexExp: FromPolar of (e^re, im).
+  std::array<SinhCoshOf<ComplexPack>, n> out;
+  for (size_t j = 0; j < n; ++j) {
+    out[j] = SinhCoshOfExponentials(ComplexPack{expU[j] * cosU[j], expU[j] * sinU[j]},
+                                    ComplexPack{expV[j] * cosV[j], expV[j] * sinV[j]});
+  }
+  return out;
 }
 
 }  // namespace core

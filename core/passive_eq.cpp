@@ -27,8 +27,4 @@ SeriesElements PrepareSeries(const PassiveEqData& eq) {
   return e;
 }
 
-ComplexValue SeriesImpedance(const SeriesElements& e, double w) {
-  return MakeComplex(e.Rs, w * e.Ls - e.Es / w);
-}
-
 }  // namespace core

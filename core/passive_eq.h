@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/complex.h"
+#include "core/lanes.h"
 
 namespace core {
 
@@ -37,7 +38,11 @@ struct SeriesElements {
 
 SeriesElements PrepareSeries(const PassiveEqData& eq);
 
-// ZE = Rs + j(w Ls - Es / w), in series between the source and the voice coil.
-ComplexValue SeriesImpedance(const SeriesElements& e, double w);
+// ZE = Rs + j(w Ls - Es / w), in series between the source and the voice coil,
+// at one angular frequency (double) or at a pack of them (core/lanes.h).
+template <class R>
+auto SeriesImpedance(const SeriesElements& e, R w) {
+  return MakeComplex(e.Rs, w * e.Ls - e.Es / w);
+}
 
 }  // namespace core
