@@ -1,11 +1,16 @@
 #include "morvelin/model.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <numbers>
 
+#include "core/lanes.h"
+#include "core/maths.h"
+#include "core/poly.h"
 #include "morvelin/misc_calc.h"
 
 namespace morvelin {
@@ -32,15 +37,6 @@ bool ConstantsFinite(const LineModel& m) {
   };
   return std::all_of(std::begin(values), std::end(values),
                      [](double v) { return std::isfinite(v); });
-}
-
-// L·(1 + z²/6 + z⁴/120 + z⁶/5040) with z = ΓL, the series of sinh(ΓL)/Γ.
-ComplexValue SinhOverGammaSeries(ComplexValue z, double L) {
-  const ComplexValue z2 = core::ComplexMul(z, z);
-  ComplexValue s = core::ComplexScale(1.0 / 5040.0, z2);
-  s = core::ComplexMul(core::ComplexAdd(s, core::MakeComplex(1.0 / 120.0, 0.0)), z2);
-  s = core::ComplexMul(core::ComplexAdd(s, core::MakeComplex(1.0 / 6.0, 0.0)), z2);
-  return core::ComplexScale(L, core::ComplexAdd(s, core::kComplexOne));
 }
 
 ComplexValue NaNComplex() {
@@ -104,69 +100,103 @@ LineModel SetupLineModel(const SystemSlot& slot, const core::AirConditions& air)
 
 namespace {
 
-// The three steps of the response at one frequency. ComputeSystemCurves runs
-// each step for every grid point before the next, so the processor overlaps
-// the points' divisions; each point still takes the same operations.
+// The response is written once for one frequency (C = core::ComplexValue,
+// R = double) and for two at a time (C = core::ComplexPack, R = core::Pack):
+// each lane of a pack takes exactly the operations of the single point.
+using namespace core;
 
-// Step 1: the fibre factor and the propagation constant.
-void Propagation(const LineModel& model, double w, LineTerms& t) {
-  using namespace core;
-  const double q = w / model.cL;
-  const double wtau = w * model.tau;
-  t.K = ComplexDiv(ComplexScale(-(q * q), MakeComplex(model.delta, wtau)), MakeComplex(1.0, wtau));
-  t.Gamma = ComplexSqrt(ComplexAdd(model.m2, t.K));
+// L·(1 + z²/6 + z⁴/120 + z⁶/5040) with z = ΓL, the series of sinh(ΓL)/Γ.
+template <class C>
+C SinhOverGammaSeries(C z, double L) {
+  const C z2 = ComplexMul(z, z);
+  C s = ComplexScale(1.0 / 5040.0, z2);
+  s = ComplexMul(ComplexAdd(s, Broadcast<C>(MakeComplex(1.0 / 120.0, 0.0))), z2);
+  s = ComplexMul(ComplexAdd(s, Broadcast<C>(MakeComplex(1.0 / 6.0, 0.0))), z2);
+  return ComplexScale(L, ComplexAdd(s, Broadcast<C>(kComplexOne)));
 }
 
-// Step 2: the line ends and the coupling volume, from sinh and cosh of ΓL.
-void LineEnds(const LineModel& model, double w, const core::SinhCosh& hyperbolic, LineTerms& t) {
-  using namespace core;
-  const ComplexValue jw = MakeComplex(0.0, w);
-  const ComplexValue GL = ComplexScale(model.L, t.Gamma);
-  const ComplexValue sh = hyperbolic.sinh;
-  const ComplexValue ch = hyperbolic.cosh;
-  if (ComplexAbs(GL) < kSeriesLimit) {
-    const ComplexValue S = SinhOverGammaSeries(GL, model.L);
-    t.X = ComplexDiv(ComplexMul(ComplexScale(model.ZL, t.K), S), jw);
-    t.Y = ComplexScale(model.sqrtF, ComplexAdd(ch, ComplexScale(model.m, S)));
-  } else {
-    t.X = ComplexDiv(ComplexMul(ComplexScale(model.ZL, ComplexDiv(t.K, t.Gamma)), sh), jw);
-    t.Y = ComplexScale(model.sqrtF, ComplexAdd(ch, ComplexDiv(ComplexScale(model.m, sh), t.Gamma)));
+template <class C>
+struct Terms {
+  C K, Gamma, X, Y, W;
+};
+
+// The fibre factor K and the argument m² + K of the propagation constant's
+// square root.
+template <class C, class R>
+void Propagation(const LineModel& model, R w, C& K, C& argument) {
+  const R q = w / model.cL;
+  const R wtau = w * model.tau;
+  K = ComplexDiv(ComplexScale(-(q * q), MakeComplex(model.delta, wtau)), MakeComplex(1.0, wtau));
+  argument = ComplexAdd(Broadcast<C>(model.m2), K);
+}
+
+// The line seen from the driver end and the coupling volume, from K, Γ and
+// sinh and cosh of ΓL: X·jω and Y/√F from sinh(ΓL)/Γ, or from its series
+// where |ΓL| is small.
+template <class C, class R>
+Terms<C> LineEnds(const LineModel& model, R w, const C& K, const C& Gamma, const C& GL,
+                  const SinhCoshOf<C>& h) {
+  Terms<C> t;
+  t.K = K;
+  t.Gamma = Gamma;
+  const C jw = MakeComplex(0.0, w);
+  C Xjw = ComplexMul(ComplexScale(model.ZL, ComplexDiv(K, Gamma)), h.sinh);
+  C Yn = ComplexAdd(h.cosh, ComplexDiv(ComplexScale(model.m, h.sinh), Gamma));
+  const auto small = ComplexAbs(GL) < kSeriesLimit;
+  if (AnyLane(small)) {
+    const C S = SinhOverGammaSeries(GL, model.L);
+    Xjw = Select(small, ComplexMul(ComplexScale(model.ZL, K), S), Xjw);
+    Yn = Select(small, ComplexAdd(h.cosh, ComplexScale(model.m, S)), Yn);
   }
+  t.X = ComplexDiv(Xjw, jw);
+  t.Y = ComplexScale(model.sqrtF, Yn);
 
   // The coupling volume's compliance is that of the ambient air.
   const double stiffness = model.rho * (model.c * model.c);
-  t.W = ComplexAdd(
-      t.Y, ComplexDiv(ComplexScale(model.Vc, ComplexMul(t.X, jw)), MakeComplex(stiffness, 0.0)));
+  t.W = ComplexAdd(t.Y, ComplexDiv(ComplexScale(model.Vc, ComplexMul(t.X, jw)),
+                                   Broadcast<C>(MakeComplex(stiffness, 0.0))));
+  return t;
 }
 
-// Step 3: the driver with its series equalizer on the line.
-LineResponse DriverOnLine(const LineModel& model, double w, const LineTerms& t) {
-  using namespace core;
-  LineResponse r;
-  if (!model.valid) {
-    r.U = r.Zin = r.Uc = r.UeMinus = NaNComplex();
-    return r;
-  }
+// The line terms at one frequency.
+Terms<ComplexValue> LineTermsAt(const LineModel& model, double w) {
+  ComplexValue K, argument;
+  Propagation(model, w, K, argument);
+  const ComplexValue Gamma = ComplexSqrt(argument);
+  const ComplexValue GL = ComplexScale(model.L, Gamma);
+  return LineEnds(model, w, K, Gamma, GL, ComplexSinhCosh(GL));
+}
+
+template <class C>
+struct Response {
+  C U, Zin, Uc, UeMinus;
+};
+
+// The driver with its series equalizer on the line.
+template <class C, class R>
+Response<C> DriverOnLine(const LineModel& model, R w, const Terms<C>& t) {
   // Per unit net volume velocity: the back pressure on the cone and the cone
   // volume velocity (the exit is open: zero pressure there).
-  const ComplexValue Wm1 = ComplexSub(t.W, kComplexOne);
-  const ComplexValue Pn = ComplexDiv(t.X, Wm1);
-  const ComplexValue Qn = ComplexDiv(t.W, Wm1);
+  const C Wm1 = ComplexSub(t.W, Broadcast<C>(kComplexOne));
+  const C Pn = ComplexDiv(t.X, Wm1);
+  const C Qn = ComplexDiv(t.W, Wm1);
 
-  const ComplexValue Zeq = SeriesImpedance(model.series, w);
-  const ComplexValue Zm = MakeComplex(model.RMS, w * model.MMS - 1.0 / (w * model.CMS));
+  const C Zeq = SeriesImpedance(model.series, w);
+  const C Zm = MakeComplex(model.RMS, w * model.MMS - 1.0 / (w * model.CMS));
 
-  const ComplexValue a11 = ComplexAdd(MakeComplex(model.k1, 0.0), ComplexScale(model.k2, Zeq));
-  const ComplexValue a12 = ComplexAdd(
-      MakeComplex(model.k5, 0.0),
-      ComplexMul(ComplexAdd(MakeComplex(model.k3, 0.0), ComplexScale(model.k4, Zeq)), Zm));
+  const C a11 = ComplexAdd(Broadcast<C>(MakeComplex(model.k1, 0.0)), ComplexScale(model.k2, Zeq));
+  const C a12 = ComplexAdd(
+      Broadcast<C>(MakeComplex(model.k5, 0.0)),
+      ComplexMul(ComplexAdd(Broadcast<C>(MakeComplex(model.k3, 0.0)), ComplexScale(model.k4, Zeq)),
+                 Zm));
   const double a21 = model.k2;
-  const ComplexValue a22 = ComplexScale(model.k4, Zm);
+  const C a22 = ComplexScale(model.k4, Zm);
 
   // Voltage and current per unit net volume velocity.
-  const ComplexValue D = ComplexAdd(ComplexMul(a11, Pn), ComplexMul(a12, Qn));
-  const ComplexValue E = ComplexAdd(ComplexScale(a21, Pn), ComplexMul(a22, Qn));
+  const C D = ComplexAdd(ComplexMul(a11, Pn), ComplexMul(a12, Qn));
+  const C E = ComplexAdd(ComplexScale(a21, Pn), ComplexMul(a22, Qn));
 
+  Response<C> r;
   r.U = ComplexRecip(D);
   r.Zin = ComplexDiv(D, E);
   r.Uc = ComplexMul(Qn, r.U);
@@ -174,24 +204,30 @@ LineResponse DriverOnLine(const LineModel& model, double w, const LineTerms& t) 
   return r;
 }
 
+// 20·log10 of a magnitude; the most negative finite real for zero.
+double DecibelsOfMagnitude(double a) {
+  if (a <= 0.0) return std::numeric_limits<double>::lowest();
+  return 20.0 * core::Log10(a);
+}
+
 }  // namespace
 
 LineTerms ComputeLineTerms(const LineModel& model, double w) {
-  LineTerms t;
-  Propagation(model, w, t);
-  LineEnds(model, w, core::ComplexSinhCosh(core::ComplexScale(model.L, t.Gamma)), t);
-  return t;
+  const Terms<ComplexValue> t = LineTermsAt(model, w);
+  return LineTerms{t.K, t.Gamma, t.X, t.Y, t.W};
 }
 
 LineResponse SystemResponse(const LineModel& model, double w) {
-  if (!model.valid) return DriverOnLine(model, w, LineTerms{});
-  return DriverOnLine(model, w, ComputeLineTerms(model, w));
+  if (!model.valid) {
+    const ComplexValue nan = NaNComplex();
+    return LineResponse{nan, nan, nan, nan};
+  }
+  const Response<ComplexValue> r = DriverOnLine(model, w, LineTermsAt(model, w));
+  return LineResponse{r.U, r.Zin, r.Uc, r.UeMinus};
 }
 
 double DecibelOf(ComplexValue z) {
-  const double a = core::ComplexAbs(z);
-  if (a <= 0.0) return std::numeric_limits<double>::lowest();
-  return 20.0 * std::log10(a);
+  return DecibelsOfMagnitude(core::ComplexAbs(z));
 }
 
 double PhaseOf(ComplexValue z) {
@@ -202,56 +238,105 @@ SystemCurves ComputeSystemCurves(const LineModel& model) {
   return ComputeCurvesAt(model, core::FrequencyGrid());
 }
 
-SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> grid) {
-  using namespace core;
-  const size_t n = std::min(grid.size(), kGridPoints);
-  SystemCurves c;
-  const double splScale = model.rho / (model.k6 * kTwoPi * kReferencePressure);
-  std::array<double, kGridPoints> omega;
-  std::array<LineTerms, kGridPoints> terms;
-  std::array<SinhCosh, kGridPoints> hyperbolic;
-  std::array<LineResponse, kGridPoints> responses;
-  for (size_t k = 0; k < n; ++k) {
-    omega[k] = kTwoPi * grid[k];
-    Propagation(model, omega[k], terms[k]);
-  }
-  for (size_t k = 0; k < n; ++k)
-    hyperbolic[k] = ComplexSinhCosh(ComplexScale(model.L, terms[k].Gamma));
-  for (size_t k = 0; k < n; ++k) LineEnds(model, omega[k], hyperbolic[k], terms[k]);
-  for (size_t k = 0; k < n; ++k) responses[k] = DriverOnLine(model, omega[k], terms[k]);
-  for (size_t k = 0; k < n; ++k) {
-    const double f = grid[k];
-    const double w = omega[k];
-    const LineResponse& r = responses[k];
-    const ComplexValue H = ComplexMul(ComplexScale(model.k6, MakeComplex(0.0, w)), r.U);
-    c.values[kLineMag][k] = DecibelOf(H);
-    c.values[kLinePhase][k] = PhaseOf(H);
-    const ComplexValue splH = ComplexScale(splScale, H);
-    ComplexValue Heq = kComplexOne;
-    if (model.eqOrder == 0) {
-      // Heq is 1: the equalizer curves are 0 dB and 0 degrees, and the total
-      // is the line system.
-      c.values[kEqMag][k] = 0.0;
-      c.values[kEqPhase][k] = 0.0;
-      c.values[kTotalMag][k] = c.values[kLineMag][k];
-      c.values[kTotalPhase][k] = c.values[kLinePhase][k];
-      c.splPerVolt[k] = DecibelOf(splH);
-    } else {
-      Heq = EqResponse(model.eq, f / model.fS);
-      const ComplexValue total = ComplexMul(H, Heq);
-      c.values[kEqMag][k] = DecibelOf(Heq);
-      c.values[kEqPhase][k] = PhaseOf(Heq);
-      c.values[kTotalMag][k] = DecibelOf(total);
-      c.values[kTotalPhase][k] = PhaseOf(total);
-      c.splPerVolt[k] = DecibelOf(ComplexMul(splH, Heq));
-    }
-    c.values[kImpedanceMag][k] = ComplexAbs(r.Zin);
-    c.values[kImpedancePhase][k] = PhaseOf(r.Zin);
+// The points two at a time, each step of the response for all points before
+// the next (so the divisions of different points overlap), the library calls
+// in loops of their own. The lanes past the last frequency repeat it, and
+// their copies are thrown away.
 
-    c.excursionPerVolt[k] =
-        ComplexAbs(ComplexDiv(ComplexMul(Heq, r.Uc), MakeComplex(0.0, w * model.Sd))) * 1000.0;
-    c.exitSpeedPerVolt[k] =
-        ComplexAbs(ComplexMul(Heq, r.UeMinus)) * model.F / (model.S0 * model.cL) * 100.0;
+SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> frequencies) {
+  using namespace core;
+  constexpr size_t kPairs = (kGridPoints + kPackWidth - 1) / kPackWidth;
+  using Packs = std::array<Pack, kPairs>;
+  using ComplexPacks = std::array<ComplexPack, kPairs>;
+  const size_t n = std::min(frequencies.size(), kGridPoints);
+  if (n == 0) return {};
+  Packs f, w;
+  for (size_t j = 0; j < kPairs; ++j) {
+    f[j] = Pack{frequencies[std::min(2 * j, n - 1)], frequencies[std::min(2 * j + 1, n - 1)]};
+    w[j] = kTwoPi * f[j];
+  }
+
+  std::array<Response<ComplexPack>, kPairs> r;
+  if (model.valid) {
+    ComplexPacks K, argument, GL;
+    for (size_t j = 0; j < kPairs; ++j) Propagation(model, w[j], K[j], argument[j]);
+    const ComplexPacks Gamma = ComplexSqrtOf(argument);
+    for (size_t j = 0; j < kPairs; ++j) GL[j] = ComplexScale(model.L, Gamma[j]);
+    const std::array<SinhCoshOf<ComplexPack>, kPairs> h = ComplexSinhCoshOf(GL);
+    for (size_t j = 0; j < kPairs; ++j)
+      r[j] = DriverOnLine(model, w[j], LineEnds(model, w[j], K[j], Gamma[j], GL[j], h[j]));
+  } else {
+    const ComplexPack nan = Broadcast<ComplexPack>(NaNComplex());
+    r.fill(Response<ComplexPack>{nan, nan, nan, nan});
+  }
+
+  // The curves' complex values and magnitudes at every point.
+  const double splScale = model.rho / (model.k6 * kTwoPi * kReferencePressure);
+  const bool withEq = model.eqOrder != 0;
+  ComplexPacks H, Heq, total;
+  std::array<double, 2 * kPairs> absH, absHeq, absTotal, absSpl;
+  SystemCurves c;
+  for (size_t j = 0; j < kPairs; ++j) {
+    H[j] = ComplexMul(ComplexScale(model.k6, MakeComplex(0.0, w[j])), r[j].U);
+    Heq[j] = Broadcast<ComplexPack>(kComplexOne);
+    if (withEq) {
+      // EqResponse: (jx)³ over the equalizer's denominator.
+      const Pack x = f[j] / model.fS;
+      Heq[j] = ComplexDiv(MakeComplex(0.0, -(x * x * x)), PolyAtJwPack<3>(model.eq, x));
+    }
+    total[j] = ComplexMul(H[j], Heq[j]);
+    StorePack(&absH[2 * j], ComplexAbs(H[j]));
+    StorePack(&absHeq[2 * j], ComplexAbs(Heq[j]));
+    StorePack(&absTotal[2 * j], ComplexAbs(total[j]));
+    StorePack(&absSpl[2 * j], ComplexAbs(ComplexMul(ComplexScale(splScale, H[j]), Heq[j])));
+    const Pack excursion =
+        ComplexAbs(ComplexDiv(ComplexMul(Heq[j], r[j].Uc), MakeComplex(0.0, w[j] * model.Sd))) *
+        1000.0;
+    const Pack exit =
+        ComplexAbs(ComplexMul(Heq[j], r[j].UeMinus)) * model.F / (model.S0 * model.cL) * 100.0;
+    const Pack impedance = ComplexAbs(r[j].Zin);
+    for (size_t lane = 0; lane < kPackWidth && 2 * j + lane < kGridPoints; ++lane) {
+      c.excursionPerVolt[2 * j + lane] = excursion[lane];
+      c.exitSpeedPerVolt[2 * j + lane] = exit[lane];
+      c.values[kImpedanceMag][2 * j + lane] = impedance[lane];
+    }
+  }
+
+  // The levels and angles, point by point.
+  const auto at = [](const ComplexPacks& z, size_t i) {
+    return ComplexValue{z[i / 2].re[i % 2], z[i / 2].im[i % 2]};
+  };
+  for (size_t i = 0; i < kGridPoints; ++i) {
+    c.values[kLineMag][i] = DecibelsOfMagnitude(absH[i]);
+    c.values[kLinePhase][i] = PhaseOf(at(H, i));
+    c.values[kImpedancePhase][i] = PhaseOf({r[i / 2].Zin.re[i % 2], r[i / 2].Zin.im[i % 2]});
+    c.splPerVolt[i] = DecibelsOfMagnitude(absSpl[i]);
+  }
+  // Without an equalizer Heq is 1, and H·1 is H wherever no zero changes its
+  // sign and nothing is infinite: then the total curves are the line's.
+  bool totalIsLine = !withEq;
+  for (size_t i = 0; i < kGridPoints && totalIsLine; ++i) {
+    const ComplexValue a = at(total, i), b = at(H, i);
+    totalIsLine = std::bit_cast<uint64_t>(a.re) == std::bit_cast<uint64_t>(b.re) &&
+                  std::bit_cast<uint64_t>(a.im) == std::bit_cast<uint64_t>(b.im);
+  }
+  if (totalIsLine) {
+    c.values[kTotalMag] = c.values[kLineMag];
+    c.values[kTotalPhase] = c.values[kLinePhase];
+  }
+  for (size_t i = 0; i < kGridPoints; ++i) {
+    if (withEq) {
+      c.values[kEqMag][i] = DecibelsOfMagnitude(absHeq[i]);
+      c.values[kEqPhase][i] = PhaseOf(at(Heq, i));
+    }
+    if (!totalIsLine) {
+      c.values[kTotalMag][i] = DecibelsOfMagnitude(absTotal[i]);
+      c.values[kTotalPhase][i] = PhaseOf(at(total, i));
+    }
+  }
+  if (!withEq) {
+    c.values[kEqMag].fill(DecibelOf(kComplexOne));
+    c.values[kEqPhase].fill(PhaseOf(kComplexOne));
   }
   return c;
 }

@@ -117,7 +117,8 @@ struct SystemCurves {
 SystemCurves ComputeSystemCurves(const LineModel& model);
 
 // The same at up to kGridPoints frequencies of one's own: index k belongs to
-// frequencies[k]; the indices past the last frequency hold no values.
+// frequencies[k]; the indices past the last frequency repeat its values
+// (none at all without frequencies).
 SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> frequencies);
 
 }  // namespace morvelin
