@@ -149,28 +149,30 @@ inline ComplexPack PolyAtJwPack(const std::array<double, m>& a, Pack x) {
 // ComplexDiv(a, b) without branches, the ratio and divisor of b shared by
 // several numerators. The larger part of b is the pivot p and the other q, so
 // both of ComplexDiv's cases take the same steps r = q/p, d = p + q·r (the
-// sums and products commute exactly); the imaginary part's numerator is
-// v − u·r in the first case and u·r − v in the second, each in its own order,
-// which keeps the sign of a zero. A zero divisor gives +0 + 0j.
+// sums and products commute exactly). Both cases' numerators are sums of
+// a.re, a.im, a.re·r and a.im·r: (a.re + a.im·r, a.im − a.re·r) in the
+// first and (a.re·r + a.im, a.im·r − a.re) in the second, each difference in
+// its own order, which keeps the sign of a zero; the products are shared and
+// the case chooses the numerators. A zero divisor gives +0 + 0j.
 class PackDivisor {
  public:
   explicit PackDivisor(ComplexPack b) {
     reLarger_ = AbsOfLanes(b.re) >= AbsOfLanes(b.im);
     nonZero_ = b.re * b.re + b.im * b.im != Splat(0.0);
-    const Pack p = Select(reLarger_, b.re, b.im);
-    const Pack q = Select(reLarger_, b.im, b.re);
+    // The parts exchanged where the imaginary one is larger.
+    const PackMask exchange = (MaskOf(b.re) ^ MaskOf(b.im)) & ~reLarger_;
+    const Pack p = PackOf(MaskOf(b.re) ^ exchange);
+    const Pack q = PackOf(MaskOf(b.im) ^ exchange);
     r_ = q / p;
     d_ = p + q * r_;
   }
 
   ComplexPack Divide(ComplexPack a) const {
-    const Pack u = Select(reLarger_, a.re, a.im);
-    const Pack v = Select(reLarger_, a.im, a.re);
-    const Pack ur = u * r_;
-    const Pack minuend = Select(reLarger_, v, ur);
-    const Pack subtrahend = Select(reLarger_, ur, v);
-    return {KeepWhere(nonZero_, (u + v * r_) / d_),
-            KeepWhere(nonZero_, (minuend - subtrahend) / d_)};
+    const Pack reR = a.re * r_;
+    const Pack imR = a.im * r_;
+    const Pack re = Select(reLarger_, a.re + imR, reR + a.im);
+    const Pack im = Select(reLarger_, a.im - reR, imR - a.re);
+    return {KeepWhere(nonZero_, re / d_), KeepWhere(nonZero_, im / d_)};
   }
 
  private:
