@@ -292,8 +292,8 @@ std::array<SinhCoshOf<ComplexPack>, n> ComplexSinhCoshOf(const std::array<Comple
   std::array<Pack, n> expU, expV, cosU, sinU, cosV, sinV;
   for (size_t j = 0; j < n; ++j) {
     for (size_t i = 0; i < kPackWidth; ++i) {
-      expU[j][i] = std::exp(e[j].u.re[i]);
-      expV[j][i] = std::exp(e[j].v.re[i]);
+      expU[j][i] = Exp(e[j].u.re[i]);
+      expV[j][i] = Exp(e[j].v.re[i]);
       const double y = e[j].v.im[i];
       cosV[j][i] = std::cos(y);
       sinV[j][i] = std::sin(y);

@@ -1,12 +1,13 @@
-// atan2 and log10 for the models, which call them hundreds of times per
-// curve set. glibc's atan2 and log10 are wrappers around the functions that
-// compute them: they only test the arguments and the result to set errno
+// atan2, log10 and exp for the models, which call them hundreds of times per
+// curve set. glibc's atan2, log10 and exp are wrappers around the functions
+// that compute them: they only test the arguments and the result to set errno
 // (atan2 also spills its arguments around a second call through the PLT) and
 // return that function's result unchanged. Where the C library exports the
 // computing functions themselves (glibc on x86-64, as __atan2_finite,
-// __log10_finite and __log_finite of version GLIBC_2.15; the build checks
-// that they link), they are called directly: the same function, the same
-// bits, without the wrapper. Elsewhere these are std::atan2 and std::log10.
+// __log10_finite, __log_finite and __exp_finite of version GLIBC_2.15; the
+// build checks that they link), they are called directly: the same function,
+// the same bits, without the wrapper. Elsewhere these are std::atan2,
+// std::log10 and std::exp.
 //
 // glibc's log10 of a positive normal number is itself a few steps around its
 // natural logarithm: x = 2^k·m with m in [1, 2) (in [0.5, 1) and k one more
@@ -26,9 +27,11 @@
 extern "C" double __atan2_finite(double, double);
 extern "C" double __log10_finite(double);
 extern "C" double __log_finite(double);
+extern "C" double __exp_finite(double);
 __asm__(".symver __atan2_finite,__atan2_finite@GLIBC_2.15");
 __asm__(".symver __log10_finite,__log10_finite@GLIBC_2.15");
 __asm__(".symver __log_finite,__log_finite@GLIBC_2.15");
+__asm__(".symver __exp_finite,__exp_finite@GLIBC_2.15");
 #endif
 
 namespace core {
@@ -75,6 +78,14 @@ inline double Log10(double x) {
   return S::Combine(y, __log_finite(m));
 #else
   return std::log10(x);
+#endif
+}
+
+inline double Exp(double x) {
+#if defined(SUITE_LIBM_FINITE_ENTRIES)
+  return __exp_finite(x);
+#else
+  return std::exp(x);
 #endif
 }
 

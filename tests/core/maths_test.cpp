@@ -80,5 +80,25 @@ TEST(LibraryMaths, Log10HasTheBitsOfStdLog10) {
   EXPECT_EQ(Log10(1000.0), 3.0);
 }
 
+TEST(LibraryMaths, ExpHasTheBitsOfStdExp) {
+  int differing = 0;
+  std::vector<double> args = Arguments();
+  // Both ends of the range, where the result overflows or becomes subnormal.
+  for (const double x : {709.78, 709.79, -708.39, -745.13, -745.14, 1e-300, -1e-300})
+    args.push_back(x);
+  std::mt19937_64 random(20261225);
+  std::uniform_real_distribution<double> ordinary(-50.0, 50.0);
+  for (int i = 0; i < 100000; ++i) args.push_back(ordinary(random));
+  for (const double x : args) {
+    if (!SameValue(Exp(x), std::exp(x))) {
+      if (differing++ < 5) ADD_FAILURE() << "exp(" << x << ")";
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(Exp(0.0), 1.0);
+  EXPECT_EQ(Exp(-kInf), 0.0);
+  EXPECT_EQ(Exp(kInf), kInf);
+}
+
 }  // namespace
 }  // namespace core
