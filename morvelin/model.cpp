@@ -210,6 +210,15 @@ double DecibelsOfMagnitude(double a) {
   return 20.0 * core::Log10(a);
 }
 
+// The same at every point of the grid: 20·log10 two points at a time
+// (core::DecibelsOfMagnitudes), the zero magnitudes put right after.
+void LevelsOf(const Lanes& magnitude, CurveValues& out) {
+  core::DecibelsOfMagnitudes(magnitude, out);
+  for (size_t i = 0; i < kGridPoints; ++i) {
+    if (magnitude[i] <= 0.0) out[i] = std::numeric_limits<double>::lowest();
+  }
+}
+
 }  // namespace
 
 LineTerms ComputeLineTerms(const LineModel& model, double w) {
@@ -274,7 +283,8 @@ SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> fre
   const double splScale = model.rho / (model.k6 * kTwoPi * kReferencePressure);
   const bool withEq = model.eqOrder != 0;
   ComplexPacks H, Heq, total;
-  std::array<double, 2 * kPairs> absH, absHeq, absTotal, absSpl;
+  static_assert(2 * kPairs <= kLanes);
+  Lanes absH, absHeq, absTotal, absSpl;
   SystemCurves c;
   for (size_t j = 0; j < kPairs; ++j) {
     H[j] = ComplexMul(ComplexScale(model.k6, MakeComplex(0.0, w[j])), r[j].U);
@@ -306,11 +316,11 @@ SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> fre
   const auto at = [](const ComplexPacks& z, size_t i) {
     return ComplexValue{z[i / 2].re[i % 2], z[i / 2].im[i % 2]};
   };
+  LevelsOf(absH, c.values[kLineMag]);
+  LevelsOf(absSpl, c.splPerVolt);
   for (size_t i = 0; i < kGridPoints; ++i) {
-    c.values[kLineMag][i] = DecibelsOfMagnitude(absH[i]);
     c.values[kLinePhase][i] = PhaseOf(at(H, i));
     c.values[kImpedancePhase][i] = PhaseOf({r[i / 2].Zin.re[i % 2], r[i / 2].Zin.im[i % 2]});
-    c.splPerVolt[i] = DecibelsOfMagnitude(absSpl[i]);
   }
   // Without an equalizer Heq is 1, and H·1 is H wherever no zero changes its
   // sign and nothing is infinite: then the total curves are the line's.
@@ -324,15 +334,11 @@ SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> fre
     c.values[kTotalMag] = c.values[kLineMag];
     c.values[kTotalPhase] = c.values[kLinePhase];
   }
+  if (withEq) LevelsOf(absHeq, c.values[kEqMag]);
+  if (!totalIsLine) LevelsOf(absTotal, c.values[kTotalMag]);
   for (size_t i = 0; i < kGridPoints; ++i) {
-    if (withEq) {
-      c.values[kEqMag][i] = DecibelsOfMagnitude(absHeq[i]);
-      c.values[kEqPhase][i] = PhaseOf(at(Heq, i));
-    }
-    if (!totalIsLine) {
-      c.values[kTotalMag][i] = DecibelsOfMagnitude(absTotal[i]);
-      c.values[kTotalPhase][i] = PhaseOf(at(total, i));
-    }
+    if (withEq) c.values[kEqPhase][i] = PhaseOf(at(Heq, i));
+    if (!totalIsLine) c.values[kTotalPhase][i] = PhaseOf(at(total, i));
   }
   if (!withEq) {
     c.values[kEqMag].fill(DecibelOf(kComplexOne));
