@@ -33,34 +33,78 @@ std::string MoveIntoPlace(const std::string& temporary, const std::string& path)
   return {};
 }
 
-std::string WriteResult(const std::string& path, std::string_view content, std::ostream& out) {
-  if (path.empty() || path == "-") {
-    out << content;
-    out.flush();
-    return out ? std::string() : "cannot write to standard output";
+// The result is not synced to the disk before the rename: an export is made
+// again from its session file at any time, and waiting for the disk took
+// longer than computing and writing a large table. Every error the writes,
+// the close or the rename report still leaves the old file as it was.
+ResultFile::ResultFile(const std::string& path, std::ostream& out) : path_(path), out_(out) {
+  toStream_ = path.empty() || path == "-";
+  if (toStream_) return;
+  if (std::filesystem::is_directory(path)) {
+    failure_ = Failure(path, EISDIR);
+    return;
   }
-  if (std::filesystem::is_directory(path)) return Failure(path, EISDIR);
-  const std::string temp = BesidePath(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Failure(path, errno);
+  temp_ = BesidePath(path);
+  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    failure_ = Failure(path, errno);
+    temp_.clear();
+  }
+}
+
+ResultFile::~ResultFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) std::remove(temp_.c_str());
+}
+
+void ResultFile::Fail(int err) {
+  if (failure_.empty()) failure_ = Failure(path_, err);
+}
+
+bool ResultFile::Write(std::string_view piece) {
+  if (Failed()) return false;
+  if (toStream_) {
+    out_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    if (!out_) failure_ = "cannot write to standard output";
+    return !Failed();
+  }
   size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+  while (done < piece.size()) {
+    const ssize_t n = ::write(fd_, piece.data() + done, piece.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      std::remove(temp.c_str());
-      return Failure(path, err);
+      Fail(errno);
+      return false;
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int err = errno;
-    std::remove(temp.c_str());
-    return Failure(path, err);
+  return true;
+}
+
+std::string ResultFile::Commit() {
+  if (toStream_) {
+    if (!Failed()) {
+      out_.flush();
+      if (!out_) failure_ = "cannot write to standard output";
+    }
+    return failure_;
   }
-  return MoveIntoPlace(temp, path);
+  if (Failed()) return failure_;
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    Fail(errno);
+    return failure_;
+  }
+  const std::string temp = std::move(temp_);
+  temp_.clear();
+  return MoveIntoPlace(temp, path_);
+}
+
+std::string WriteResult(const std::string& path, std::string_view content, std::ostream& out) {
+  ResultFile file(path, out);
+  file.Write(content);
+  return file.Commit();
 }
 
 }  // namespace batch

@@ -7,6 +7,8 @@
 
 #include "batch/formats.h"
 #include "batch/output.h"
+#include "batch/parallel.h"
+#include "box/export_csv.h"
 #include "box/plot.h"
 #include "box/slots.h"
 #include "box/watts.h"
@@ -65,10 +67,6 @@ std::string Letters(const batch::Args& args) {
   return args.Text("systems", "A");
 }
 
-std::string ColumnName(char letter, const ExportCurve& c) {
-  return std::string(1, letter) + " " + c.name + " (" + c.unit + ")";
-}
-
 nlohmann::ordered_json Values(const std::vector<NamedValue>& values) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   for (const NamedValue& v : values) {
@@ -106,7 +104,7 @@ std::vector<double> ExportGrid(const batch::Args& args) {
   return grid;
 }
 
-std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, const std::vector<double>& grid,
+std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const double> grid,
                                         double V) {
   const std::array<std::pair<std::string_view, std::string_view>, 10> common{{
       {"box magnitude", "dB"},
@@ -205,14 +203,10 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
   const double V = std::sqrt(W * basis.resistance);
   const std::vector<double> grid = ExportGrid(args);
 
+  batch::ResultFile file(args.Text("output"), out);
   std::string content;
   if (format == "csv") {
-    std::vector<batch::Column> columns;
-    for (size_t i = 0; i < sources.size(); ++i) {
-      for (ExportCurve& c : SystemCurvesOn(sources[i], grid, V))
-        columns.push_back({ColumnName(chosen[i], c), std::move(c.values)});
-    }
-    content = batch::WriteCsv(grid, columns);
+    WriteCsvOfSystems(file, sources, chosen, grid, V, batch::UsableProcessors());
   } else if (format == "json") {
     nlohmann::ordered_json j;
     j["program"] = def.program;
@@ -254,7 +248,8 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
       err << prefix << leftOut << " of " << grid.size()
           << " points left out: their value is not a finite number\n";
   }
-  const std::string failure = batch::WriteResult(args.Text("output"), content, out);
+  file.Write(content);
+  const std::string failure = file.Commit();
   if (!failure.empty()) return fail(1, failure);
   return 0;
 }

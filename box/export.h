@@ -101,7 +101,7 @@ struct ExportCurve {
   std::string unit;  // "dB"
   std::vector<double> values;
 };
-std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, const std::vector<double>& grid,
+std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const double> grid,
                                         double V);
 
 // The options of `export`, for --help, the completion and the tests.
