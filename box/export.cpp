@@ -134,8 +134,14 @@ std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const d
     above[k] = grid[k] * (1.0 + kDelayStep);
   }
   const std::vector<ExportPoint> points = s.on(grid);
-  const std::vector<ExportPoint> lo = s.on(below);
-  const std::vector<ExportPoint> hi = s.on(above);
+  auto phases = [&s](std::span<const double> f) {
+    if (s.systemPhaseOn) return s.systemPhaseOn(f);
+    std::vector<double> phase;
+    for (const ExportPoint& p : s.on(f)) phase.push_back(p.systemPhase);
+    return phase;
+  };
+  const std::vector<double> lo = phases(below);
+  const std::vector<double> hi = phases(above);
   for (size_t k = 0; k < grid.size(); ++k) {
     const ExportPoint& p = points[k];
     const std::array<double, 10> values{p.boxMag,
@@ -151,7 +157,7 @@ std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const d
     size_t c = 0;
     for (double v : values) curves[c++].values.push_back(v);
     for (size_t e = 0; e < s.extras.size(); ++e) curves[c++].values.push_back(p.extra[e] * V);
-    curves[c++].values.push_back(GroupDelay(grid[k], lo[k].systemPhase, hi[k].systemPhase));
+    curves[c++].values.push_back(GroupDelay(grid[k], lo[k], hi[k]));
     curves[c].values.push_back(MaximumSpl(s, p));
   }
   return curves;

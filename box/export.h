@@ -61,6 +61,10 @@ struct ExportSource {
   // The model at each of the frequencies: the common values, and the
   // extras' values per volt (as many as `extras`).
   std::function<std::vector<ExportPoint>(std::span<const double> frequencies)> on;
+  // The combined response's phase alone at each of the frequencies, the
+  // same bits as on()'s systemPhase, for the group delay's two neighbouring
+  // frequencies of every point; a program without it has on() give it.
+  std::function<std::vector<double>(std::span<const double> frequencies)> systemPhaseOn;
 };
 
 // The chosen systems evaluated for a graph, as the plot command holds them.

@@ -1,5 +1,6 @@
 #include "vortamen/export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -89,6 +90,16 @@ box::ExportSource ExportSourceOf(const SystemSlot& stored) {
             points[k].extra[0] = c.ventOrPRPerVolt[k];
           }
         });
+  };
+  s.systemPhaseOn = [slot](std::span<const double> frequencies) {
+    std::vector<double> phase(frequencies.size());
+    for (size_t start = 0; start < frequencies.size(); start += core::kGridPoints) {
+      const auto chunk =
+          frequencies.subspan(start, std::min(core::kGridPoints, frequencies.size() - start));
+      const GridArray p = SystemPhaseAt(slot, chunk);
+      std::copy_n(p.begin(), chunk.size(), phase.begin() + static_cast<std::ptrdiff_t>(start));
+    }
+    return phase;
   };
   return s;
 }

@@ -232,6 +232,33 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
   return c;
 }
 
+// EvaluateAt's steps to S and its angle only, in its order and with its
+// operations: the pairs of points to S, the library's angle of every point,
+// then the conversion to degrees. Where S has G's bits (no equalizer)
+// EvaluateAt takes G's angle, which is then the same.
+GridArray SystemPhaseAt(const SystemSlot& slot, std::span<const double> frequencies) {
+  using namespace core;
+  GridArray phase{};
+  const size_t n = std::min(frequencies.size(), kGridPoints);
+  if (n == 0) return phase;
+  const ResponsePolynomials p = BuildPolynomials(slot);
+  const bool withEq = EqOrderOf(slot) != 0;
+  Lanes f;
+  for (size_t k = 0; k < f.size(); ++k) f[k] = frequencies[std::min(k, n - 1)];
+  const Pack fS = Splat(slot.driver.fS);
+  ComplexLanes S;
+  for (size_t k = 0; k < core::kPackedPoints; k += kPackWidth) {
+    const Pack x = LoadPack(&f[k]) / fS;
+    const ComplexPack D = PolyAtJwPack<5>(p.D, x);
+    ComplexPack h = {Splat(1.0), Splat(0.0)};
+    if (withEq) h = PackDivisor(PolyAtJwPack<3>(p.E, x)).Divide({Splat(0.0), -(x * x * x)});
+    Store(S, k, ComplexMul(PackDivisor(D).Divide(PolyAtJwPack<5>(p.N, x)), h));
+  }
+  for (size_t i = 0; i < kGridPoints; ++i) phase[i] = AngleAt(S, i);
+  DegreesOfRadians(phase);
+  return phase;
+}
+
 SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& air) {
   const core::GridArray& grid = core::FrequencyGrid();
   return EvaluateAt(slot, air, grid);

@@ -76,4 +76,9 @@ SystemCurves EvaluateSystem(const SystemSlot& slot, const core::AirConditions& a
 SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
                         std::span<const double> frequencies);
 
+// EvaluateAt's systemPhase alone, the same bits, without the other curves
+// (the export's group delay needs the phase at two more frequencies for
+// every one it writes).
+GridArray SystemPhaseAt(const SystemSlot& slot, std::span<const double> frequencies);
+
 }  // namespace vortamen
