@@ -25,7 +25,7 @@ void TextBuffer::Append(std::string_view text) {
 }
 
 void TextBuffer::Number(double v) {
-  Reserve(kNumberChars);
+  Reserve(kShortestRoom);
   char* at = data_.get() + size_;
   size_ += static_cast<size_t>(WriteShortest(at, v) - at);
 }

@@ -1,5 +1,6 @@
 #include "batch/shortest.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -71,11 +72,13 @@ struct Decimal {
 // The shortest decimal in the rounding interval of c·2^q, the closest one
 // if there are two (the even one on a tie).
 Decimal ShortestOf(uint64_t c, int q) {
-  if (q < 0 && q > -53) {
-    // A whole number below 2^53 is its own shortest decimal.
-    const uint64_t f = c >> -q;
-    if (f << -q == c) return {f, 0};
-  }
+  // A whole number from 1 to 2^53 is its own shortest decimal. One test
+  // for the range and one for the fraction, both rarely true: whether a
+  // value is 1 or more changes from curve to curve, so it is no jump.
+  const int shift = -q & 63;
+  const uint64_t f = c >> shift;
+  const uint64_t outside = static_cast<unsigned>(-q - 1) >= 52u;
+  if (((c ^ (f << shift)) | outside) == 0) return {f, 0};
   const uint64_t out = c & 1;  // an odd c does not own its interval's ends
   const uint64_t cb = c << 2;
   const uint64_t cbr = cb + 2;
@@ -94,59 +97,53 @@ Decimal ShortestOf(uint64_t c, int q) {
   const uint64_t vb = RoundToOdd(g, cb << h);
   const uint64_t vbl = RoundToOdd(g, cbl << h);
   const uint64_t vbr = RoundToOdd(g, cbr << h);
+  // The choices below are made by arithmetic, not by jumps: which way they
+  // go depends on the value's last digits, which no branch predictor
+  // foresees.
   const uint64_t s = vb >> 2;
-  if (s >= 100) {
-    // One digit fewer: the interval holds at most one of the two.
-    const uint64_t sp10 = s / 10 * 10;
-    const uint64_t tp10 = sp10 + 10;
-    const bool upin = vbl + out <= sp10 << 2;
-    const bool wpin = (tp10 << 2) + out <= vbr;
-    if (upin != wpin) return {upin ? sp10 : tp10, k};
-  }
   const uint64_t t = s + 1;
-  const bool uin = vbl + out <= s << 2;
-  const bool win = (t << 2) + out <= vbr;
-  if (uin != win) return {uin ? s : t, k};
+  // One digit fewer: the interval holds at most one of the two multiples of
+  // ten around s.
+  const uint64_t sp10 = s / 10 * 10;
+  const uint64_t tp10 = sp10 + 10;
+  const unsigned upin = vbl + out <= sp10 << 2;
+  const unsigned wpin = (tp10 << 2) + out <= vbr;
+  const unsigned fewer = static_cast<unsigned>(s >= 100) & (upin ^ wpin);
+  // Else s or s + 1, whichever the interval holds, or the closer one (the
+  // even one on a tie).
+  const unsigned uin = vbl + out <= s << 2;
+  const unsigned win = (t << 2) + out <= vbr;
   const int64_t cmp = static_cast<int64_t>(vb - ((s + t) << 1));
-  return {cmp < 0 || (cmp == 0 && (s & 1) == 0) ? s : t, k};
+  const unsigned tie = static_cast<unsigned>(cmp > 0) | (static_cast<unsigned>(cmp == 0) & (s & 1));
+  const unsigned differ = uin ^ win;
+  const unsigned up = (differ & win) | ((differ ^ 1) & tie);
+  // The one digit fewer as such, its last zero dropped.
+  const uint64_t mask = 0 - static_cast<uint64_t>(fewer);
+  return {((s / 10 + wpin) & mask) | ((s + up) & ~mask), k + static_cast<int>(fewer)};
 }
 
-constexpr std::array<char, 200> kPairs = [] {
-  std::array<char, 200> p{};
-  for (int i = 0; i < 100; ++i) {
-    p[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    p[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return p;
-}();
-
-void WritePair(char* at, uint64_t twoDigits) {
-  std::memcpy(at, &kPairs[static_cast<size_t>(twoDigits * 2)], 2);
+// The eight decimal digits of v (below 10^8) as eight characters in memory
+// order, each step on all of them at once: v as two halves of four digits
+// in 32-bit lanes, those as pairs in 16-bit lanes, those as digits in bytes.
+// The reciprocal multiplications are exact below the bounds they meet
+// (10486/2^20 for a quotient by 100 below 43699, 103/2^10 for one by 10
+// below 179).
+uint64_t EightDigits(uint64_t v) {
+  const uint64_t halves = v / 10000 | (v % 10000) << 32;
+  const uint64_t hundreds = (halves * 10486) >> 20 & 0x0000007F0000007F;
+  const uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
+  const uint64_t tens = (pairs * 103) >> 10 & 0x000F000F000F000F;
+  const uint64_t digits = tens | (pairs - 10 * tens) << 8;
+  return digits + 0x3030303030303030;
 }
 
-// Exactly eight digits of v (below 10^8) at `at`, in two independent halves.
-void WriteEight(char* at, uint64_t v) {
-  const uint64_t hi = v / 10000, lo = v % 10000;
-  WritePair(at, hi / 100);
-  WritePair(at + 2, hi % 100);
-  WritePair(at + 4, lo / 100);
-  WritePair(at + 6, lo % 100);
-}
-
-// The n digits of d (n at most 17) at `at`.
-void WriteDigits(char* at, uint64_t d, int n) {
-  char* p = at + n;
-  while (p - at >= 8) {
-    p -= 8;
-    WriteEight(p, d % 100000000);
-    d /= 100000000;
-  }
-  while (p - at >= 2) {
-    p -= 2;
-    WritePair(p, d % 100);
-    d /= 100;
-  }
-  if (p != at) *at = static_cast<char>('0' + d);
+// The seventeen places of d (below 10^17) at `at`, leading zeros included.
+void WriteSeventeen(char* at, uint64_t d) {
+  const uint64_t high = d / 100000000, low = d % 100000000;
+  at[0] = static_cast<char>('0' + high / 100000000);
+  const uint64_t middle = EightDigits(high % 100000000), last = EightDigits(low);
+  std::memcpy(at + 1, &middle, 8);
+  std::memcpy(at + 9, &last, 8);
 }
 
 constexpr std::array<uint64_t, 20> kPowers = [] {
@@ -169,56 +166,64 @@ int DigitCount(uint64_t d) {
 }  // namespace
 
 char* WriteShortest(char* at, double v) {
+  static_assert(std::endian::native == std::endian::little, "the digits are stored as bytes");
   const uint64_t bits = std::bit_cast<uint64_t>(v);
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   const int q = biased - 1075;
+  if ((bits << 1) == 0) {
+    // Zero, "0" or "-0".
+    at[0] = '-';
+    at[bits >> 63] = '0';
+    return at + 1 + (bits >> 63);
+  }
   if (biased == 0 || q < kMinQ || q > kMaxQ) return std::to_chars(at, at + 24, v).ptr;
   Decimal d = ShortestOf(kHidden | (bits & (kHidden - 1)), q);
   while (d.digits % 10 == 0) {
     d.digits /= 10;
     ++d.exponent;
   }
-  if (bits >> 63) *at++ = '-';
+  *at = '-';
+  at += bits >> 63;
   const int n = DigitCount(d.digits);
   const int x = d.exponent + n - 1;  // the exponent of scientific notation
   const int scientific = n + (n > 1 ? 1 : 0) + 2 + (x <= -100 || x >= 100 ? 3 : 2);
-  const int fixed = x >= 0 ? (d.exponent >= 0 ? n + d.exponent : n + 1) : n + 1 - x;
+  // x < 0 implies d.exponent < 0: "0." and -x - 1 zeros, or a point among
+  // the digits, or trailing zeros.
+  const int fixed = n + std::max(d.exponent, 0) + (d.exponent < 0 ? 1 + std::max(-x, 0) : 0);
+  // Four zeros, the digits, then room for the fixed-size copies below to
+  // read past them.
+  char places[4 + 17 + 32] = {'0', '0', '0', '0'};
+  WriteSeventeen(places + 4, d.digits);
+  const char* digits = places + 21 - n;
+  if (d.exponent >= 0 && fixed <= scientific) {
+    // ddd000
+    std::memcpy(at, digits, 16);
+    std::memset(at + n, '0', static_cast<size_t>(d.exponent));
+    return at + fixed;
+  }
   if (fixed <= scientific) {
-    if (x < 0) {
-      // 0.000ddd
-      at[0] = '0';
-      at[1] = '.';
-      std::memset(at + 2, '0', static_cast<size_t>(-x - 1));
-      WriteDigits(at + 1 - x, d.digits, n);
-      return at + fixed;
-    }
-    if (d.exponent >= 0) {
-      // ddd000
-      WriteDigits(at, d.digits, n);
-      std::memset(at + n, '0', static_cast<size_t>(d.exponent));
-      return at + fixed;
-    }
-    // dd.ddd: the digits one place further on, the first x + 1 moved back.
-    WriteDigits(at + 1, d.digits, n);
-    std::memmove(at, at + 1, static_cast<size_t>(x + 1));
-    at[x + 1] = '.';
+    // dd.ddd, or 0.000ddd with at most four zeros after the point (else
+    // scientific notation is shorter): one way for both, the latter as the
+    // digits after four zeros, so whether a value is below 1 is no jump.
+    const int before = std::max(x, 0) + 1;  // the characters before the point
+    const char* from = digits + std::min(x, 0);
+    std::memcpy(at, from, 16);
+    at[before] = '.';
+    std::memcpy(at + before + 1, from + before, 24);
     return at + fixed;
   }
   // d.ddde±XX
-  WriteDigits(at + 1, d.digits, n);
-  at[0] = at[1];
-  if (n > 1) at[1] = '.';
+  at[0] = digits[0];
+  at[1] = '.';
+  std::memcpy(at + 2, digits + 1, 16);
   char* p = at + n + (n > 1 ? 1 : 0);
   *p++ = 'e';
   *p++ = x < 0 ? '-' : '+';
   const int ax = x < 0 ? -x : x;
-  if (ax >= 100) {
-    *p++ = static_cast<char>('0' + ax / 100);
-    std::memcpy(p, &kPairs[static_cast<size_t>(ax % 100 * 2)], 2);
-  } else {
-    std::memcpy(p, &kPairs[static_cast<size_t>(ax * 2)], 2);
-  }
-  return p + 2;
+  if (ax >= 100) *p++ = static_cast<char>('0' + ax / 100);
+  *p++ = static_cast<char>('0' + ax / 10 % 10);
+  *p++ = static_cast<char>('0' + ax % 10);
+  return p;
 }
 
 }  // namespace batch

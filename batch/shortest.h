@@ -3,10 +3,16 @@
 // fixed or scientific notation, whichever is shorter, fixed on a tie), only
 // faster for the magnitudes curves have.
 #pragma once
+#include <cstddef>
 
 namespace batch {
 
-// Writes `v` at `at` (at most 24 characters) and returns the end.
+// The bytes from `at` WriteShortest may write: the text (at most 24
+// characters) and past it whatever its fixed-size copies of digits leave,
+// which the next text written there replaces.
+inline constexpr size_t kShortestRoom = 48;
+
+// Writes `v` at `at` and returns the end of its text.
 char* WriteShortest(char* at, double v);
 
 }  // namespace batch
