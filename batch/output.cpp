@@ -1,6 +1,7 @@
 #include "batch/output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,21 @@ std::string BesidePath(const std::string& path) {
 }
 
 std::string MoveIntoPlace(const std::string& temporary, const std::string& path) {
+  // A file already at `path` is exchanged with the new one in one step, and
+  // then removed under the temporary name. A rename onto it would be the
+  // same one step for anyone reading `path`, but ext4 then starts writing
+  // the whole new file to the disk and the rename waits for that (longer
+  // than making a large table). A folder at `path` is left to the rename,
+  // which refuses it.
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) &&
+      ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    // The result is in place; an old file that cannot be removed stays
+    // beside it.
+    std::remove(temporary.c_str());
+    return {};
+  }
+  // Nothing there, or a file system without the exchange.
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     const int err = errno;
     std::remove(temporary.c_str());
