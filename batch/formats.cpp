@@ -1,8 +1,12 @@
 #include "batch/formats.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "batch/shortest.h"
 
@@ -22,6 +26,12 @@ void TextBuffer::Append(std::string_view text) {
   Reserve(text.size());
   if (!text.empty()) std::memcpy(data_.get() + size_, text.data(), text.size());
   size_ += text.size();
+}
+
+void TextBuffer::Repeat(size_t at, size_t size) {
+  Reserve(size);
+  std::memcpy(data_.get() + size_, data_.get() + at, size);
+  size_ += size;
 }
 
 void TextBuffer::Number(double v) {
@@ -49,13 +59,35 @@ std::string CsvHeader(std::span<const std::string> names) {
 
 void AppendCsvRows(TextBuffer& out, std::span<const double> frequencies,
                    std::span<const std::span<const double>> columns) {
-  // Every field is a number and its separator at most.
-  out.Reserve(frequencies.size() * (columns.size() + 1) * (TextBuffer::kNumberChars + 1));
+  // Every field is a number and its separator at most, and the last number
+  // has the room its writing takes.
+  out.Reserve(frequencies.size() * (columns.size() + 1) * (TextBuffer::kNumberChars + 1) +
+              kShortestRoom);
+  // The texts of the values written last, found by their bits in one place
+  // each: curves repeat one another within a row (a system's combined
+  // response where no equalizer shapes it, the same box in two systems), and
+  // copying a text is cheaper than making it again. The start is a value no
+  // field is written for (not finite).
+  struct Written {
+    uint64_t bits;
+    size_t at, size;
+  };
+  std::array<Written, 64> written;
+  written.fill({std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0, 0});
   for (size_t k = 0; k < frequencies.size(); ++k) {
     out.Number(frequencies[k]);
     for (const std::span<const double>& c : columns) {
       out.Append(',');
-      if (k < c.size() && std::isfinite(c[k])) out.Number(c[k]);
+      if (k >= c.size() || !std::isfinite(c[k])) continue;
+      const uint64_t bits = std::bit_cast<uint64_t>(c[k]);
+      Written& w = written[(bits * 0x9E3779B97F4A7C15) >> 58];
+      if (w.bits == bits) {
+        out.Repeat(w.at, w.size);
+      } else {
+        const size_t at = out.Size();
+        out.Number(c[k]);
+        w = {bits, at, out.Size() - at};
+      }
     }
     out.Append('\n');
   }

@@ -33,6 +33,8 @@ class TextBuffer {
   }
   // The shortest text that reads back to `v` (FormatNumber's).
   void Number(double v);
+  // Appends again the `size` characters written from `at` on.
+  void Repeat(size_t at, size_t size);
 
   std::string_view View() const { return {data_.get(), size_}; }
   // Empties the text and keeps the memory.
