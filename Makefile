@@ -16,7 +16,7 @@ BENCH_ARGS ?=
 # Debian packages the build needs; `make deps` installs whichever are missing.
 PACKAGES := g++ make cmake ninja-build pkg-config clang-format googletest libgtest-dev libbenchmark-dev \
             libvterm-dev libsixel-dev libpng-dev zlib1g-dev console-data console-setup-linux \
-            scdoc man-db dpkg-dev file clang libclang-rt-dev nlohmann-json3-dev ngspice python3-numpy libfmt-dev
+            scdoc man-db dpkg-dev file clang libclang-rt-dev nlohmann-json3-dev ngspice python3-numpy
 
 # The output stays short: a build prints one line and then only what fails
 # (a compiler's messages in full); a test run prints ctest's summary and each

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "batch/shortest.h"
+#include "batch/number_text.h"
 
 namespace batch {
 
@@ -35,9 +35,9 @@ void TextBuffer::Repeat(size_t at, size_t size) {
 }
 
 void TextBuffer::Number(double v) {
-  Reserve(kShortestRoom);
+  Reserve(kNumberTextSize);
   char* at = data_.get() + size_;
-  size_ += static_cast<size_t>(WriteShortest(at, v) - at);
+  size_ += static_cast<size_t>(WriteShortest(v, at) - at);
 }
 
 std::string CsvField(std::string_view text) {
@@ -62,7 +62,7 @@ void AppendCsvRows(TextBuffer& out, std::span<const double> frequencies,
   // Every field is a number and its separator at most, and the last number
   // has the room its writing takes.
   out.Reserve(frequencies.size() * (columns.size() + 1) * (TextBuffer::kNumberChars + 1) +
-              kShortestRoom);
+              kNumberTextSize);
   // The texts of the values written last, found by their bits in one place
   // each: curves repeat one another within a row (a system's combined
   // response where no equalizer shapes it, the same box in two systems), and

@@ -1,7 +1,7 @@
 // The shortest text that reads back to the same double, written as
 // std::to_chars(first, last, v) writes it (the fewer characters of plain
-// and exponent notation, plain on a tie: "0.1", "123.456", "1e+05"), at a
-// third of its cost for the numbers a table is made of.
+// and exponent notation, plain on a tie: "0.1", "123.456", "1e+05"), at
+// less than half its cost for the numbers a table is made of.
 #pragma once
 
 namespace batch {

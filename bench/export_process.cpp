@@ -11,8 +11,10 @@
 //   BM_VortamenExportHelp, BM_SpawnTrue  what starting the program, and starting
 //                                      any process, cost on this machine
 //
-// Pin the run to two processors (taskset -c 2,3 ./bench_export_process) so
-// the figures say what two cores do; the times are wall-clock times.
+// The times are wall-clock times of the whole process. The CSV is made on
+// every processor the process may use: pin the run to one processor
+// (taskset -c 13 ./bench_export_process) for what one core does, to several
+// (taskset -c 12-14) for what they do together.
 // BENCH_VORTAMEN=FILE and BENCH_PELLANOR=FILE time other executables.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

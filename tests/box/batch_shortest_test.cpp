@@ -13,7 +13,7 @@
 #include <string>
 
 #include "batch/formats.h"
-#include "batch/shortest.h"
+#include "batch/number_text.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string Reference(double v) {
 std::string Written(double v) {
   char buf[64];
   std::memset(buf, '#', sizeof buf);
-  char* end = batch::WriteShortest(buf, v);
+  char* end = batch::WriteShortest(v, buf);
   EXPECT_LE(end - buf, 24);
   return std::string(buf, end);
 }
