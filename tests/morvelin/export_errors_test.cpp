@@ -94,27 +94,12 @@ TEST(MorvelinExportErrors, DamagedValuesAreNullOrLeftOut) {
   EXPECT_EQ(b["inputs"]["LineLength"]["value"], -1.0);
   for (const auto& v : b["curves"]["SPL"]["values"]) EXPECT_TRUE(v.is_null());
 
-  for (const char* format : {"--format=frd", "--format=zma"}) {
-    SCOPED_TRACE(format);
-    const SubcommandRun r = testing_support::RunBoxSubcommand(
-        morvelin::ExportDefinition(), "export", {"--session=" + ses.string(), format});
-    EXPECT_EQ(r.status, 0);
-    const auto f = testing_support::ReadFrequencyFile(r.out);
-    EXPECT_EQ(f.comments.size(), 3u);
-    EXPECT_TRUE(f.points.empty());
-    EXPECT_NE(r.err.find("65 of 65 points left out"), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
-  }
   // A PE of infinity sets no limit on the drive; the CSV has empty fields
   // where a value is not a number.
-  const SubcommandRun csv = testing_support::RunBoxSubcommand(
-      morvelin::ExportDefinition(), "export",
-      {"--session=" + ses.string(), "--systems=B", "--watts=9999"});
-  EXPECT_EQ(csv.status, 0) << csv.err;
-  const auto rows = testing_support::ReadCsv(csv.out);
-  ASSERT_TRUE(rows);
-  ASSERT_EQ(rows->size(), 66u);
-  for (double v : testing_support::CsvColumn(*rows, "B SPL (dB)")) EXPECT_TRUE(std::isnan(v));
+  const std::vector<testing_support::CsvRow> rows =
+      testing_support::ExportsOfDamagedSession(morvelin::ExportDefinition(), ses);
+  ASSERT_EQ(rows.size(), 66u);
+  for (double v : testing_support::CsvColumn(rows, "B SPL (dB)")) EXPECT_TRUE(std::isnan(v));
   EXPECT_FALSE(fs::exists(dir.Path() / "morvelin.ses"));
   EXPECT_EQ(ReadBytes(ses).size(), morvelin::kSessionSize);
 }

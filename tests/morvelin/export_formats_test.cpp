@@ -9,7 +9,6 @@
 #include <complex>
 #include <nlohmann/json.hpp>
 #include <numbers>
-#include <regex>
 
 #include "core/air.h"
 #include "graph/graph.h"
@@ -18,8 +17,6 @@
 #include "morvelin/model.h"
 #include "morvelin/plots.h"
 #include "morvelin/slot_record.h"
-#include "platform/headless.h"
-#include "platform/machine.h"
 #include "tests/morvelin/harness.h"
 #include "tests/support/export_run.h"
 
@@ -30,6 +27,7 @@ using morvelin::kDefaultSystem;
 using morvelin::SystemSlot;
 using nlohmann::json;
 using testing_support::CsvColumn;
+using testing_support::CsvRow;
 using testing_support::SubcommandRun;
 
 SubcommandRun Export(const std::vector<std::string>& args) {
@@ -94,43 +92,21 @@ TEST_F(MorvelinExport, SystemsArePreparedAsTheStartPreparesThem) {
 
 TEST_F(MorvelinExport, CsvColumnsAreThePlottedCurves) {
   const fs::path out = dir_.Path() / "all.csv";
-  const SubcommandRun r = Export({Session(), "--systems=DCBA", "--output=" + out.string()});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "");
-  const auto rows = testing_support::ReadCsv(testing_support::ReadText(out));
-  ASSERT_TRUE(rows);
-  ASSERT_EQ(rows->size(), 66u);
-  const auto& grid = core::FrequencyGrid();
-  EXPECT_EQ(CsvColumn(*rows, "frequency (Hz)"), std::vector<double>(grid.begin(), grid.end()));
+  std::vector<CsvRow> rows;
+  ASSERT_NO_FATAL_FAILURE(testing_support::ReadGridCsv(
+      Export({Session(), "--systems=DCBA", "--output=" + out.string()}), out, rows));
 
   const auto air = core::MorvelinDefaultAir();
   const morvelin::PlotData all = morvelin::EvaluatePlot(15, ready_, air);
   ASSERT_EQ(all.curves.size(), 4u);
   const box::DriveBasis basis = morvelin::DriveBasisOf(all);
   const double V = std::sqrt(basis.power * basis.resistance);
-  platform::ScriptedBackend keys;
-  platform::Machine machine(keys, {});
-  tui::Ui ui(machine);
-  graph::Graph g(ui);
+  testing_support::HeadlessGraph headless;
   for (size_t i = 0; i < 4; ++i) {
     const std::string L(1, static_cast<char>('A' + i));
     SCOPED_TRACE(L);
-    const box::CommonCurves& c = all.common[i];
-    struct Col {
-      std::string name;
-      const core::GridArray& values;
-    };
-    for (const Col& col :
-         {Col{"box magnitude (dB)", c.boxMag}, Col{"box phase (deg)", c.boxPhase},
-          Col{"equalizer magnitude (dB)", c.eqMag}, Col{"equalizer phase (deg)", c.eqPhase},
-          Col{"system magnitude (dB)", c.systemMag}, Col{"system phase (deg)", c.systemPhase},
-          Col{"impedance magnitude (ohm)", c.impedanceMag},
-          Col{"impedance phase (deg)", c.impedancePhase}}) {
-      SCOPED_TRACE(col.name);
-      EXPECT_EQ(CsvColumn(*rows, L + " " + col.name),
-                std::vector<double>(col.values.begin(), col.values.end()));
-    }
-    const std::vector<double> exit = CsvColumn(*rows, L + " line exit air speed (%cL)");
+    testing_support::ExpectCommonCurveColumns(rows, L, all.common[i]);
+    const std::vector<double> exit = CsvColumn(rows, L + " line exit air speed (%cL)");
     ASSERT_EQ(exit.size(), 65u);
     for (size_t k = 0; k < 65; ++k) EXPECT_EQ(exit[k], all.curves[i].exitSpeedPerVolt[k] * V) << k;
 
@@ -140,21 +116,16 @@ TEST_F(MorvelinExport, CsvColumnsAreThePlottedCurves) {
         morvelin::EvaluatePlot(static_cast<uint8_t>(1u << i), ready_, air);
     const box::DriveBasis oneBasis = morvelin::DriveBasisOf(one);
     ASSERT_EQ(std::sqrt(oneBasis.power * oneBasis.resistance), V);  // one driver
-    for (auto [key, name, scale] : {
-             std::tuple{'S', "SPL (dB)", graph::kScaleSpl},
-             std::tuple{'D', "cone excursion (mm)", graph::kScaleExcursion},
-             std::tuple{'A', "impedance magnitude (ohm)", graph::kScaleImpedance},
-             std::tuple{'L', "line exit air speed (%cL)", graph::kScaleExcursion},
-             std::tuple{'M', "box magnitude (dB)", graph::kScaleLevel},  // the first curve
-         }) {
-      SCOPED_TRACE(key);
-      const auto plan = morvelin::BuildGraph(g, one, key, V, "100.0");
-      ASSERT_TRUE(plan);
-      const std::vector<double> values = CsvColumn(*rows, L + " " + name);
-      ASSERT_EQ(values.size(), 65u);
-      for (size_t k = 0; k < 65; ++k)
-        EXPECT_EQ(g.ValueToPixelY(scale, values[k]), plan->curves[0][k]) << k;
-    }
+    testing_support::ExpectColumnsOnThePlottedRows(
+        headless.g, rows, L,
+        {
+            {'S', "SPL (dB)", graph::kScaleSpl},
+            {'D', "cone excursion (mm)", graph::kScaleExcursion},
+            {'A', "impedance magnitude (ohm)", graph::kScaleImpedance},
+            {'L', "line exit air speed (%cL)", graph::kScaleExcursion},
+            {'M', "box magnitude (dB)", graph::kScaleLevel},  // the first curve
+        },
+        [&](char key) { return morvelin::BuildGraph(headless.g, one, key, V, "100.0"); });
   }
 }
 
@@ -269,12 +240,7 @@ TEST_F(MorvelinExport, JsonMiscValuesAreTheScreens) {
     for (const auto& [name, entry] : derived.items()) {
       SCOPED_TRACE(name);
       names.push_back(name);
-      std::smatch m;
-      const std::regex re(name + R"(\s*=\s*(-?[0-9]+\.([0-9]+)))");
-      ASSERT_TRUE(std::regex_search(misc, m, re)) << misc;
-      const double shown = std::stod(m[1].str());
-      const double half = 0.5 * std::pow(10.0, -static_cast<double>(m[2].length()));
-      EXPECT_NEAR(entry["value"].get<double>(), shown, half * 1.0001);
+      testing_support::ExpectShownToItsDigits(misc, name, entry["value"].get<double>());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"CMS", "MMS", "RMS", "Bl", "Sns", "QTS", "rhoL",
                                                "lambda"}));
@@ -286,28 +252,14 @@ TEST_F(MorvelinExport, FrdAndZmaLinesAreSplAndImpedance) {
   const morvelin::SystemCurves c =
       morvelin::ComputeSystemCurves(morvelin::SetupLineModel(ready_[3], air));
   const double V = std::sqrt(100.0 * systems_[3].driver.RE);
-  for (const char* format : {"frd", "zma"}) {
-    SCOPED_TRACE(format);
-    const fs::path out = dir_.Path() / (std::string("d.") + format);
-    const SubcommandRun r = Export(
-        {Session(), "--systems=d", std::string("--format=") + format, "--output=" + out.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    const auto f = testing_support::ReadFrequencyFile(testing_support::ReadText(out));
-    ASSERT_EQ(f.comments.size(), 3u);
-    EXPECT_NE(f.comments[0].find("morvelin"), std::string::npos);
-    EXPECT_NE(f.comments[1].find("system D"), std::string::npos);
-    EXPECT_NE(f.comments[2].find("100 W"), std::string::npos);
-    ASSERT_EQ(f.points.size(), 65u);
-    const bool frd = std::string(format) == "frd";
-    for (size_t k = 0; k < 65; ++k) {
-      EXPECT_EQ(f.points[k][0], core::FrequencyGrid()[k]);
-      EXPECT_EQ(f.points[k][1], frd ? c.splPerVolt[k] + testing_support::DriveLevel(V)
-                                    : c.values[morvelin::kImpedanceMag][k]);
-      EXPECT_EQ(f.points[k][2],
-                frd ? c.values[morvelin::kTotalPhase][k] : c.values[morvelin::kImpedancePhase][k]);
-    }
-  }
+  testing_support::ExpectFrdAndZmaLines(
+      Export, {Session(), "--systems=d"}, dir_.Path(), {"morvelin", "system D", "100 W"},
+      [&](bool frd, size_t k) {
+        return frd ? std::array{c.splPerVolt[k] + testing_support::DriveLevel(V),
+                                c.values[morvelin::kTotalPhase][k]}
+                   : std::array{c.values[morvelin::kImpedanceMag][k],
+                                c.values[morvelin::kImpedancePhase][k]};
+      });
 }
 
 // An empty uniform line open at its far end is a pipe of wave number

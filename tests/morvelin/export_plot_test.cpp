@@ -17,13 +17,7 @@ TEST(MorvelinExportPlot, PngIsTheSavedPlotOfTheSameGraph) {
   b.Flare = 3.0;
   b.CouplingVolume = 0.01;
   b.eq.EqOrder = 2;
-  struct Case {
-    const char* name;
-    std::string keys;  // from the main menu to the graph
-    std::vector<std::string> args;
-    platform::AdapterKind adapter;
-  };
-  const Case cases[] = {
+  const std::vector<testing_support::SavedPlotCase> cases = {
       {"SPL of A", "poa\rS", {"--graph=s"}, platform::AdapterKind::VGA},
       {"magnitude of all four",
        "pl\rM",
@@ -43,33 +37,18 @@ TEST(MorvelinExportPlot, PngIsTheSavedPlotOfTheSameGraph) {
        {"--graph=A", "--adapter=herc"},
        platform::AdapterKind::Hercules},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    testing_support::WriteSlots(
-        dir.Path() / "morvelin.ses", {morvelin::kDefaultSystem, b}, morvelin::kDefaultSystem,
-        [](const morvelin::SystemSlot& s) { return morvelin::EncodeSlot(s); });
-    platform::MachineConfig config;
-    config.adapter = c.adapter;
-    config.savePlotsDir = (dir.Path() / "saved").string();
-    Session run(dir.Path(), config);
-    run.Type(c.keys);
-    EXPECT_FALSE(run.Go());
-    std::vector<fs::path> saved;
-    if (fs::exists(dir.Path() / "saved"))
-      for (const auto& e : fs::directory_iterator(dir.Path() / "saved")) saved.push_back(e.path());
-    ASSERT_EQ(saved.size(), 1u);
-
-    const fs::path png = dir.Path() / "plot.png";
-    std::vector<std::string> args = c.args;
-    args.push_back("--session=" + (dir.Path() / "morvelin.ses").string());
-    args.push_back("--png=" + png.string());
-    const testing_support::SubcommandRun r =
-        testing_support::RunBoxSubcommand(morvelin::ExportDefinition(), "plot", args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(ReadBytes(png), ReadBytes(saved[0]));
-  }
+  testing_support::ExpectPlotsAreTheSavedOnes(
+      cases, morvelin::kSessionFileName,
+      [&b](const testing_support::SavedPlotCase& c, const platform::MachineConfig& config,
+           const fs::path& dir) {
+        testing_support::WriteSlots(
+            dir / "morvelin.ses", {morvelin::kDefaultSystem, b}, morvelin::kDefaultSystem,
+            [](const morvelin::SystemSlot& s) { return morvelin::EncodeSlot(s); });
+        Session run(dir, config);
+        run.Type(c.keys);
+        EXPECT_FALSE(run.Go());
+      },
+      testing_support::RunnerOf(morvelin::ExportDefinition(), "plot"));
 }
 
 }  // namespace

@@ -20,25 +20,18 @@ using platform::keys::Left;
 using platform::keys::Right;
 using testing_support::TempDir;
 
-struct WrongLine {
-  std::vector<std::string> args;
-  int status;
-  std::string mention;  // the option the line names
-};
+using testing_support::WrongLine;
 
+// The line run with an output in a folder of its own (if it is refused
+// with status 2) is refused writing nothing.
 void ExpectRefused(const std::string& subcommand, const WrongLine& c,
                    const std::string& outputOption) {
   SCOPED_TRACE(subcommand + " " + Joined(c.args));
   TempDir dir;
   std::vector<std::string> args = c.args;
   if (c.status == 2) args.push_back(outputOption + (dir.Path() / "out").string());
-  const SubcommandRun r = RunPellanor(subcommand, args);
-  EXPECT_EQ(r.status, c.status);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_EQ(r.err.rfind("pellanor " + subcommand + ": ", 0), 0u) << r.err;
-  EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
-  EXPECT_TRUE(fs::is_empty(dir.Path())) << "a file was written";
+  testing_support::ExpectRefused(RunPellanor(subcommand, args), "pellanor", subcommand, c,
+                                 dir.Path());
 }
 
 // Wrong for both subcommands: the design options.

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "pellanor/export.h"
+#include "tests/support/export_run.h"
 
 namespace pellanor_test {
 
-struct SubcommandRun {
-  int status = -1;
-  std::string out, err;
-};
+using testing_support::Joined;
+using testing_support::SubcommandRun;
 
 inline SubcommandRun RunPellanor(const std::string& subcommand,
                                  const std::vector<std::string>& args) {
@@ -62,12 +61,6 @@ inline const std::vector<DesignCase>& Designs() {
        "w3tbo4x><1000\r\r"},
   };
   return kDesigns;
-}
-
-inline std::string Joined(const std::vector<std::string>& args) {
-  std::string line;
-  for (const std::string& a : args) line += a + " ";
-  return line;
 }
 
 }  // namespace pellanor_test

@@ -6,6 +6,7 @@
 
 #include "tests/pellanor/export_harness.h"
 #include "tests/pellanor/program_harness.h"
+#include "tests/support/export_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellanor_test {
@@ -15,66 +16,35 @@ namespace fs = std::filesystem;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 
-class SavingSession : public testing_support::ProgramRun<pellanor::Program> {
- public:
-  SavingSession(platform::AdapterKind adapter, const fs::path& folder)
-      : ProgramRun(Config(adapter, folder)) {}
-
- private:
-  static platform::MachineConfig Config(platform::AdapterKind adapter, const fs::path& folder) {
-    platform::MachineConfig config;
-    config.program = "pellanor";
-    config.adapter = adapter;
-    config.savePlotsDir = folder.string();
-    return config;
-  }
-};
-
 TEST(ExportPlot, PngIsTheSavedPlotOfTheSameGraph) {
-  struct Case {
-    const char* name;
-    std::string keys;  // from the main menu to the graph
-    std::vector<std::string> args;
-    platform::AdapterKind adapter;
-  };
-  const Case cases[] = {
-      {"combined magnitude of the start", "rm", {"--graph=M"}, platform::AdapterKind::VGA},
-      {"band phase of a two-way design: the zero line",
-       "o3prrS",
-       {"--graph=s", "--order=3", "--reverse"},
-       platform::AdapterKind::VGA},
-      {"band magnitude, three-way fourth order, on EGA",
-       "w3o4rB",
-       {"--graph=B", "--ways=3", "--order=4", "--adapter=ega"},
-       platform::AdapterKind::EGA},
-      {"input impedance, cscDR, on Hercules",
-       "w3o2bdri",
-       {"--graph=I", "--ways=3", "--order=2", "--topology=cscDR", "--adapter=herc"},
-       platform::AdapterKind::Hercules},
-      {"high-pass phase, Compromise, on CGA",
-       "tco4re",
-       {"--graph=E", "--type=compromise", "--order=4", "--adapter=cga"},
-       platform::AdapterKind::CGA},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    SavingSession run(c.adapter, dir.Path() / "saved");
-    run.Type(" " + c.keys);
-    EXPECT_FALSE(run.Go());
-    std::vector<fs::path> saved;
-    for (const auto& e : fs::directory_iterator(dir.Path() / "saved")) saved.push_back(e.path());
-    ASSERT_EQ(saved.size(), 1u);
-
-    const fs::path png = dir.Path() / "plot.png";
-    std::vector<std::string> args = c.args;
-    args.push_back("--png=" + png.string());
-    const SubcommandRun r = RunPellanor("plot", args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(ReadBytes(png), ReadBytes(saved[0]));
-  }
+  testing_support::ExpectPlotsAreTheSavedOnes(
+      {
+          {"combined magnitude of the start", "rm", {"--graph=M"}, platform::AdapterKind::VGA},
+          {"band phase of a two-way design: the zero line",
+           "o3prrS",
+           {"--graph=s", "--order=3", "--reverse"},
+           platform::AdapterKind::VGA},
+          {"band magnitude, three-way fourth order, on EGA",
+           "w3o4rB",
+           {"--graph=B", "--ways=3", "--order=4", "--adapter=ega"},
+           platform::AdapterKind::EGA},
+          {"input impedance, cscDR, on Hercules",
+           "w3o2bdri",
+           {"--graph=I", "--ways=3", "--order=2", "--topology=cscDR", "--adapter=herc"},
+           platform::AdapterKind::Hercules},
+          {"high-pass phase, Compromise, on CGA",
+           "tco4re",
+           {"--graph=E", "--type=compromise", "--order=4", "--adapter=cga"},
+           platform::AdapterKind::CGA},
+      },
+      "",  // the program keeps no session file
+      [](const testing_support::SavedPlotCase& c, platform::MachineConfig config, const fs::path&) {
+        config.program = "pellanor";
+        testing_support::ProgramRun<pellanor::Program> run(config);
+        run.Type(" " + c.keys);
+        EXPECT_FALSE(run.Go());
+      },
+      [](const std::vector<std::string>& args) { return RunPellanor("plot", args); });
 }
 
 // Different graphs give different pictures: the comparison above is not

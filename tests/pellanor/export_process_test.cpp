@@ -2,9 +2,7 @@
 // write what the in-process runs write, with the same exit statuses; on a
 // terminal they write their text and leave the screen as a shell has it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "tests/pellanor/export_harness.h"
@@ -20,26 +18,9 @@ using testing_support::ProgramPath;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 
-std::string Text(const fs::path& p) {
-  const std::vector<uint8_t> bytes = ReadBytes(p);
-  return {bytes.begin(), bytes.end()};
-}
-
-// Runs the executable with no terminal and no TERM: standard input from
-// /dev/null, the two outputs into files.
+// The executable with no terminal and no TERM (tests/support/export_run.h).
 SubcommandRun RunExecutable(const fs::path& dir, const std::vector<std::string>& args) {
-  std::string command =
-      "cd '" + dir.string() + "' && env -u TERM '" + ProgramPath("pellanor").string() + "'";
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += " </dev/null >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  SubcommandRun r;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = Text(dir / "out.txt");
-  r.err = Text(dir / "err.txt");
-  fs::remove(dir / "out.txt");
-  fs::remove(dir / "err.txt");
-  return r;
+  return testing_support::RunExecutable("pellanor", dir, args);
 }
 
 TEST(ExportProcess, WithoutATerminalAsInProcess) {

@@ -128,26 +128,8 @@ TEST(SelvaranExportErrors, DamagedValuesAreNullOrLeftOut) {
   EXPECT_FALSE(b["curves"].contains("front vent air speed"));
   EXPECT_EQ(b["curves"]["SPL"]["values"].size(), 65u);
 
-  for (const char* format : {"--format=frd", "--format=zma"}) {
-    SCOPED_TRACE(format);
-    const SubcommandRun r = testing_support::RunBoxSubcommand(
-        selvaran::ExportDefinition(), "export", {"--session=" + ses.string(), format});
-    EXPECT_EQ(r.status, 0);
-    const auto f = testing_support::ReadFrequencyFile(r.out);
-    EXPECT_EQ(f.comments.size(), 3u);
-    EXPECT_TRUE(f.points.empty());
-    EXPECT_NE(r.err.find("65 of 65 points left out"), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
-  }
-  // A PE of infinity sets no limit on the drive; the CSV has empty fields
-  // where a value is not a number.
-  const SubcommandRun csv = testing_support::RunBoxSubcommand(
-      selvaran::ExportDefinition(), "export",
-      {"--session=" + ses.string(), "--systems=B", "--watts=9999"});
-  EXPECT_EQ(csv.status, 0) << csv.err;
-  const auto rows = testing_support::ReadCsv(csv.out);
-  ASSERT_TRUE(rows);
-  EXPECT_EQ(rows->size(), 66u);
+  // A PE of infinity sets no limit on the drive.
+  testing_support::ExportsOfDamagedSession(selvaran::ExportDefinition(), ses);
   EXPECT_FALSE(fs::exists(dir.Path() / "selvaran.ses"));
   EXPECT_EQ(testing_support::ReadBytes(ses).size(), selvaran::kSessionSize);
 }

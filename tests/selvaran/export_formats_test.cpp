@@ -9,7 +9,6 @@
 #include <complex>
 #include <nlohmann/json.hpp>
 #include <numbers>
-#include <regex>
 
 #include "batch/args.h"
 #include "core/air.h"
@@ -32,12 +31,18 @@ using selvaran::FrontKind;
 using selvaran::RearKind;
 using selvaran::SystemSlot;
 using testing_support::CsvColumn;
+using testing_support::CsvRow;
 using testing_support::SubcommandRun;
 
 constexpr double kLossless = selvaran::kLossless;
 
 SubcommandRun Export(const std::vector<std::string>& args) {
   return testing_support::RunBoxSubcommand(selvaran::ExportDefinition(), "export", args);
+}
+
+void WriteSession(const fs::path& file, const std::vector<SystemSlot>& systems) {
+  testing_support::WriteSlots(file, systems, selvaran::DefaultSystem(),
+                              [](const SystemSlot& s) { return selvaran::EncodeSlot(s); });
 }
 
 // A slot as the program holds it after the start: the derived driver values
@@ -78,8 +83,7 @@ class SelvaranExport : public ::testing::Test {
  protected:
   void SetUp() override {
     systems_ = Systems();
-    testing_support::WriteSlots(session_, systems_, selvaran::DefaultSystem(),
-                                [](const SystemSlot& s) { return selvaran::EncodeSlot(s); });
+    WriteSession(session_, systems_);
     for (const SystemSlot& s : systems_) ready_.push_back(Ready(s));
   }
   std::string Session() const { return "--session=" + session_.string(); }
@@ -91,23 +95,15 @@ class SelvaranExport : public ::testing::Test {
 
 TEST_F(SelvaranExport, CsvColumnsAreThePlottedCurves) {
   const fs::path out = dir_.Path() / "all.csv";
-  const SubcommandRun r = Export({Session(), "--systems=dcba", "--output=" + out.string()});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "");
-  const auto rows = testing_support::ReadCsv(testing_support::ReadText(out));
-  ASSERT_TRUE(rows);
-  ASSERT_EQ(rows->size(), 66u);
-  const auto& grid = core::FrequencyGrid();
-  EXPECT_EQ(CsvColumn(*rows, "frequency (Hz)"), std::vector<double>(grid.begin(), grid.end()));
+  std::vector<CsvRow> rows;
+  ASSERT_NO_FATAL_FAILURE(testing_support::ReadGridCsv(
+      Export({Session(), "--systems=dcba", "--output=" + out.string()}), out, rows));
 
   const auto air = core::DefaultAir();
   const selvaran::PlotData all = selvaran::EvaluatePlot(15, ready_, air);
   ASSERT_EQ(all.curves.size(), 4u);
   const double V = std::sqrt(all.basis.power * all.basis.resistance);
-  platform::ScriptedBackend keys;
-  platform::Machine machine(keys, {});
-  tui::Ui ui(machine);
-  graph::Graph g(ui);
+  testing_support::HeadlessGraph headless;
 
   // The outlets each system's chambers give, as columns and as graphs.
   struct Outlet {
@@ -123,25 +119,12 @@ TEST_F(SelvaranExport, CsvColumnsAreThePlottedCurves) {
       {{"front vent air speed (%c)", 'F', &selvaran::SystemCurves::frontPerVolt}},
       {},
   };
-  const auto& header = rows->at(0);
+  const auto& header = rows.at(0);
   for (size_t i = 0; i < 4; ++i) {
     const std::string L(1, static_cast<char>('A' + i));
     SCOPED_TRACE(L);
     const selvaran::SystemCurves& c = all.curves[i];
-    struct Col {
-      std::string name;
-      const core::GridArray& values;
-    };
-    for (const Col& col :
-         {Col{"box magnitude (dB)", c.boxMag}, Col{"box phase (deg)", c.boxPhase},
-          Col{"equalizer magnitude (dB)", c.eqMag}, Col{"equalizer phase (deg)", c.eqPhase},
-          Col{"system magnitude (dB)", c.systemMag}, Col{"system phase (deg)", c.systemPhase},
-          Col{"impedance magnitude (ohm)", c.impedanceMag},
-          Col{"impedance phase (deg)", c.impedancePhase}}) {
-      SCOPED_TRACE(col.name);
-      EXPECT_EQ(CsvColumn(*rows, L + " " + col.name),
-                std::vector<double>(col.values.begin(), col.values.end()));
-    }
+    testing_support::ExpectCommonCurveColumns(rows, L, c);
     // Outlet columns only for the outlets the system has.
     EXPECT_EQ(std::count_if(header.begin(), header.end(),
                             [&](const std::string& h) {
@@ -154,7 +137,7 @@ TEST_F(SelvaranExport, CsvColumnsAreThePlottedCurves) {
     const selvaran::PlotData one =
         selvaran::EvaluatePlot(static_cast<uint8_t>(1u << i), ready_, air);
     ASSERT_EQ(std::sqrt(one.basis.power * one.basis.resistance), V);  // one driver
-    std::vector<std::tuple<char, std::string, int>> graphs{
+    std::vector<testing_support::PlottedColumn> graphs{
         {'S', "SPL (dB)", graph::kScaleSpl},
         {'D', "cone excursion (mm)", graph::kScaleExcursion},
         {'A', "impedance magnitude (ohm)", graph::kScaleImpedance},
@@ -162,18 +145,12 @@ TEST_F(SelvaranExport, CsvColumnsAreThePlottedCurves) {
     };
     for (const Outlet& o : outlets[i]) {
       graphs.emplace_back(o.key, o.column, graph::kScaleExcursion);
-      const std::vector<double> values = CsvColumn(*rows, L + " " + o.column);
+      const std::vector<double> values = CsvColumn(rows, L + " " + o.column);
       for (size_t k = 0; k < 65; ++k) EXPECT_EQ(values[k], (c.*o.values)[k] * V) << k;
     }
-    for (const auto& [key, name, scale] : graphs) {
-      SCOPED_TRACE(key);
-      const auto plan = selvaran::BuildGraph(g, one, key, V, "80.0");
-      ASSERT_TRUE(plan);
-      const std::vector<double> values = CsvColumn(*rows, L + " " + name);
-      ASSERT_EQ(values.size(), 65u);
-      for (size_t k = 0; k < 65; ++k)
-        EXPECT_EQ(g.ValueToPixelY(scale, values[k]), plan->curves[0][k]) << k;
-    }
+    testing_support::ExpectColumnsOnThePlottedRows(headless.g, rows, L, graphs, [&](char key) {
+      return selvaran::BuildGraph(headless.g, one, key, V, "80.0");
+    });
   }
 }
 
@@ -285,9 +262,7 @@ TEST_F(SelvaranExport, JsonMiscValuesAreTheScreens) {
   for (size_t system : {size_t{0}, size_t{1}}) {
     SCOPED_TRACE(system);
     TempDir dir;
-    testing_support::WriteSlots(dir.Path() / "selvaran.ses", {systems_[system]},
-                                selvaran::DefaultSystem(),
-                                [](const SystemSlot& s) { return selvaran::EncodeSlot(s); });
+    WriteSession(dir.Path() / "selvaran.ses", {systems_[system]});
     const SubcommandRun r =
         Export({"--session=" + (dir.Path() / "selvaran.ses").string(), "--format=json"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -311,12 +286,7 @@ TEST_F(SelvaranExport, JsonMiscValuesAreTheScreens) {
       const bool driver = name == "CMS" || name == "MMS" || name == "RMS" || name == "Bl" ||
                           name == "Sns" || name == "QTS";
       const std::string& text = driver ? area[0] : (front || name == "QBF") ? area[2] : area[1];
-      std::smatch m;
-      const std::regex re(label + R"(\s*=\s*(-?[0-9]+\.([0-9]+)))");
-      ASSERT_TRUE(std::regex_search(text, m, re)) << text;
-      const double shown = std::stod(m[1].str());
-      const double half = 0.5 * std::pow(10.0, -static_cast<double>(m[2].length()));
-      EXPECT_NEAR(entry["value"].get<double>(), shown, half * 1.0001);
+      testing_support::ExpectShownToItsDigits(text, label, entry["value"].get<double>());
       ++compared;
     }
     EXPECT_EQ(compared, 10);  // six driver values, two of each box
@@ -326,27 +296,23 @@ TEST_F(SelvaranExport, JsonMiscValuesAreTheScreens) {
 TEST_F(SelvaranExport, FrdAndZmaLinesAreSplAndImpedance) {
   const selvaran::SystemCurves c = selvaran::ComputeSystemCurves(ready_[0], core::DefaultAir());
   const double V = std::sqrt(80.0 * 6.0);
-  for (const char* format : {"frd", "zma"}) {
-    SCOPED_TRACE(format);
-    const fs::path out = dir_.Path() / (std::string("a.") + format);
-    const SubcommandRun r =
-        Export({Session(), std::string("--format=") + format, "--output=" + out.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    const auto f = testing_support::ReadFrequencyFile(testing_support::ReadText(out));
-    ASSERT_EQ(f.comments.size(), 3u);
-    EXPECT_NE(f.comments[0].find("selvaran"), std::string::npos);
-    EXPECT_NE(f.comments[1].find("system A"), std::string::npos);
-    EXPECT_NE(f.comments[2].find("80 W"), std::string::npos);
-    ASSERT_EQ(f.points.size(), 65u);
-    for (size_t k = 0; k < 65; ++k) {
-      EXPECT_EQ(f.points[k][0], core::FrequencyGrid()[k]);
-      const bool frd = std::string(format) == "frd";
-      EXPECT_EQ(f.points[k][1],
-                frd ? c.splPerVolt[k] + testing_support::DriveLevel(V) : c.impedanceMag[k]);
-      EXPECT_EQ(f.points[k][2], frd ? c.systemPhase[k] : c.impedancePhase[k]);
-    }
-  }
+  testing_support::ExpectFrdAndZmaLines(
+      Export, {Session()}, dir_.Path(), {"selvaran", "system A", "80 W"}, [&](bool frd, size_t k) {
+        return frd ? std::array{c.splPerVolt[k] + testing_support::DriveLevel(V), c.systemPhase[k]}
+                   : std::array{c.impedanceMag[k], c.impedancePhase[k]};
+      });
+}
+
+// A driver's moving parts from its small-signal parameters in air of density
+// `rho` and sound speed `c`, as the closed forms below take them.
+struct Mechanics {
+  double Sd, CMS, MMS, RMS, Bl;
+};
+Mechanics MechanicsOf(const core::DriverData& d, double rho, double c) {
+  const double Sd = d.SD / 10000.0, wS = 2.0 * std::numbers::pi * d.fS;
+  const double CMS = d.VAS / 1000.0 / (rho * c * c * Sd * Sd);
+  const double MMS = 1.0 / (wS * wS * CMS);
+  return {Sd, CMS, MMS, wS * MMS / d.QMS, std::sqrt(wS * MMS * d.RE / d.QES)};
 }
 
 // A lossless fourth-order band-pass (closed rear, lumped vent in front) at
@@ -360,10 +326,7 @@ TEST_F(SelvaranExport, BandPassAtTheFrontTuningAgainstItsClosedForm) {
   const auto air = core::DefaultAir();
   const double rho = air.AirDensity, c = air.SoundSpeed;
   const core::DriverData& d = s.driver;
-  const double Sd = d.SD / 10000.0, wS = 2.0 * std::numbers::pi * d.fS;
-  const double CMS = d.VAS / 1000.0 / (rho * c * c * Sd * Sd);
-  const double MMS = 1.0 / (wS * wS * CMS);
-  const double Bl = std::sqrt(wS * MMS * d.RE / d.QES);
+  const auto [Sd, CMS, MMS, RMS, Bl] = MechanicsOf(d, rho, c);
   // The Helmholtz resonance of the chamber with its vent and end corrections.
   const double area = std::numbers::pi / 4.0 * s.VDF * s.VDF;
   const double w0 = c * std::sqrt(area / (s.VBF * (s.VLF + 0.7315 * s.VDF)));
@@ -403,11 +366,7 @@ TEST_F(SelvaranExport, LosslessBandPassOverTheBandAgainstItsCircuit) {
   const auto air = core::DefaultAir();
   const double rho = air.AirDensity, c = air.SoundSpeed;
   const core::DriverData& d = s.driver;
-  const double Sd = d.SD / 10000.0, wS = 2.0 * std::numbers::pi * d.fS;
-  const double CMS = d.VAS / 1000.0 / (rho * c * c * Sd * Sd);
-  const double MMS = 1.0 / (wS * wS * CMS);
-  const double RMS = wS * MMS / d.QMS;
-  const double Bl = std::sqrt(wS * MMS * d.RE / d.QES);
+  const auto [Sd, CMS, MMS, RMS, Bl] = MechanicsOf(d, rho, c);
   const double CAB = s.VB / 1000.0 / (rho * c * c), CAF = s.VBF / (rho * c * c);
   const double SVF = std::numbers::pi / 4.0 * s.VDF * s.VDF;
   const double MAF = rho * (s.VLF + 0.7315 * s.VDF) / SVF;

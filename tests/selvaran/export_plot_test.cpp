@@ -16,13 +16,7 @@ TEST(SelvaranExportPlot, PngIsTheSavedPlotOfTheSameGraph) {
   b.RearType = static_cast<uint8_t>(selvaran::RearKind::Vented);
   b.FrontType = static_cast<uint8_t>(selvaran::FrontKind::Pr);
   b.Connection = 1;
-  struct Case {
-    const char* name;
-    std::string keys;  // from the main menu to the graph
-    std::vector<std::string> args;
-    platform::AdapterKind adapter;
-  };
-  const Case cases[] = {
+  const std::vector<testing_support::SavedPlotCase> cases = {
       {"SPL of A", "poa\rS", {"--graph=s"}, platform::AdapterKind::VGA},
       {"magnitude of all four",
        "pl\rM",
@@ -41,33 +35,18 @@ TEST(SelvaranExportPlot, PngIsTheSavedPlotOfTheSameGraph) {
        {"--graph=A", "--adapter=herc"},
        platform::AdapterKind::Hercules},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    testing_support::WriteSlots(dir.Path() / "selvaran.ses", {selvaran::DefaultSystem(), b},
-                                selvaran::DefaultSystem(),
-                                [](const selvaran::SystemSlot& s) { return EncodeSlot(s); });
-    platform::MachineConfig config;
-    config.adapter = c.adapter;
-    config.savePlotsDir = (dir.Path() / "saved").string();
-    Session run(dir.Path(), config);
-    run.Type(c.keys);
-    EXPECT_FALSE(run.Go());
-    std::vector<fs::path> saved;
-    if (fs::exists(dir.Path() / "saved"))
-      for (const auto& e : fs::directory_iterator(dir.Path() / "saved")) saved.push_back(e.path());
-    ASSERT_EQ(saved.size(), 1u);
-
-    const fs::path png = dir.Path() / "plot.png";
-    std::vector<std::string> args = c.args;
-    args.push_back("--session=" + (dir.Path() / "selvaran.ses").string());
-    args.push_back("--png=" + png.string());
-    const testing_support::SubcommandRun r =
-        testing_support::RunBoxSubcommand(selvaran::ExportDefinition(), "plot", args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(ReadBytes(png), ReadBytes(saved[0]));
-  }
+  testing_support::ExpectPlotsAreTheSavedOnes(
+      cases, "selvaran.ses",
+      [&b](const testing_support::SavedPlotCase& c, const platform::MachineConfig& config,
+           const fs::path& dir) {
+        testing_support::WriteSlots(dir / "selvaran.ses", {selvaran::DefaultSystem(), b},
+                                    selvaran::DefaultSystem(),
+                                    [](const selvaran::SystemSlot& s) { return EncodeSlot(s); });
+        Session run(dir, config);
+        run.Type(c.keys);
+        EXPECT_FALSE(run.Go());
+      },
+      testing_support::RunnerOf(selvaran::ExportDefinition(), "plot"));
 }
 
 }  // namespace

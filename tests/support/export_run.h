@@ -1,6 +1,9 @@
 // A box program's `export` and `plot` run in-process, and readers for what
 // they write: a CSV column by its header, the lines of an FRD or ZMA file;
-// the wrong command lines every box program refuses, run as a table.
+// the wrong command lines every box program refuses, run as a table; and the
+// checks the programs' export tests share: the CSV's curve columns and the
+// pixel rows the plot draws of them, the FRD and ZMA lines, the values a
+// screen shows, the PNG of `plot` against the one the running program saves.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,16 +13,27 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/output.h"
+#include "box/common_curves.h"
 #include "box/export.h"
+#include "box/plot.h"
+#include "core/grid.h"
+#include "graph/graph.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
 #include "tests/support/csv.h"
 #include "tests/support/paths.h"
 #include "tests/support/temp_dir.h"
+#include "tui/ui.h"
 
 namespace testing_support {
 
@@ -41,6 +55,23 @@ inline SubcommandRun RunBoxSubcommand(const box::BoxProgramDef& def, std::string
   r.out = out.str();
   r.err = err.str();
   return r;
+}
+
+// A subcommand's run with its options: in-process, as the program's main
+// runs it.
+using SubcommandRunner = std::function<SubcommandRun(const std::vector<std::string>&)>;
+
+// `PROGRAM SUBCOMMAND ARGS...` of the box program `def` as a runner.
+inline SubcommandRunner RunnerOf(box::BoxProgramDef def, std::string_view subcommand) {
+  return [def = std::move(def), sub = std::string(subcommand)](
+             const std::vector<std::string>& args) { return RunBoxSubcommand(def, sub, args); };
+}
+
+// A command line's words each followed by a space, to name it in a trace.
+inline std::string Joined(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& a : args) line += a + " ";
+  return line;
 }
 
 // 20·log10(V), the level a drive of V volts adds to the SPL per volt,
@@ -122,6 +153,209 @@ inline FrequencyFile ReadFrequencyFile(const std::string& text) {
   return f;
 }
 
+// The CSV `export` wrote to `out`, with status 0 and nothing on stdout:
+// the header and the 65 points of the grid, whose frequencies the first
+// column holds. Use it under ASSERT_NO_FATAL_FAILURE.
+inline void ReadGridCsv(const SubcommandRun& r, const std::filesystem::path& out,
+                        std::vector<CsvRow>& rows) {
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const auto read = ReadCsv(ReadText(out));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 66u);
+  const auto& grid = core::FrequencyGrid();
+  EXPECT_EQ(CsvColumn(*read, "frequency (Hz)"), std::vector<double>(grid.begin(), grid.end()));
+  rows = *read;
+}
+
+// A system's CSV column ("S NAME") and the curve it must hold.
+struct CurveColumn {
+  std::string name;
+  const core::GridArray& values;
+};
+inline void ExpectCurveColumns(const std::vector<CsvRow>& rows, const std::string& system,
+                               std::initializer_list<CurveColumn> columns) {
+  for (const CurveColumn& col : columns) {
+    SCOPED_TRACE(col.name);
+    EXPECT_EQ(CsvColumn(rows, system + " " + col.name),
+              std::vector<double>(col.values.begin(), col.values.end()));
+  }
+}
+
+// The eight columns of the curves every box program has, value for value.
+inline void ExpectCommonCurveColumns(const std::vector<CsvRow>& rows, const std::string& system,
+                                     const box::CommonCurves& c) {
+  ExpectCurveColumns(rows, system,
+                     {{"box magnitude (dB)", c.boxMag},
+                      {"box phase (deg)", c.boxPhase},
+                      {"equalizer magnitude (dB)", c.eqMag},
+                      {"equalizer phase (deg)", c.eqPhase},
+                      {"system magnitude (dB)", c.systemMag},
+                      {"system phase (deg)", c.systemPhase},
+                      {"impedance magnitude (ohm)", c.impedanceMag},
+                      {"impedance phase (deg)", c.impedancePhase}});
+}
+
+// A graph on a headless machine of its own, to plan graphs as the running
+// program plans them.
+struct HeadlessGraph {
+  platform::ScriptedBackend keys;
+  platform::Machine machine{keys, {}};
+  tui::Ui ui{machine};
+  graph::Graph g{ui};
+};
+
+// A graph's PICK key, the CSV column its first curve is drawn from and the
+// scale it is drawn on.
+struct PlottedColumn {
+  char key;
+  std::string column;
+  int scale;
+};
+
+// The graph of each key that `plan` makes of system `system` alone has its
+// first curve on the pixel rows of the 65 values of the system's column.
+inline void ExpectColumnsOnThePlottedRows(
+    const graph::Graph& g, const std::vector<CsvRow>& rows, const std::string& system,
+    const std::vector<PlottedColumn>& graphs,
+    const std::function<std::optional<box::GraphPlan>(char key)>& plan) {
+  for (const PlottedColumn& graph : graphs) {
+    SCOPED_TRACE(graph.key);
+    const std::optional<box::GraphPlan> p = plan(graph.key);
+    ASSERT_TRUE(p);
+    const std::vector<double> values = CsvColumn(rows, system + " " + graph.column);
+    ASSERT_EQ(values.size(), 65u);
+    for (size_t k = 0; k < 65; ++k)
+      EXPECT_EQ(g.ValueToPixelY(graph.scale, values[k]), p->curves[0][k]) << k;
+  }
+}
+
+// `exportRun` with `args`, --format=frd and then zma, and an --output in
+// `dir`: status 0, nothing on stderr, three comment lines holding the
+// texts of `comments` (the program, "system S", the power), and 65 lines at
+// the grid's rising frequencies whose other two numbers are `expected(frd,
+// k)`: the SPL's level and phase, or the impedance's magnitude and phase.
+inline void ExpectFrdAndZmaLines(
+    const SubcommandRunner& exportRun, const std::vector<std::string>& args,
+    const std::filesystem::path& dir, const std::array<std::string, 3>& comments,
+    const std::function<std::array<double, 2>(bool frd, size_t k)>& expected) {
+  for (const std::string format : {"frd", "zma"}) {
+    SCOPED_TRACE(format);
+    const std::filesystem::path out = dir / ("exported." + format);
+    std::vector<std::string> line = args;
+    line.push_back("--format=" + format);
+    line.push_back("--output=" + out.string());
+    const SubcommandRun r = exportRun(line);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const FrequencyFile f = ReadFrequencyFile(ReadText(out));
+    ASSERT_EQ(f.comments.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_NE(f.comments[i].find(comments[i]), std::string::npos) << f.comments[i];
+    ASSERT_EQ(f.points.size(), 65u);
+    const bool frd = format == "frd";
+    for (size_t k = 0; k < 65; ++k) {
+      EXPECT_EQ(f.points[k][0], core::FrequencyGrid()[k]);
+      if (k > 0) {
+        EXPECT_GT(f.points[k][0], f.points[k - 1][0]);
+      }
+      const std::array<double, 2> e = expected(frd, k);
+      EXPECT_EQ(f.points[k][1], e[0]) << k;
+      EXPECT_EQ(f.points[k][2], e[1]) << k;
+    }
+  }
+}
+
+// `screen` shows "LABEL = NUMBER", and the number is `value` to its digits
+// (within half of its last digit).
+inline void ExpectShownToItsDigits(const std::string& screen, const std::string& label,
+                                   double value) {
+  std::smatch m;
+  const std::regex re(label + R"(\s*=\s*(-?[0-9]+\.([0-9]+)))");
+  ASSERT_TRUE(std::regex_search(screen, m, re)) << screen;
+  const double shown = std::stod(m[1].str());
+  const double half = 0.5 * std::pow(10.0, -static_cast<double>(m[2].length()));
+  EXPECT_NEAR(value, shown, half * 1.0001);
+}
+
+// The exports of the session file `ses`, whose system A has no curve that is
+// a number and whose B has an infinite PE: A's FRD and ZMA hold their three
+// comment lines and no point, with status 0 and one line on stderr saying
+// all 65 points are left out; B at 9999 W (no limit) is a CSV of the header
+// and 65 points, which this returns (nothing when it is not a CSV).
+inline std::vector<CsvRow> ExportsOfDamagedSession(const box::BoxProgramDef& def,
+                                                   const std::filesystem::path& ses) {
+  for (const char* format : {"--format=frd", "--format=zma"}) {
+    SCOPED_TRACE(format);
+    const SubcommandRun r = RunBoxSubcommand(def, "export", {"--session=" + ses.string(), format});
+    EXPECT_EQ(r.status, 0);
+    const FrequencyFile f = ReadFrequencyFile(r.out);
+    EXPECT_EQ(f.comments.size(), 3u);
+    EXPECT_TRUE(f.points.empty());
+    EXPECT_NE(r.err.find("65 of 65 points left out"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  }
+  const SubcommandRun csv =
+      RunBoxSubcommand(def, "export", {"--session=" + ses.string(), "--systems=B", "--watts=9999"});
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  const auto rows = ReadCsv(csv.out);
+  EXPECT_TRUE(rows);
+  if (!rows) return {};
+  EXPECT_EQ(rows->size(), 66u);
+  return *rows;
+}
+
+// A graph drawn twice: by keys in the running program, which saves it as a
+// PNG (--save-plots), and by `plot` with options of the same meaning.
+struct SavedPlotCase {
+  const char* name;
+  std::string keys;               // from the main menu to the graph
+  std::vector<std::string> args;  // `plot`'s options but --session and --png
+  platform::AdapterKind adapter;
+};
+
+// The files in `folder`; none where there is no folder.
+inline std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  if (std::filesystem::exists(folder))
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
+  return files;
+}
+
+// Each case in a folder of its own: `draw(c, config, folder)` runs the
+// program there with `config` (the case's adapter, plots saved in the
+// folder's "saved") to the case's graph, where it saves one file; then
+// `plot` with the case's options, the session file `sessionName` in the
+// folder (none if empty) and a --png there ends with status 0, nothing on
+// stdout or stderr, and writes that file byte for byte.
+inline void ExpectPlotsAreTheSavedOnes(
+    const std::vector<SavedPlotCase>& cases, std::string_view sessionName,
+    const std::function<void(const SavedPlotCase& c, const platform::MachineConfig& config,
+                             const std::filesystem::path& folder)>& draw,
+    const SubcommandRunner& plot) {
+  for (const SavedPlotCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    platform::MachineConfig config;
+    config.adapter = c.adapter;
+    config.savePlotsDir = (dir.Path() / "saved").string();
+    draw(c, config, dir.Path());
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::vector<std::filesystem::path> saved = FilesIn(dir.Path() / "saved");
+    ASSERT_EQ(saved.size(), 1u);
+
+    const std::filesystem::path png = dir.Path() / "plot.png";
+    std::vector<std::string> args = c.args;
+    if (!sessionName.empty()) args.push_back("--session=" + (dir.Path() / sessionName).string());
+    args.push_back("--png=" + png.string());
+    const SubcommandRun r = plot(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadBytes(png), ReadBytes(saved[0]));
+  }
+}
+
 // A command line the subcommand refuses: its exit status and the text the
 // one line on stderr must name.
 struct WrongLine {
@@ -129,6 +363,21 @@ struct WrongLine {
   int status;
   std::string mention;
 };
+
+// What refusing `c` gives: its status, nothing on stdout, one line on stderr
+// beginning with "PROGRAM SUB: " and naming the option, and nothing written
+// in `dir`.
+inline void ExpectRefused(const SubcommandRun& r, std::string_view program,
+                          std::string_view subcommand, const WrongLine& c,
+                          const std::filesystem::path& dir) {
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  const std::string prefix = std::string(program) + " " + std::string(subcommand) + ": ";
+  EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+  EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << "a file was written";
+}
 
 // The wrong `export` lines of every box program; `pe` is system A's PE, the
 // most --watts may be (a whole number of watts).
@@ -180,9 +429,7 @@ inline std::vector<WrongLine> WrongPlotLines(char missingKey) {
 inline void ExpectRefusedWritingNothing(const box::BoxProgramDef& def, std::string_view subcommand,
                                         const std::vector<WrongLine>& lines) {
   for (const WrongLine& c : lines) {
-    std::string line;
-    for (const auto& a : c.args) line += a + " ";
-    SCOPED_TRACE(std::string(subcommand) + " " + line);
+    SCOPED_TRACE(std::string(subcommand) + " " + Joined(c.args));
     TempDir dir;
     // A relative file name of --png or --output, put in the folder.
     const auto inFolder = [&dir](const std::string& a) {
@@ -196,14 +443,7 @@ inline void ExpectRefusedWritingNothing(const box::BoxProgramDef& def, std::stri
     args.push_back("--session=" + (dir.Path() / "none.ses").string());
     if (subcommand == "export" && c.status == 2)
       args.push_back("--output=" + (dir.Path() / "out.csv").string());
-    const SubcommandRun r = RunBoxSubcommand(def, subcommand, args);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    const std::string prefix = std::string(def.program) + " " + std::string(subcommand) + ": ";
-    EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << "a file was written";
+    ExpectRefused(RunBoxSubcommand(def, subcommand, args), def.program, subcommand, c, dir.Path());
   }
 }
 
@@ -261,9 +501,7 @@ inline void ExpectExecutableAsInProcess(const box::BoxProgramDef& def,
                                         const std::vector<std::vector<std::string>>& lines) {
   ASSERT_TRUE(std::filesystem::exists(ProgramPath(def.program)));
   for (const auto& line : lines) {
-    std::string text;
-    for (const auto& a : line) text += a + " ";
-    SCOPED_TRACE(text);
+    SCOPED_TRACE(Joined(line));
     TempDir dir;
     const SubcommandRun real = RunExecutable(def.program, dir.Path(), line);
     const std::vector<std::string> options(line.begin() + 1, line.end());

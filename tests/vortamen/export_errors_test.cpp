@@ -8,7 +8,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "batch/output.h"
 #include "tests/support/export_run.h"
 #include "tests/vortamen/export_harness.h"
 
@@ -26,25 +25,11 @@ TEST(ExportErrors, WrongCommandLinesWriteNothing) {
 }
 
 // A write that fails leaves the file that was there untouched: the result is
-// written beside it first (here that place is taken by a folder).
+// written beside it first (here that place is taken by a folder); one that
+// succeeds replaces it.
 TEST(ExportErrors, FailedWriteKeepsTheOldFile) {
-  TempDir dir;
-  const fs::path out = dir.Path() / "kept.csv";
-  testing_support::WriteBytes(out, {'o', 'l', 'd'});
-  fs::create_directory(batch::BesidePath(out.string()));
-  const ExportRun r =
-      Export({"--session=" + (dir.Path() / "v.ses").string(), "--output=" + out.string()});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_NE(r.err.find(out.string()), std::string::npos);
-  EXPECT_EQ(testing_support::ReadBytes(out), (std::vector<uint8_t>{'o', 'l', 'd'}));
-  // And one that succeeds replaces it.
-  fs::remove(batch::BesidePath(out.string()));
-  EXPECT_EQ(
-      Export({"--session=" + (dir.Path() / "v.ses").string(), "--output=" + out.string()}).status,
-      0);
-  EXPECT_GT(fs::file_size(out), 1000u);
-  EXPECT_FALSE(fs::exists(dir.Path() / "v.ses"));
+  testing_support::ExpectFailedWriteKeepsTheOldFile(vortamen::ExportDefinition(), "export", {},
+                                                    "--output=");
 }
 
 TEST(ExportErrors, MissingSessionFileIsTheDefaultsAndStaysMissing) {
@@ -80,14 +65,10 @@ TEST(ExportErrors, DamagedValuesAreNullOrLeftOut) {
   EXPECT_TRUE(j["systems"][1]["derived"].contains("fC"));
 
   const ExportRun frd = Export({"--session=" + ses.string(), "--format=frd"});
-  EXPECT_EQ(frd.status, 0);
   EXPECT_EQ(frd.out.find('\n', frd.out.rfind("* ")), frd.out.size() - 1)
       << "only comment lines: " << frd.out;
-  EXPECT_NE(frd.err.find("65 of 65 points left out"), std::string::npos) << frd.err;
-  EXPECT_EQ(std::count(frd.err.begin(), frd.err.end(), '\n'), 1);
-
-  const ExportRun csv = Export({"--session=" + ses.string(), "--systems=B", "--watts=9999"});
-  EXPECT_EQ(csv.status, 0) << csv.err;  // a PE of infinity sets no limit
+  // A PE of infinity sets no limit on the drive.
+  testing_support::ExportsOfDamagedSession(vortamen::ExportDefinition(), ses);
   EXPECT_FALSE(fs::exists(dir.Path() / "vortamen.ses"));
 }
 

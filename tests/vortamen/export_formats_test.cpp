@@ -10,7 +10,6 @@
 #include <locale>
 #include <nlohmann/json.hpp>
 #include <numbers>
-#include <regex>
 #include <sstream>
 
 #include "core/air.h"
@@ -29,9 +28,9 @@ using nlohmann::json;
 using vortamen::BoxKind;
 
 using testing_support::CsvColumn;
+using testing_support::CsvRow;
 using testing_support::FrequencyFile;
 using testing_support::ReadFrequencyFile;
-using testing_support::ReadText;
 
 class ExportFormats : public ::testing::Test {
  protected:
@@ -51,61 +50,35 @@ class ExportFormats : public ::testing::Test {
 
 TEST_F(ExportFormats, CsvColumnsAreThePlottedCurvesAtTheGridPoints) {
   const fs::path out = dir_.Path() / "all.csv";
-  const ExportRun r = Export({Session(), "--systems=cab", "--output=" + out.string()});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "");
-  const auto rows = testing_support::ReadCsv(ReadText(out));
-  ASSERT_TRUE(rows);
-  ASSERT_EQ(rows->size(), 66u);
+  std::vector<CsvRow> rows;
+  ASSERT_NO_FATAL_FAILURE(testing_support::ReadGridCsv(
+      Export({Session(), "--systems=cab", "--output=" + out.string()}), out, rows));
 
   // The plot's own evaluation of A to C, and its graphs at the offered power.
   const auto air = core::DefaultAir();
   const vortamen::PlotData data = vortamen::EvaluatePlot(7, systems_, air);
   ASSERT_EQ(data.systems.size(), 3u);
   const double V = std::sqrt(data.defaultPower * data.resistance);
-  const auto& grid = core::FrequencyGrid();
-  EXPECT_EQ(CsvColumn(*rows, "frequency (Hz)"), std::vector<double>(grid.begin(), grid.end()));
 
-  platform::ScriptedBackend keys;
-  platform::Machine machine(keys, {});
-  tui::Ui ui(machine);
-  graph::Graph g(ui);
+  testing_support::HeadlessGraph headless;
   for (size_t i = 0; i < 3; ++i) {
     const std::string L(1, static_cast<char>('A' + i));
     SCOPED_TRACE(L);
-    const auto& c = data.curves[i];
-    struct Col {
-      std::string name;
-      const core::GridArray& values;
-    };
-    for (const Col& col : {Col{"box magnitude (dB)", c.boxMag}, Col{"box phase (deg)", c.boxPhase},
-                           Col{"system magnitude (dB)", c.systemMag},
-                           Col{"impedance magnitude (ohm)", c.impedanceMag},
-                           Col{"impedance phase (deg)", c.impedancePhase}}) {
-      SCOPED_TRACE(col.name);
-      EXPECT_EQ(CsvColumn(*rows, L + " " + col.name),
-                std::vector<double>(col.values.begin(), col.values.end()));
-    }
+    testing_support::ExpectCommonCurveColumns(rows, L, data.curves[i]);
     // The one-system graphs of the SPL and the excursion: the exported
     // values fall on the plotted pixel rows.
     vortamen::PlotData one = vortamen::EvaluatePlot(static_cast<uint8_t>(1u << i), systems_, air);
     const double Vone = std::sqrt(one.defaultPower * one.resistance);
     ASSERT_EQ(Vone, V);  // same driver: the same drive
-    for (auto [key, name, scale] :
-         {std::tuple{'S', "SPL (dB)", graph::kScaleSpl},
-          std::tuple{'D', "cone excursion (mm)", graph::kScaleExcursion},
-          std::tuple{'A', "impedance magnitude (ohm)", graph::kScaleImpedance}}) {
-      SCOPED_TRACE(key);
-      const auto plan = vortamen::BuildGraph(g, one, key, V, "80.0");
-      ASSERT_TRUE(plan);
-      const std::vector<double> values = CsvColumn(*rows, L + " " + name);
-      ASSERT_EQ(values.size(), 65u);
-      for (size_t k = 0; k < 65; ++k)
-        EXPECT_EQ(g.ValueToPixelY(scale, values[k]), plan->curves[0][k]) << k;
-    }
+    testing_support::ExpectColumnsOnThePlottedRows(
+        headless.g, rows, L,
+        {{'S', "SPL (dB)", graph::kScaleSpl},
+         {'D', "cone excursion (mm)", graph::kScaleExcursion},
+         {'A', "impedance magnitude (ohm)", graph::kScaleImpedance}},
+        [&](char key) { return vortamen::BuildGraph(headless.g, one, key, V, "80.0"); });
   }
   // The vent and PR curves only where the box has them.
-  const auto& header = rows->at(0);
+  const auto& header = rows.at(0);
   EXPECT_EQ(std::count(header.begin(), header.end(), "B vent air speed (%c)"), 1);
   EXPECT_EQ(std::count(header.begin(), header.end(), "C PR excursion (mm)"), 1);
   EXPECT_EQ(std::count_if(header.begin(), header.end(),
@@ -113,7 +86,7 @@ TEST_F(ExportFormats, CsvColumnsAreThePlottedCurvesAtTheGridPoints) {
                             return h.rfind("A vent", 0) == 0 || h.rfind("A PR", 0) == 0;
                           }),
             0);
-  const std::vector<double> vent = CsvColumn(*rows, "B vent air speed (%c)");
+  const std::vector<double> vent = CsvColumn(rows, "B vent air speed (%c)");
   for (size_t k = 0; k < 65; ++k) EXPECT_EQ(vent[k], data.curves[1].ventOrPRPerVolt[k] * V);
 }
 
@@ -164,12 +137,7 @@ TEST_F(ExportFormats, JsonMiscValuesAreTheScreens) {
   ASSERT_TRUE(run.Go());
   for (const char* name : {"fC", "f3B", "f3S", "CMS", "MMS", "RMS", "Bl", "Sns", "QTS"}) {
     SCOPED_TRACE(name);
-    std::smatch m;
-    const std::regex re(std::string(name) + R"(\s*=\s*(-?[0-9]+\.([0-9]+)))");
-    ASSERT_TRUE(std::regex_search(misc, m, re)) << misc;
-    const double shown = std::stod(m[1].str());
-    const double half = 0.5 * std::pow(10.0, -static_cast<double>(m[2].length()));
-    EXPECT_NEAR(derived[name]["value"].get<double>(), shown, half * 1.0001);
+    testing_support::ExpectShownToItsDigits(misc, name, derived[name]["value"].get<double>());
   }
   EXPECT_NE(misc.find("QBS = "), std::string::npos);
 }
@@ -179,33 +147,12 @@ TEST_F(ExportFormats, FrdAndZmaLinesAreSplAndImpedance) {
   const auto curves = vortamen::EvaluateSystem(systems_[1], air);
   const double V = std::sqrt(80.0 * systems_[1].driver.RE);
   ASSERT_EQ(systems_[1].driver.PE, 80.0);
-  for (const char* format : {"frd", "zma"}) {
-    SCOPED_TRACE(format);
-    const fs::path out = dir_.Path() / (std::string("b.") + format);
-    const ExportRun r = Export(
-        {Session(), "--systems=B", std::string("--format=") + format, "--output=" + out.string()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    const FrequencyFile f = ReadFrequencyFile(ReadText(out));
-    ASSERT_EQ(f.comments.size(), 3u);
-    EXPECT_NE(f.comments[0].find("vortamen"), std::string::npos);
-    EXPECT_NE(f.comments[1].find("system B"), std::string::npos);
-    EXPECT_NE(f.comments[2].find("80 W"), std::string::npos);
-    ASSERT_EQ(f.points.size(), 65u);
-    for (size_t k = 0; k < 65; ++k) {
-      EXPECT_EQ(f.points[k][0], core::FrequencyGrid()[k]);
-      if (k > 0) {
-        EXPECT_GT(f.points[k][0], f.points[k - 1][0]);
-      }
-      if (std::string(format) == "frd") {
-        EXPECT_EQ(f.points[k][1], curves.splPerVolt[k] + 20.0 * std::log10(V));
-        EXPECT_EQ(f.points[k][2], curves.systemPhase[k]);
-      } else {
-        EXPECT_EQ(f.points[k][1], curves.impedanceMag[k]);
-        EXPECT_EQ(f.points[k][2], curves.impedancePhase[k]);
-      }
-    }
-  }
+  testing_support::ExpectFrdAndZmaLines(
+      Export, {Session(), "--systems=B"}, dir_.Path(), {"vortamen", "system B", "80 W"},
+      [&](bool frd, size_t k) {
+        return frd ? std::array{curves.splPerVolt[k] + 20.0 * std::log10(V), curves.systemPhase[k]}
+                   : std::array{curves.impedanceMag[k], curves.impedancePhase[k]};
+      });
 }
 
 // The decimal point stays '.' under a locale that writes ',' (the C++

@@ -7,28 +7,17 @@
 #include <vector>
 
 #include "box/export.h"
+#include "tests/support/export_run.h"
 #include "tests/support/temp_dir.h"
 #include "vortamen/export.h"
 #include "vortamen/system.h"
 
 namespace vortamen_test {
 
-struct ExportRun {
-  int status = -1;
-  std::string out, err;
-};
+using ExportRun = testing_support::SubcommandRun;
 
 inline ExportRun Export(const std::vector<std::string>& args) {
-  std::vector<const char*> argv{"vortamen", "export"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  ExportRun r;
-  r.status = box::RunSubcommand(vortamen::ExportDefinition(), static_cast<int>(argv.size()),
-                                argv.data(), out, err)
-                 .value_or(-1);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return testing_support::RunBoxSubcommand(vortamen::ExportDefinition(), "export", args);
 }
 
 // A session file holding `systems` in A, B, ... (the rest default).
