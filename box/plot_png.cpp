@@ -9,10 +9,7 @@
 #include "box/export.h"
 #include "box/slots.h"
 #include "box/watts.h"
-#include "platform/adapter.h"
-#include "platform/headless.h"
-#include "platform/machine.h"
-#include "platform/png.h"
+#include "graph/headless_plot.h"
 #include "tui/box_session.h"
 #include "tui/data_window.h"
 
@@ -73,20 +70,14 @@ int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> argv, st
                        " (the smallest PE of the systems), not '" + args.Text("watts") + "'");
   const double V = std::sqrt(W * source.resistance);
 
-  platform::MachineConfig config;
-  config.program = std::string(def.program);
-  config.adapter =
-      platform::AdapterFromName(args.Text("adapter", "vga")).value_or(platform::AdapterKind::VGA);
-  platform::ScriptedBackend keys;
-  platform::Machine machine(keys, config);
-  tui::Ui ui(machine);
-  graph::Graph g(ui);
+  graph::HeadlessPlot plot(def.program, args.Text("adapter", "vga"));
+  graph::Graph& g = plot.graph();
   const std::optional<GraphPlan> plan =
       source.build(g, key[0], V, tui::RealText(W, 1).value_or(""));
   if (!plan) return fail(2, "--graph accepts one of " + source.keys + ", not '" + key + "'");
   g.EnterGraphics();
   DrawPlan(g, *plan);
-  const std::string png = platform::EncodePng(machine.Graphics());
+  const std::string png = plot.Png();
   const std::string failure = batch::WriteResult(args.Text("png"), png, out);
   if (!failure.empty()) return fail(1, failure);
   return 0;

@@ -5,13 +5,10 @@
 #include <cctype>
 
 #include "batch/output.h"
+#include "graph/headless_plot.h"
 #include "pellanor/design_options.h"
 #include "pellanor/export.h"
 #include "pellanor/response_plot.h"
-#include "platform/adapter.h"
-#include "platform/headless.h"
-#include "platform/machine.h"
-#include "platform/png.h"
 
 namespace pellanor {
 
@@ -59,20 +56,14 @@ int RunPlot(std::span<const std::string_view> argv, std::ostream& out, std::ostr
   if (const std::string* error = std::get_if<std::string>(&design)) return fail(2, *error);
   const CrossoverSetup& setup = std::get<CrossoverSetup>(design);
 
-  platform::MachineConfig config;
-  config.program = "pellanor";
-  config.adapter =
-      platform::AdapterFromName(args.Text("adapter", "vga")).value_or(platform::AdapterKind::VGA);
-  platform::ScriptedBackend keys;
-  platform::Machine machine(keys, config);
-  tui::Ui ui(machine);
-  graph::Graph g(ui);
+  graph::HeadlessPlot plot("pellanor", args.Text("adapter", "vga"));
+  graph::Graph& g = plot.graph();
   const ResponseCurves curves =
       ResponsePixels(g, ComputeResponses(setup, DesignNetwork(setup), kGraphLowerFrequency));
   g.SetFrequencyRange(kGraphFrequencyRange);
   g.EnterGraphics();
   DrawResponseGraph(g, curves, *item);
-  const std::string png = platform::EncodePng(machine.Graphics());
+  const std::string png = plot.Png();
   const std::string failure = batch::WriteResult(args.Text("png"), png, out);
   if (!failure.empty()) return fail(1, failure);
   return 0;
