@@ -74,23 +74,33 @@ void AppendCsvRows(TextBuffer& out, std::span<const double> frequencies,
   };
   std::array<Written, 64> written;
   written.fill({std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0, 0});
+  // Written in place: the room is reserved above, and at any field at least
+  // kNumberTextSize characters are left, room for a number and for a copy
+  // of fixed size, which is cheaper than one of the text's own size.
+  static_assert(TextBuffer::kNumberChars <= kNumberTextSize);
+  char* p = out.Free();
+  const char* const base = p - out.Size();
   for (size_t k = 0; k < frequencies.size(); ++k) {
-    out.Number(frequencies[k]);
+    p = WriteShortest(frequencies[k], p);
     for (const std::span<const double>& c : columns) {
-      out.Append(',');
+      *p++ = ',';
       if (k >= c.size() || !std::isfinite(c[k])) continue;
       const uint64_t bits = std::bit_cast<uint64_t>(c[k]);
       Written& w = written[(bits * 0x9E3779B97F4A7C15) >> 58];
       if (w.bits == bits) {
-        out.Repeat(w.at, w.size);
+        // The earlier text may end just before p: memmove reads it all
+        // before writing.
+        std::memmove(p, base + w.at, TextBuffer::kNumberChars);
+        p += w.size;
       } else {
-        const size_t at = out.Size();
-        out.Number(c[k]);
-        w = {bits, at, out.Size() - at};
+        char* const end = WriteShortest(c[k], p);
+        w = {bits, static_cast<size_t>(p - base), static_cast<size_t>(end - p)};
+        p = end;
       }
     }
-    out.Append('\n');
+    *p++ = '\n';
   }
+  out.Wrote(p);
 }
 
 std::string WriteCsv(const std::vector<double>& frequencies, const std::vector<Column>& columns) {

@@ -36,6 +36,11 @@ class TextBuffer {
   // Appends again the `size` characters written from `at` on.
   void Repeat(size_t at, size_t size);
 
+  // Writing in place after Reserve(): the first free character, and the
+  // end of what was written there (at most the reserved room).
+  char* Free() { return data_.get() + size_; }
+  void Wrote(const char* end) { size_ = static_cast<size_t>(end - data_.get()); }
+
   std::string_view View() const { return {data_.get(), size_}; }
   // Empties the text and keeps the memory.
   void Clear() { size_ = 0; }
