@@ -49,10 +49,16 @@ double GroupDelay(double f, double lo, double hi) {
   return -1000.0 * radians / (2.0 * std::numbers::pi * 2.0 * f * kDelayStep);
 }
 
+// The level of the rated power's voltage, the thermal limit's part of the
+// maximum SPL that is the same at every frequency.
+double RatedLevel(const ExportSource& s) {
+  return 20.0 * std::log10(std::sqrt(s.driver.PE * s.driver.RE));
+}
+
 // The lower of the SPL the rated power gives (thermal limit) and the SPL at
 // which the cone reaches xmax; NaN when either cannot be computed.
-double MaximumSpl(const ExportSource& s, const CommonPoint& p) {
-  const double thermal = p.splPerVolt + 20.0 * std::log10(std::sqrt(s.driver.PE * s.driver.RE));
+double MaximumSpl(const ExportSource& s, double ratedLevel, const CommonPoint& p) {
+  const double thermal = p.splPerVolt + ratedLevel;
   const double excursion = p.splPerVolt + 20.0 * std::log10(s.driver.xmax / p.excursionPerVolt);
   if (std::isnan(thermal) || std::isnan(excursion)) return std::nan("");
   return std::min(thermal, excursion);
@@ -128,6 +134,7 @@ std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const d
 
   // The drive enters as the plot's SPL and excursion graphs take it.
   const double level = 20.0 * std::log10(V);
+  const double rated = RatedLevel(s);
   std::vector<double> below(grid.size()), above(grid.size());
   for (size_t k = 0; k < grid.size(); ++k) {
     below[k] = grid[k] * (1.0 - kDelayStep);
@@ -158,7 +165,7 @@ std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const d
     for (double v : values) curves[c++].values.push_back(v);
     for (size_t e = 0; e < s.extras.size(); ++e) curves[c++].values.push_back(p.extra[e] * V);
     curves[c++].values.push_back(GroupDelay(grid[k], lo[k], hi[k]));
-    curves[c].values.push_back(MaximumSpl(s, p));
+    curves[c].values.push_back(MaximumSpl(s, rated, p));
   }
   return curves;
 }
