@@ -72,7 +72,7 @@ void AppendCsvRows(TextBuffer& out, std::span<const double> frequencies,
     uint64_t bits;
     size_t at, size;
   };
-  std::array<Written, 64> written;
+  std::array<Written, 256> written;
   written.fill({std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0, 0});
   // Written in place: the room is reserved above, and at any field at least
   // kNumberTextSize characters are left, room for a number and for a copy
@@ -86,7 +86,7 @@ void AppendCsvRows(TextBuffer& out, std::span<const double> frequencies,
       *p++ = ',';
       if (k >= c.size() || !std::isfinite(c[k])) continue;
       const uint64_t bits = std::bit_cast<uint64_t>(c[k]);
-      Written& w = written[(bits * 0x9E3779B97F4A7C15) >> 58];
+      Written& w = written[(bits * 0x9E3779B97F4A7C15) >> 56];
       if (w.bits == bits) {
         // The earlier text may end just before p: memmove reads it all
         // before writing.
