@@ -20,57 +20,25 @@
 #include "morvelin/misc_calc.h"
 #include "morvelin/model.h"
 #include "tests/models/random_values.h"
+#include "tests/support/plain_complex.h"
 
 namespace morvelin {
 namespace {
 
-// The complex arithmetic, written out here on its own.
-struct Cx {
-  double re;
-  double im;
-};
+// The complex arithmetic, written out on its own.
+using plain::Abs;
+using plain::Add;
+using plain::Arg;
+using plain::Cx;
+using plain::Div;
+using plain::Mul;
+using plain::Scale;
+using plain::Sign;
+using plain::Sub;
 
 constexpr Cx kOne{1.0, 0.0};
 constexpr Cx kJ{0.0, 1.0};
 
-Cx Add(Cx a, Cx b) {
-  return {a.re + b.re, a.im + b.im};
-}
-Cx Sub(Cx a, Cx b) {
-  return {a.re - b.re, a.im - b.im};
-}
-Cx Mul(Cx a, Cx b) {
-  return {b.re * a.re - b.im * a.im, b.re * a.im + a.re * b.im};
-}
-Cx Scale(double x, Cx z) {
-  return {x * z.re, x * z.im};
-}
-double Abs(Cx z) {
-  double s = z.re * z.re + z.im * z.im;
-  if (s < 0.0) s = 0.0;
-  return std::sqrt(s);
-}
-Cx Div(Cx a, Cx b) {
-  if (Abs(b) == 0.0) return {0.0, 0.0};
-  if (std::fabs(b.re) >= std::fabs(b.im)) {
-    const double r = b.im / b.re;
-    const double d = b.re + b.im * r;
-    return {(a.re + a.im * r) / d, (a.im - a.re * r) / d};
-  }
-  const double r = b.re / b.im;
-  const double d = b.re * r + b.im;
-  return {(a.re * r + a.im) / d, (a.im * r - a.re) / d};
-}
-// 0 for 0, else -1 or +1 (infinities included).
-double Sign(double x) {
-  if (x > 0.0) return 1.0;
-  if (x < 0.0) return -1.0;
-  return x == 0.0 ? 0.0 : x;
-}
-double Arg(Cx z) {
-  if (z.re == 0.0) return Sign(z.im) * std::numbers::pi / 2.0;
-  return std::atan2(z.im, z.re);
-}
 Cx Sqrt(Cx z) {
   const double m = std::sqrt(Abs(z));
   const double theta = Arg(z) / 2.0;
