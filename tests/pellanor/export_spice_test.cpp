@@ -81,8 +81,14 @@ std::optional<RawFile> ReadRaw(const std::string& text) {
       if (!(in >> token)) return std::nullopt;
       const size_t comma = token.find(',');
       if (comma == std::string::npos) return std::nullopt;
-      const double re = std::stod(token.substr(0, comma));
-      const double im = std::stod(token.substr(comma + 1));
+      // strtod, not stod: ngspice writes parts as small as 1e-300, and one
+      // below the smallest normal double is still a number, where stod throws.
+      const std::string reText = token.substr(0, comma), imText = token.substr(comma + 1);
+      char* reEnd = nullptr;
+      char* imEnd = nullptr;
+      const double re = std::strtod(reText.c_str(), &reEnd);
+      const double im = std::strtod(imText.c_str(), &imEnd);
+      if (reText.empty() || imText.empty() || *reEnd != '\0' || *imEnd != '\0') return std::nullopt;
       if (v == 0)
         raw.frequency.push_back(re);
       else
@@ -150,8 +156,10 @@ TEST(ExportSpice, NgspiceGivesTheSectionResponses) {
                     "' && SPICE_ASCIIRAWFILE=1 ngspice -b -r out.raw crossover.cir "
                     ">/dev/null 2>&1"),
               0);
-    const auto raw = ReadRaw(ReadText(dir.Path() / "out.raw"));
-    ASSERT_TRUE(raw.has_value());
+    const std::string rawText = ReadText(dir.Path() / "out.raw");
+    const auto raw = ReadRaw(rawText);
+    ASSERT_TRUE(raw.has_value()) << rawText.size() << " bytes of out.raw, beginning\n"
+                                 << rawText.substr(0, 3000);
     ASSERT_GE(raw->frequency.size(), 65u);
 
     const pellanor::CrossoverSetup setup = SetupOf(c.args);
