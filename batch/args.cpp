@@ -194,7 +194,7 @@ double Args::Number(std::string_view name, double fallback) const {
   return ReadDouble(it->second).value_or(fallback);
 }
 
-ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> specs) {
+ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> table) {
   ParseResult r;
   Args args;
   for (std::string_view a : argv) {
@@ -208,9 +208,9 @@ ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const Ar
     }
     const size_t eq = a.find('=');
     const std::string_view name = a.substr(2, eq == std::string_view::npos ? a.npos : eq - 2);
-    const auto def = std::find_if(specs.begin(), specs.end(),
+    const auto def = std::find_if(table.begin(), table.end(),
                                   [name](const ArgSpec& s) { return s.name == name; });
-    if (def == specs.end()) {
+    if (def == table.end()) {
       r.error = "unknown option '" + std::string(a) + "'";
       return r;
     }
@@ -265,10 +265,10 @@ std::string ValueName(const ArgSpec& s) {
 }
 
 std::string HelpText(std::string_view usage, std::string_view summary,
-                     std::span<const ArgSpec> specs) {
+                     std::span<const ArgSpec> table) {
   std::ostringstream out;
   out << "Usage: " << usage << "\n" << platform::WrapHelp("", summary, 0) << "\nOptions:\n";
-  for (const ArgSpec& s : specs) {
+  for (const ArgSpec& s : table) {
     std::string left = "  --" + std::string(s.name);
     if (s.kind != ArgKind::Flag) left += "=" + ValueName(s);
     left.resize(std::max(left.size() + 2, kHelpColumn), ' ');

@@ -55,7 +55,7 @@ struct ParseResult {
 
 // Parses the arguments after the subcommand's name. Only "--name=value" (and
 // "--name" for a flag) are taken; an option given twice keeps the last value.
-ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> specs);
+ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> table);
 
 // The name --help gives an option's value ("FILE").
 std::string ValueName(const ArgSpec& def);
@@ -84,7 +84,7 @@ std::string Accepts(const ArgSpec& def);
 
 // The usage text of a subcommand: `usage` then each option with its help.
 std::string HelpText(std::string_view usage, std::string_view summary,
-                     std::span<const ArgSpec> specs);
+                     std::span<const ArgSpec> table);
 
 // Writes a subcommand's error line (`prefix` then `line`, with any control
 // character of a quoted argument shown as '?') and returns `status`.
