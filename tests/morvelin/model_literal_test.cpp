@@ -20,6 +20,7 @@
 #include "morvelin/misc_calc.h"
 #include "morvelin/model.h"
 #include "tests/models/random_values.h"
+#include "tests/morvelin/model_support.h"
 #include "tests/support/plain_complex.h"
 
 namespace morvelin {
@@ -204,18 +205,7 @@ int CountDifferentBits(const SystemCurves& got, const SystemCurves& want, std::s
   return differing;
 }
 
-// A slot as the screen leaves it: the driver's derived values and rhoL from
-// its entries.
-SystemSlot Displayed(SystemSlot s, const core::AirConditions& air) {
-  const core::DriverDerived d = core::ComputeDriverDerived(s.driver, air);
-  s.CMS = d.CMS;
-  s.MMS = d.MMS;
-  s.RMS = d.RMS;
-  s.Bl = d.Bl;
-  s.Sns = d.Sns;
-  s.rhoL = InLineAirDensity(s.cL, s.Porosity);
-  return s;
-}
+using testing::Displayed;
 
 // The kinds of system the random ones cover, each drawn evenly.
 enum Filling { kEmpty, kFilled, kFillings };
