@@ -1,6 +1,6 @@
 #include "core/poly.h"
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 
 namespace core {
 
@@ -8,7 +8,7 @@ ComplexValue PolyAtJw(std::span<const double> coefficients, unsigned n, double x
   if (n > kMaxPolyDegree) {
     // Thrown rather than exiting here, so the terminal is given back before
     // the message is written.
-    throw platform::FatalError("Degree must be <= 10.  Program terminating.");
+    throw base::FatalError("Degree must be <= 10.  Program terminating.");
   }
   const auto a = [&](unsigned i) { return i < coefficients.size() ? coefficients[i] : 0.0; };
   double r = a(0);

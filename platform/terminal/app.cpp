@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 #include "platform/plot_folder.h"
 #include "platform/terminal/run_app.h"
 #include "platform/terminal/tty_backend.h"
@@ -68,7 +68,7 @@ int RunAppOn(int argc, char** argv, const ProgramInfo& info, const ProgramBody& 
     status = body(machine, options);
   } catch (const InterruptRequested&) {
     status = 130;
-  } catch (const FatalError& e) {
+  } catch (const base::FatalError& e) {
     err << e.Message() << "\n";
     status = 1;
   } catch (const TerminalLost& e) {

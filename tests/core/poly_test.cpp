@@ -7,7 +7,7 @@
 #include <complex>
 #include <vector>
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 
 namespace core {
 namespace {
@@ -61,7 +61,7 @@ TEST(PolyAtJw, DegreeAboveTenEndsTheProgram) {
   try {
     PolyAtJw(a, 11, 1.0);
     ADD_FAILURE() << "degree 11 was accepted";
-  } catch (const platform::FatalError& e) {
+  } catch (const base::FatalError& e) {
     EXPECT_EQ(e.Message(), "Degree must be <= 10.  Program terminating.");
   }
 }

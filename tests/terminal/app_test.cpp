@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/fatal.h"
+#include "base/fatal.h"
 #include "platform/terminal/run_app.h"
 #include "platform/terminal/tty_backend.h"
 #include "pty_terminal.h"
@@ -112,7 +112,7 @@ TEST(RunApp, TerminalRestoredWhenTheBodyThrowsOrCtrlCIsTyped) {
        1, "prog: the sky fell\n"},
       {"fatal",
        [](Machine&, const Options&) -> int {
-         throw platform::FatalError("Degree must be <= 10.  Program terminating.");
+         throw base::FatalError("Degree must be <= 10.  Program terminating.");
        },
        1, "Degree must be <= 10.  Program terminating.\n"},
       {"ctrl-c",

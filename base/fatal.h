@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace platform {
+namespace base {
 
 class FatalError {
  public:
@@ -18,4 +18,4 @@ class FatalError {
   std::string message_;
 };
 
-}  // namespace platform
+}  // namespace base
