@@ -1,6 +1,7 @@
 # Two commands do everything:
 #   make run [APP=vortamen|selvaran|morvelin|pellanor] [ARGS="--adapter=ega"]
 #   make test
+# The product with clang, warnings as errors: make build-clang.
 # Fuzzing: make fuzz [FUZZ_SECONDS=60] (libFuzzer targets built with clang).
 # Benchmarks: make bench [BENCH_ARGS="--programs=vortamen_model,vortamen_sweep"].
 # Installing: make install [PREFIX=/usr/local] [DESTDIR=...], make uninstall,
@@ -25,7 +26,7 @@ SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
 CTEST_QUIET := grep -Ev '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +\#[0-9]+: .* Passed +[0-9.]+ sec$$|Test project |$$)'
 
-.PHONY: all deps build build-asan build-fuzz fuzz run test bench install uninstall deb format clean
+.PHONY: all deps build build-asan build-clang build-fuzz fuzz run test bench install uninstall deb format clean
 
 all: build
 
@@ -51,6 +52,16 @@ build-asan: deps
 	@echo "build: build-asan/ (Debug, AddressSanitizer and UndefinedBehaviorSanitizer)"
 	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS) -- --quiet
+
+# The product alone (no tests, corpus replays or benchmarks) with clang and
+# warnings as errors: clang warns of things g++ lets pass (an unused private
+# member or constant). Unoptimised, as clang's warnings do not depend on the
+# optimisation and it builds in less time.
+build-clang: deps
+	@echo "build: build-clang/ (clang, the product only, warnings as errors)"
+	@cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSUITE_TESTS=OFF >/dev/null
+	@cmake --build build-clang -j $(JOBS) -- --quiet
 
 run: build
 	./build/$(APP)/$(APP) $(ARGS)
@@ -104,4 +115,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-clang build-fuzz

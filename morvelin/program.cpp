@@ -18,8 +18,7 @@
 namespace morvelin {
 
 Program::Program(platform::Machine& machine, std::string sessionPath, bool showTitle)
-    : machine_(machine),
-      ui_(machine),
+    : ui_(machine),
       graph_(ui_),
       session_(std::move(sessionPath), kSlotSize),
       showTitle_(showTitle) {}

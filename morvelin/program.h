@@ -71,7 +71,6 @@ class Program {
   void ShowSystem();
   void Plot();
 
-  platform::Machine& machine_;
   tui::Ui ui_;
   graph::Graph graph_;
   tui::BoxSession session_;

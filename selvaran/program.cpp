@@ -28,8 +28,7 @@ constexpr int kMiscTitleWidth = 27;
 
 Program::Program(platform::Machine& machine, const platform::Options& options,
                  std::string sessionPath)
-    : machine_(machine),
-      skipTitle_(box::SkipTitle(options)),
+    : skipTitle_(box::SkipTitle(options)),
       ui_(machine),
       graph_(ui_),
       session_(std::move(sessionPath), kSlotSize) {}

@@ -69,7 +69,6 @@ class Program {
   bool Plot();
   bool RunMisc();
 
-  platform::Machine& machine_;
   bool skipTitle_;
   tui::Ui ui_;
   graph::Graph graph_;

@@ -17,8 +17,6 @@ namespace vortamen {
 
 namespace {
 
-constexpr std::string_view kLetters = "ABCD";
-
 std::vector<uint8_t> DefaultRecord() {
   const auto bytes = EncodeSlot(DefaultSystem());
   return {bytes.begin(), bytes.end()};
@@ -27,7 +25,7 @@ std::vector<uint8_t> DefaultRecord() {
 }  // namespace
 
 Program::Program(platform::Machine& machine, std::string sessionPath)
-    : machine_(machine), ui_(machine), graph_(ui_), session_(std::move(sessionPath), kSlotSize) {}
+    : ui_(machine), graph_(ui_), session_(std::move(sessionPath), kSlotSize) {}
 
 std::string Program::ErrorMessage() const {
   return box::SaveError("vortamen", saveFailed_, session_);

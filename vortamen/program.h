@@ -60,7 +60,6 @@ class Program {
   void EditAirConditions();
   void End();
 
-  platform::Machine& machine_;
   tui::Ui ui_;
   graph::Graph graph_;
   tui::BoxSession session_;

@@ -57,8 +57,6 @@ constexpr std::array<batch::ArgSpec, 30> kSweepOptions{{
 }};
 // clang-format on
 
-constexpr std::string_view kUsage =
-    "vortamen sweep --type=closed|vented|pr --vb=FROM:TO:STEP [options]";
 constexpr std::string_view kSummary =
     "Evaluates every combination of the box values and writes one row per design:\n"
     "the box values, f3B and f3S, the ripple above 0 dB, the largest vent air speed\n"
