@@ -18,7 +18,7 @@ struct CommonCurves {
   core::GridArray impedanceMag{};      // impedance the source sees, ohms
   core::GridArray impedancePhase{};    // degrees
   core::GridArray splPerVolt{};        // SPL at 1 m for 1 V of drive, dB re 20 µPa
-  core::GridArray excursionPerVolt{};  // cone excursion for 1 V, mm (peak)
+  core::GridArray excursionPerVolt{};  // cone excursion for 1 V, mm RMS
 };
 
 // The same quantities at one frequency.

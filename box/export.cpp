@@ -9,6 +9,7 @@
 #include "batch/output.h"
 #include "batch/parallel.h"
 #include "box/export_csv.h"
+#include "box/max_spl.h"
 #include "box/plot.h"
 #include "box/slots.h"
 #include "box/watts.h"
@@ -47,21 +48,6 @@ constexpr double kDelayStep = 1e-4;
 double GroupDelay(double f, double lo, double hi) {
   const double radians = PhaseStep(lo, hi) * std::numbers::pi / 180.0;
   return -1000.0 * radians / (2.0 * std::numbers::pi * 2.0 * f * kDelayStep);
-}
-
-// The level of the rated power's voltage, the thermal limit's part of the
-// maximum SPL that is the same at every frequency.
-double RatedLevel(const ExportSource& s) {
-  return 20.0 * std::log10(std::sqrt(s.driver.PE * s.driver.RE));
-}
-
-// The lower of the SPL the rated power gives (thermal limit) and the SPL at
-// which the cone reaches xmax; NaN when either cannot be computed.
-double MaximumSpl(const ExportSource& s, double ratedLevel, const CommonPoint& p) {
-  const double thermal = p.splPerVolt + ratedLevel;
-  const double excursion = p.splPerVolt + 20.0 * std::log10(s.driver.xmax / p.excursionPerVolt);
-  if (std::isnan(thermal) || std::isnan(excursion)) return std::nan("");
-  return std::min(thermal, excursion);
 }
 
 struct Failure {
@@ -122,7 +108,7 @@ std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const d
       {"impedance magnitude", "ohm"},
       {"impedance phase", "deg"},
       {"SPL", "dB"},
-      {"cone excursion", "mm"},
+      {"cone excursion", "mm RMS"},
   }};
   std::vector<ExportCurve> curves;
   for (const auto& [name, unit] : common)
@@ -134,7 +120,7 @@ std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const d
 
   // The drive enters as the plot's SPL and excursion graphs take it.
   const double level = 20.0 * std::log10(V);
-  const double rated = RatedLevel(s);
+  const double rated = RatedLevel(s.driver);
   std::vector<double> below(grid.size()), above(grid.size());
   for (size_t k = 0; k < grid.size(); ++k) {
     below[k] = grid[k] * (1.0 - kDelayStep);
@@ -165,7 +151,7 @@ std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const d
     for (double v : values) curves[c++].values.push_back(v);
     for (size_t e = 0; e < s.extras.size(); ++e) curves[c++].values.push_back(p.extra[e] * V);
     curves[c++].values.push_back(GroupDelay(grid[k], lo[k], hi[k]));
-    curves[c].values.push_back(MaximumSpl(s, rated, p));
+    curves[c].values.push_back(MaximumSpl(p.splPerVolt, p.excursionPerVolt, rated, s.driver.xmax));
   }
   return curves;
 }

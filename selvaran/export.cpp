@@ -86,7 +86,7 @@ std::vector<Outlet> OutletsOf(const SystemSlot& s) {
   std::vector<Outlet> outlets;
   switch (RearOf(s)) {
     case RearKind::Pr:
-      outlets.push_back({{"rear PR excursion", "mm"}, &SystemCurves::rearPerVolt});
+      outlets.push_back({{"rear PR excursion", "mm RMS"}, &SystemCurves::rearPerVolt});
       break;
     case RearKind::Vented:
       outlets.push_back({{"rear vent air speed", "%c"}, &SystemCurves::rearPerVolt});
@@ -96,7 +96,7 @@ std::vector<Outlet> OutletsOf(const SystemSlot& s) {
   }
   switch (FrontOf(s)) {
     case FrontKind::Pr:
-      outlets.push_back({{"front PR excursion", "mm"}, &SystemCurves::frontPerVolt});
+      outlets.push_back({{"front PR excursion", "mm RMS"}, &SystemCurves::frontPerVolt});
       break;
     case FrontKind::pVent:
     case FrontKind::Mvent:

@@ -75,7 +75,7 @@ box::ExportSource ExportSourceOf(const SystemSlot& stored) {
       s.extras.push_back({"vent air speed", "%c"});
       break;
     case BoxKind::PassiveRadiator:
-      s.extras.push_back({"PR excursion", "mm"});
+      s.extras.push_back({"PR excursion", "mm RMS"});
       break;
     case BoxKind::Closed:
       break;

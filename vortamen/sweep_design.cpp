@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "box/max_spl.h"
 #include "core/driver.h"
 #include "vortamen/fast_peaks.h"
 #include "vortamen/misc_calc.h"
@@ -28,18 +29,14 @@ double Highest(std::span<const double> values) {
   return top;
 }
 
-// The lower of the SPL the rated power gives and the SPL at which the cone
-// reaches xmax, from the SPL and excursion for 1 V.
 // The level above 0 dB: 0 when the response never rises above it.
 double Above0(double dB) {
   return std::isnan(dB) ? kNaN : std::max(0.0, dB);
 }
 
+// The maximum SPL from the SPL and the RMS cone excursion for 1 V.
 double MaximumSpl(const core::DriverData& d, double splPerVolt, double excursionPerVolt) {
-  const double thermal = splPerVolt + 20.0 * std::log10(std::sqrt(d.PE * d.RE));
-  const double excursion = splPerVolt + 20.0 * std::log10(d.xmax / excursionPerVolt);
-  if (std::isnan(thermal) || std::isnan(excursion)) return kNaN;
-  return std::min(thermal, excursion);
+  return box::MaximumSpl(splPerVolt, excursionPerVolt, box::RatedLevel(d), d.xmax);
 }
 
 double DriveVolts(const SweepPlan& plan) {

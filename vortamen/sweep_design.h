@@ -34,8 +34,8 @@ struct SweepRow {
   double fC = 0.0;              // closed box resonance
   double f3B = 0.0, f3S = 0.0;  // the misc window's cut-offs (none for "Bad value")
   double ripple = 0.0;          // highest system level on the grid above 0 dB
-  double output = 0.0;          // highest vent air speed (%c) or PR excursion (mm) at the drive
-  double maxSpl = 0.0;          // at 40 Hz, the lower of the xmax and PE limits
+  double output = 0.0;          // highest vent air speed (%c) or PR excursion (mm RMS) at the drive
+  double maxSpl = 0.0;          // at 40 Hz, the lower of the PE and xmax limits (box/max_spl.h)
   double ventLength = 0.0;      // cm
   // Empty for a design that is a box; otherwise why it is not, and the
   // computed values are left out.

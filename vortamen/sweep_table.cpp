@@ -46,7 +46,7 @@ std::vector<SweepTable::Column> SweepTable::ColumnsOf(BoxKind kind) {
   c.push_back({"f3S", "Hz", &SweepRow::f3S});
   c.push_back({"ripple", "dB", &SweepRow::ripple});
   if (kind == BoxKind::Vented) c.push_back({"vent air speed", "%c", &SweepRow::output});
-  if (kind == BoxKind::PassiveRadiator) c.push_back({"PR excursion", "mm", &SweepRow::output});
+  if (kind == BoxKind::PassiveRadiator) c.push_back({"PR excursion", "mm RMS", &SweepRow::output});
   c.push_back({"max SPL at 40 Hz", "dB", &SweepRow::maxSpl});
   if (kind == BoxKind::Vented) c.push_back({"vent length", "cm", &SweepRow::ventLength});
   return c;

@@ -2,7 +2,7 @@
 the cut-offs f3B and f3S of the misc window's search where they are half-power points,
 the passband ripple above 0 dB,
 the largest vent air speed or PR excursion at the drive, the maximum SPL at 40 Hz
-limited by xmax and by PE, and the vent length."""
+limited by PE and by the peak excursion reaching xmax, and the vent length."""
 
 import numpy as np
 
@@ -133,7 +133,8 @@ def rows(designs, air, watts):
         cone = 1000.0 * excursion.ravel() * np.abs(model.horner(p["X"], jx[:, -1:]) / D[:, -1:]
                                                     * H[:, -1:]).ravel()
         thermal = spl + 20.0 * np.log10(np.sqrt(flat["PE"] * flat["RE"]))
-        limited = spl + 20.0 * np.log10(flat["xmax"] / cone)
+        # xmax is a peak excursion, the cone curve an RMS one: √2 times it is the peak.
+        limited = spl + 20.0 * np.log10(flat["xmax"] / (np.sqrt(2.0) * cone))
         radius = flat["VentDiameter"] / 2.0
         c = air[1]
         return dict(

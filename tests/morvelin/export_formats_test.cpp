@@ -120,7 +120,7 @@ TEST_F(MorvelinExport, CsvColumnsAreThePlottedCurves) {
         headless.g, rows, L,
         {
             {'S', "SPL (dB)", graph::kScaleSpl},
-            {'D', "cone excursion (mm)", graph::kScaleExcursion},
+            {'D', "cone excursion (mm RMS)", graph::kScaleExcursion},
             {'A', "impedance magnitude (ohm)", graph::kScaleImpedance},
             {'L', "line exit air speed (%cL)", graph::kScaleExcursion},
             {'M', "box magnitude (dB)", graph::kScaleLevel},  // the first curve
@@ -247,6 +247,26 @@ TEST_F(MorvelinExport, JsonMiscValuesAreTheScreens) {
   }
 }
 
+// The maximum SPL compares the peak excursion under sine drive (√2 times
+// the RMS curve) with xmax; over the four systems and the range each limit
+// sets some rows.
+TEST_F(MorvelinExport, MaximumSplTakesThePeakExcursionToXmax) {
+  const SubcommandRun r =
+      Export({Session(), "--systems=ABCD", "--points=9", "--from=10", "--to=400", "--watts=100"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = testing_support::ReadCsv(r.out);
+  ASSERT_TRUE(rows);
+  int byExcursion = 0;
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    const std::string L(1, static_cast<char>('A' + i));
+    SCOPED_TRACE(L);
+    const core::DriverData& d = systems_[i].driver;
+    byExcursion += testing_support::ExpectMaximumSplByThePeakRule(*rows, L, d.PE, d.xmax, 100);
+  }
+  EXPECT_GT(byExcursion, 0);
+  EXPECT_LT(byExcursion, 4 * 9);
+}
+
 TEST_F(MorvelinExport, FrdAndZmaLinesAreSplAndImpedance) {
   const auto air = core::MorvelinDefaultAir();
   const morvelin::SystemCurves c =
@@ -281,7 +301,7 @@ TEST_F(MorvelinExport, EmptyUniformLineAgainstTheOpenPipe) {
   const std::vector<double> spl = CsvColumn(*rows, "C SPL (dB)");
   const std::vector<double> zMag = CsvColumn(*rows, "C impedance magnitude (ohm)");
   const std::vector<double> zPhase = CsvColumn(*rows, "C impedance phase (deg)");
-  const std::vector<double> excursion = CsvColumn(*rows, "C cone excursion (mm)");
+  const std::vector<double> excursion = CsvColumn(*rows, "C cone excursion (mm RMS)");
   const std::vector<double> exit = CsvColumn(*rows, "C line exit air speed (%cL)");
   ASSERT_EQ(f.size(), 40u);
   using Complex = std::complex<double>;

@@ -112,10 +112,10 @@ TEST_F(SelvaranExport, CsvColumnsAreThePlottedCurves) {
     core::GridArray selvaran::SystemCurves::*values;
   };
   const std::vector<std::vector<Outlet>> outlets{
-      {{"rear PR excursion (mm)", 'R', &selvaran::SystemCurves::rearPerVolt},
+      {{"rear PR excursion (mm RMS)", 'R', &selvaran::SystemCurves::rearPerVolt},
        {"front vent air speed (%c)", 'F', &selvaran::SystemCurves::frontPerVolt}},
       {{"rear vent air speed (%c)", 'V', &selvaran::SystemCurves::rearPerVolt},
-       {"front PR excursion (mm)", 'F', &selvaran::SystemCurves::frontPerVolt}},
+       {"front PR excursion (mm RMS)", 'F', &selvaran::SystemCurves::frontPerVolt}},
       {{"front vent air speed (%c)", 'F', &selvaran::SystemCurves::frontPerVolt}},
       {},
   };
@@ -139,7 +139,7 @@ TEST_F(SelvaranExport, CsvColumnsAreThePlottedCurves) {
     ASSERT_EQ(std::sqrt(one.basis.power * one.basis.resistance), V);  // one driver
     std::vector<testing_support::PlottedColumn> graphs{
         {'S', "SPL (dB)", graph::kScaleSpl},
-        {'D', "cone excursion (mm)", graph::kScaleExcursion},
+        {'D', "cone excursion (mm RMS)", graph::kScaleExcursion},
         {'A', "impedance magnitude (ohm)", graph::kScaleImpedance},
         {'M', "box magnitude (dB)", graph::kScaleLevel},  // a single system's first curve
     };
@@ -166,7 +166,7 @@ TEST_F(SelvaranExport, AnyGridIsTheModelAtItsFrequencies) {
   const std::vector<double> f = CsvColumn(*rows, "frequency (Hz)");
   ASSERT_EQ(f.size(), 129u);
   const std::vector<double> mag = CsvColumn(*rows, "B system magnitude (dB)");
-  const std::vector<double> front = CsvColumn(*rows, "B front PR excursion (mm)");
+  const std::vector<double> front = CsvColumn(*rows, "B front PR excursion (mm RMS)");
   for (size_t k : {size_t{0}, size_t{64}, size_t{65}, size_t{100}, size_t{128}}) {
     SCOPED_TRACE(f[k]);
     const std::array<double, 1> at{f[k]};
@@ -293,6 +293,26 @@ TEST_F(SelvaranExport, JsonMiscValuesAreTheScreens) {
   }
 }
 
+// The maximum SPL compares the peak excursion under sine drive (√2 times
+// the RMS curve) with xmax; over the four systems and the range each limit
+// sets some rows.
+TEST_F(SelvaranExport, MaximumSplTakesThePeakExcursionToXmax) {
+  const SubcommandRun r =
+      Export({Session(), "--systems=ABCD", "--points=9", "--from=10", "--to=400", "--watts=80"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = testing_support::ReadCsv(r.out);
+  ASSERT_TRUE(rows);
+  int byExcursion = 0;
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    const std::string L(1, static_cast<char>('A' + i));
+    SCOPED_TRACE(L);
+    const core::DriverData& d = systems_[i].driver;
+    byExcursion += testing_support::ExpectMaximumSplByThePeakRule(*rows, L, d.PE, d.xmax, 80);
+  }
+  EXPECT_GT(byExcursion, 0);
+  EXPECT_LT(byExcursion, 4 * 9);
+}
+
 TEST_F(SelvaranExport, FrdAndZmaLinesAreSplAndImpedance) {
   const selvaran::SystemCurves c = selvaran::ComputeSystemCurves(ready_[0], core::DefaultAir());
   const double V = std::sqrt(80.0 * 6.0);
@@ -347,7 +367,7 @@ TEST_F(SelvaranExport, BandPassAtTheFrontTuningAgainstItsClosedForm) {
               20.0 * std::log10(rho * w0 * U / (2.0 * std::numbers::pi * 2e-5)), 1e-6);
   EXPECT_NEAR(CsvColumn(*rows, "C impedance magnitude (ohm)")[1], d.RE, 1e-6);
   EXPECT_NEAR(CsvColumn(*rows, "C impedance phase (deg)")[1], 0.0, 1e-5);
-  const std::vector<double> x = CsvColumn(*rows, "C cone excursion (mm)");
+  const std::vector<double> x = CsvColumn(*rows, "C cone excursion (mm RMS)");
   EXPECT_LT(x[1], 1e-6 * std::min(x[0], x[2]));
   // The vent's air speed, |U|/area in percent of c.
   const double speed = 100.0 * U / area / c;
@@ -381,7 +401,7 @@ TEST_F(SelvaranExport, LosslessBandPassOverTheBandAgainstItsCircuit) {
   const std::vector<double> phase = CsvColumn(*rows, "C system phase (deg)");
   const std::vector<double> zMag = CsvColumn(*rows, "C impedance magnitude (ohm)");
   const std::vector<double> zPhase = CsvColumn(*rows, "C impedance phase (deg)");
-  const std::vector<double> excursion = CsvColumn(*rows, "C cone excursion (mm)");
+  const std::vector<double> excursion = CsvColumn(*rows, "C cone excursion (mm RMS)");
   const std::vector<double> vent = CsvColumn(*rows, "C front vent air speed (%c)");
   ASSERT_EQ(f.size(), 40u);
   using Complex = std::complex<double>;

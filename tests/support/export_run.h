@@ -124,6 +124,30 @@ inline std::vector<double> CsvColumn(const std::vector<CsvRow>& rows, const std:
   return v;
 }
 
+// The maximum SPL column of `system` ("A") row by row against its two limits
+// worked out from the same rows' SPL and RMS cone excursion at the drive of
+// `W` watts: the SPL the rated power PE gives, SPL + 10·log10(PE/W), and the
+// SPL at which the peak excursion under sine drive, √2 times the RMS one,
+// reaches xmax, SPL + 20·log10(xmax/(√2·excursion)). Returns how many rows
+// the excursion limit sets.
+inline int ExpectMaximumSplByThePeakRule(const std::vector<CsvRow>& rows, const std::string& system,
+                                         double PE, double xmax, double W) {
+  const std::vector<double> spl = CsvColumn(rows, system + " SPL (dB)");
+  const std::vector<double> excursion = CsvColumn(rows, system + " cone excursion (mm RMS)");
+  const std::vector<double> maximum = CsvColumn(rows, system + " maximum SPL (dB)");
+  EXPECT_EQ(maximum.size(), spl.size());
+  int byExcursion = 0;
+  for (size_t k = 0; k < spl.size() && k < excursion.size() && k < maximum.size(); ++k) {
+    SCOPED_TRACE("row " + std::to_string(k + 1));
+    const double thermal = spl[k] + 10.0 * std::log10(PE / W);
+    const double peak = std::sqrt(2.0) * excursion[k];
+    const double limited = spl[k] + 20.0 * std::log10(xmax / peak);
+    EXPECT_NEAR(maximum[k], std::min(thermal, limited), 1e-9);
+    byExcursion += limited < thermal;
+  }
+  return byExcursion;
+}
+
 // The "frequency value phase" lines of an FRD or ZMA text, and its comment
 // lines.
 struct FrequencyFile {

@@ -73,14 +73,14 @@ TEST_F(ExportFormats, CsvColumnsAreThePlottedCurvesAtTheGridPoints) {
     testing_support::ExpectColumnsOnThePlottedRows(
         headless.g, rows, L,
         {{'S', "SPL (dB)", graph::kScaleSpl},
-         {'D', "cone excursion (mm)", graph::kScaleExcursion},
+         {'D', "cone excursion (mm RMS)", graph::kScaleExcursion},
          {'A', "impedance magnitude (ohm)", graph::kScaleImpedance}},
         [&](char key) { return vortamen::BuildGraph(headless.g, one, key, V, "80.0"); });
   }
   // The vent and PR curves only where the box has them.
   const auto& header = rows.at(0);
   EXPECT_EQ(std::count(header.begin(), header.end(), "B vent air speed (%c)"), 1);
-  EXPECT_EQ(std::count(header.begin(), header.end(), "C PR excursion (mm)"), 1);
+  EXPECT_EQ(std::count(header.begin(), header.end(), "C PR excursion (mm RMS)"), 1);
   EXPECT_EQ(std::count_if(header.begin(), header.end(),
                           [](const std::string& h) {
                             return h.rfind("A vent", 0) == 0 || h.rfind("A PR", 0) == 0;
@@ -155,6 +155,38 @@ TEST_F(ExportFormats, FrdAndZmaLinesAreSplAndImpedance) {
       });
 }
 
+// The maximum SPL compares the peak excursion with xmax. The built-in PR box
+// at 10 Hz: its cone reaches xmax at 58.70 dB, far below the SPL PE gives.
+// The three boxes of the fixture at 20 W over the range: each limit sets
+// some rows.
+TEST_F(ExportFormats, MaximumSplTakesThePeakExcursionToXmax) {
+  TempDir none;
+  ExportRun r = Export(
+      {"--session=" + (none.Path() / "none.ses").string(), "--points=5", "--from=10", "--to=40"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto rows = testing_support::ReadCsv(r.out);
+  ASSERT_TRUE(rows);
+  const vortamen::SystemSlot pr = vortamen::DefaultSystem();
+  EXPECT_EQ(testing_support::ExpectMaximumSplByThePeakRule(*rows, "A", pr.driver.PE, pr.driver.xmax,
+                                                           pr.driver.PE),
+            4);
+  EXPECT_NEAR(CsvColumn(*rows, "A maximum SPL (dB)")[0], 58.70, 0.005);
+
+  r = Export({Session(), "--systems=ABC", "--points=9", "--from=10", "--to=400", "--watts=20"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  rows = testing_support::ReadCsv(r.out);
+  ASSERT_TRUE(rows);
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    const std::string L(1, static_cast<char>('A' + i));
+    SCOPED_TRACE(L);
+    const core::DriverData& d = systems_[i].driver;
+    const int byExcursion =
+        testing_support::ExpectMaximumSplByThePeakRule(*rows, L, d.PE, d.xmax, 20.0);
+    EXPECT_GT(byExcursion, 0);
+    EXPECT_LT(byExcursion, 9);
+  }
+}
+
 // The decimal point stays '.' under a locale that writes ',' (the C++
 // global locale always; the C locale where one is installed).
 struct CommaPoint : std::numpunct<char> {
@@ -212,7 +244,7 @@ TEST_F(ExportFormats, ResponsesAgainstTheirClosedForms) {
   const std::vector<double> fv = CsvColumn(*rows, "frequency (Hz)");
   ASSERT_NEAR(fv[1], 35.0, 1e-12);
   EXPECT_NEAR(CsvColumn(*rows, "B box magnitude (dB)")[1], 20.0 * std::log10(h * h / alphaV), 1e-6);
-  const std::vector<double> x = CsvColumn(*rows, "B cone excursion (mm)");
+  const std::vector<double> x = CsvColumn(*rows, "B cone excursion (mm RMS)");
   EXPECT_LT(x[1], 1e-6 * std::max(x[0], x[2]));
 }
 

@@ -41,9 +41,12 @@ Expected FromCurves(SystemSlot s, double watts) {
   e.output = *std::max_element(c.ventOrPRPerVolt.begin(), c.ventOrPRPerVolt.end()) * V;
   const double f40 = 40.0;
   const vortamen::SystemCurves at = vortamen::EvaluateAt(s, air, std::span(&f40, 1));
+  // The rated power's SPL, and the SPL at which the peak excursion under
+  // sine drive (√2 times the RMS curve) reaches xmax.
   const double byPE = at.splPerVolt[0] + 10.0 * std::log10(s.driver.PE * s.driver.RE);
   const double byXmax =
-      at.splPerVolt[0] + 20.0 * std::log10(s.driver.xmax / at.excursionPerVolt[0]);
+      at.splPerVolt[0] +
+      20.0 * std::log10(s.driver.xmax / (std::sqrt(2.0) * at.excursionPerVolt[0]));
   e.maxSpl = std::min(byPE, byXmax);
   e.ventLength = vortamen::VentLength(s.fB, s.VentDiameter / 2.0, s.VB, air.SoundSpeed);
   return e;
@@ -106,7 +109,7 @@ TEST(SweepRows, EveryTypeAgreesWithTheExactCurves) {
       {"pr",
        BoxKind::PassiveRadiator,
        {"--type=pr", "--vb=50:100:50", "--fp=15:25:10", "--vp=40:80:40", "--pr-area=500"},
-       "PR excursion (mm)"},
+       "PR excursion (mm RMS)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
