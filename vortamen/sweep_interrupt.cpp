@@ -9,6 +9,7 @@ HeldSignals::HeldSignals() {
   sigemptyset(&held_);
   sigaddset(&held_, SIGINT);
   sigaddset(&held_, SIGTERM);
+  sigaddset(&held_, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &held_, &before_);
 }
 

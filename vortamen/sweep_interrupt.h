@@ -1,6 +1,7 @@
-// Ctrl-C and SIGTERM during a sweep: held back from every thread while the
-// sweep runs (so no write is cut short) and asked for by the writing thread
-// between blocks, which then ends the text after a whole row.
+// Ctrl-C (SIGINT), SIGTERM and a hang-up (SIGHUP) during a sweep: held back
+// from every thread while the sweep runs (so no write is cut short) and asked
+// for by the writing thread between blocks, which then ends the text after a
+// whole row.
 #pragma once
 #include <signal.h>
 
@@ -8,8 +9,8 @@ namespace vortamen {
 
 class HeldSignals {
  public:
-  // Holds SIGINT and SIGTERM back in the calling thread and every thread it
-  // starts from now on.
+  // Holds SIGINT, SIGTERM and SIGHUP back in the calling thread and every
+  // thread it starts from now on.
   HeldSignals();
   // Lets them through again; one still pending is then delivered as usual.
   ~HeldSignals();

@@ -234,7 +234,9 @@ SweepEnd RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& 
   progress.End();
   if (end == SweepEnd::WriteFailed) return end;
 
-  if (topMode && end == SweepEnd::Complete) {
+  // The best rows of the blocks done, also when the sweep was stopped: what
+  // was found so far is worth having.
+  if (topMode) {
     std::vector<SweepRow> all;
     for (auto& b : best) all.insert(all.end(), b.begin(), b.end());
     Trim(all, request.top, *request.key);

@@ -46,8 +46,8 @@ struct SweepControl {
 enum class SweepEnd { Complete, Stopped, WriteFailed };
 
 // Writes the sweep to `out`: every row in order, or the best ones. A
-// stopped sweep's text ends after a whole row (the JSON closed); with a top
-// count a stopped sweep writes nothing.
+// stopped sweep's text ends after a whole row (the JSON closed, "complete"
+// false); with a top count it holds the best of the designs evaluated so far.
 SweepEnd RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err,
                   const SweepControl& control);
 

@@ -1,8 +1,9 @@
-// The real `vortamen sweep` stopped by SIGINT (as Ctrl-C sends it): the
-// text written ends after a whole row (CSV), or is closed (JSON, with
-// "complete": false), and the status is 130. On a terminal a long sweep
-// shows its progress on standard error and clears it at the end; with
-// standard error in a pipe it writes nothing there.
+// The real `vortamen sweep` stopped by SIGINT (as Ctrl-C sends it), SIGTERM
+// or SIGHUP: the text written ends after a whole row (CSV), or is closed
+// (JSON, with "complete": false), and the status is 128 + the signal; with
+// --top the best rows of the designs evaluated so far are written, best
+// first. On a terminal a long sweep shows its progress on standard error and
+// clears it at the end; with standard error in a pipe it writes nothing there.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,11 +13,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/csv.h"
 #include "tests/support/paths.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/temp_dir.h"
@@ -93,40 +97,76 @@ int WaitFor(pid_t pid) {
   return -1;
 }
 
-TEST(SweepInterrupt, SigintLeavesWholeRows) {
-  for (const char* format : {"csv", "json"}) {
-    SCOPED_TRACE(format);
+// The processor time the process has used so far, in seconds.
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the command's name in brackets: state is field 3,
+  // utime and stime fields 14 and 15.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  double ticks = 0.0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stod(field);
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Each line of a CSV text holds as many fields as its header.
+void ExpectWholeRows(const std::string& out, size_t& lines) {
+  lines = 0;
+  ASSERT_NE(out.find('\n'), std::string::npos) << "no header line: " << out;
+  const size_t fields = static_cast<size_t>(
+      std::count(out.begin(), out.begin() + static_cast<ptrdiff_t>(out.find('\n')), ','));
+  size_t start = 0;
+  while (start < out.size()) {
+    const size_t end = out.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(std::count(out.begin() + static_cast<ptrdiff_t>(start),
+                         out.begin() + static_cast<ptrdiff_t>(end), ','),
+              static_cast<ptrdiff_t>(fields))
+        << "line " << lines;
+    start = end + 1;
+    ++lines;
+  }
+}
+
+struct SignalCase {
+  int signal;
+  const char* name;
+  const char* format;
+};
+
+// Eleven million designs: far more than are written before the signal.
+const std::vector<std::string> kLongSweep{"sweep", "--type=vented", "--vb=0:9999.99:0.01",
+                                          "--fb=10:20:1", "--jobs=2"};
+
+TEST(SweepInterrupt, SignalsLeaveWholeRows) {
+  const SignalCase cases[] = {
+      {SIGINT, "SIGINT", "csv"},    {SIGINT, "SIGINT", "json"}, {SIGTERM, "SIGTERM", "csv"},
+      {SIGTERM, "SIGTERM", "json"}, {SIGHUP, "SIGHUP", "csv"},  {SIGHUP, "SIGHUP", "json"},
+  };
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.format);
     testing_support::TempDir dir;
-    // Eleven million designs: far more than are written before the signal.
-    const Child c = Start({"sweep", "--type=vented", "--vb=0:9999.99:0.01", "--fb=10:20:1",
-                           "--jobs=2", std::string("--format=") + format,
-                           "--session=" + (dir.Path() / "none.ses").string()});
-    ASSERT_GT(c.pid, 0);
+    std::vector<std::string> args = kLongSweep;
+    args.insert(args.end(), {std::string("--format=") + c.format,
+                             "--session=" + (dir.Path() / "none.ses").string()});
+    const Child child = Start(args);
+    ASSERT_GT(child.pid, 0);
     std::string out, err;
-    Read(c, out, err, 200000);
+    Read(child, out, err, 200000);
     ASSERT_GE(out.size(), 200000u) << err;
-    ASSERT_EQ(::kill(c.pid, SIGINT), 0);
-    Read(c, out, err, 0);
-    EXPECT_EQ(WaitFor(c.pid), 130);
-    ::close(c.out);
-    ::close(c.err);
+    ASSERT_EQ(::kill(child.pid, c.signal), 0);
+    Read(child, out, err, 0);
+    EXPECT_EQ(WaitFor(child.pid), 128 + c.signal);
+    ::close(child.out);
+    ::close(child.err);
     EXPECT_EQ(err, "");
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), '\n');
-    if (std::string(format) == "csv") {
-      const size_t fields = static_cast<size_t>(
-          std::count(out.begin(), out.begin() + static_cast<ptrdiff_t>(out.find('\n')), ','));
-      size_t lines = 0, start = 0;
-      while (start < out.size()) {
-        const size_t end = out.find('\n', start);
-        ASSERT_NE(end, std::string::npos);
-        EXPECT_EQ(std::count(out.begin() + static_cast<ptrdiff_t>(start),
-                             out.begin() + static_cast<ptrdiff_t>(end), ','),
-                  static_cast<ptrdiff_t>(fields))
-            << "line " << lines;
-        start = end + 1;
-        ++lines;
-      }
+    if (std::string(c.format) == "csv") {
+      size_t lines = 0;
+      ASSERT_NO_FATAL_FAILURE(ExpectWholeRows(out, lines));
       EXPECT_LT(lines, 11000001u);
     } else {
       const auto j = nlohmann::json::parse(out, nullptr, false);
@@ -136,6 +176,54 @@ TEST(SweepInterrupt, SigintLeavesWholeRows) {
       EXPECT_GT(j["rows"].size(), 0u);
       EXPECT_LT(j["rows"].size(), 11000000u);
     }
+  }
+}
+
+// With --top nothing is written until the end: a signal then writes the
+// header and the best rows of the designs evaluated so far, best first.
+TEST(SweepInterrupt, TopSweepWritesTheBestSoFar) {
+  const SignalCase cases[] = {
+      {SIGINT, "SIGINT", "csv"},
+      {SIGTERM, "SIGTERM", "json"},
+      {SIGHUP, "SIGHUP", "csv"},
+  };
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.format);
+    testing_support::TempDir dir;
+    std::vector<std::string> args = kLongSweep;
+    args.insert(args.end(), {"--top=5", "--by=volume", std::string("--format=") + c.format,
+                             "--session=" + (dir.Path() / "none.ses").string()});
+    const Child child = Start(args);
+    ASSERT_GT(child.pid, 0);
+    // Time enough on the processors for many blocks of designs.
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (CpuSeconds(child.pid) < 0.3 && Clock::now() < until) ::usleep(20000);
+    ASSERT_EQ(::kill(child.pid, c.signal), 0);
+    std::string out, err;
+    Read(child, out, err, 0);
+    EXPECT_EQ(WaitFor(child.pid), 128 + c.signal);
+    ::close(child.out);
+    ::close(child.err);
+    EXPECT_EQ(err, "");
+    std::vector<double> volumes;
+    if (std::string(c.format) == "csv") {
+      size_t lines = 0;
+      ASSERT_NO_FATAL_FAILURE(ExpectWholeRows(out, lines));
+      EXPECT_EQ(out.substr(0, out.find(',')), "VB (l)");
+      const auto rows = testing_support::ReadCsv(out);
+      ASSERT_TRUE(rows);
+      for (size_t i = 1; i < rows->size(); ++i) volumes.push_back(std::stod((*rows)[i][0]));
+    } else {
+      const auto j = nlohmann::json::parse(out, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << "not JSON: " << out;
+      EXPECT_EQ(j["complete"], false);
+      EXPECT_EQ(j["top"], 5);
+      for (const auto& row : j["rows"]) volumes.push_back(row["VB"].get<double>());
+    }
+    // VB 0 is no box and ranks last; the smallest volumes come first, five
+    // of them, each with its tunings (VB 0.01 l with fB 10 to 14 Hz).
+    ASSERT_EQ(volumes.size(), 5u) << out;
+    for (double v : volumes) EXPECT_EQ(v, 0.01);
   }
 }
 
