@@ -1,6 +1,6 @@
 #include "box/misc_menu.h"
 
-#include "tui/air_window.h"
+#include "box/air_window.h"
 
 namespace box {
 

@@ -6,11 +6,11 @@
 #include <span>
 #include <string_view>
 
+#include "box/print.h"
 #include "core/air.h"
 #include "tui/help.h"
 #include "tui/info_pages.h"
 #include "tui/menu.h"
-#include "tui/print.h"
 #include "tui/ui.h"
 
 namespace box {

@@ -4,13 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "box/eq_windows.h"
 #include "box/passive_eq_windows.h"
 #include "box/plot_select.h"
 #include "box/watts.h"
 #include "morvelin/help_texts.h"
 #include "platform/windows.h"
 #include "tui/data_window.h"
-#include "tui/eq_windows.h"
 #include "tui/menu.h"
 #include "tui/templates.h"
 #include "tui/title.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "box/air_window.h"
 #include "box/derived.h"
 #include "box/main_loop.h"
 #include "box/misc_menu.h"
@@ -12,7 +13,6 @@
 #include "morvelin/layout.h"
 #include "morvelin/plots.h"
 #include "morvelin/slot_record.h"
-#include "tui/air_window.h"
 #include "tui/help.h"
 
 namespace morvelin {

@@ -4,10 +4,10 @@
 #include <array>
 #include <string_view>
 
+#include "box/eq_windows.h"
 #include "box/plot_select.h"
 #include "box/watts.h"
 #include "platform/windows.h"
-#include "tui/eq_windows.h"
 #include "tui/menu.h"
 #include "tui/templates.h"
 #include "tui/title.h"

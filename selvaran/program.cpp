@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "box/air_window.h"
 #include "box/main_loop.h"
 #include "box/misc_menu.h"
 #include "box/start.h"
@@ -12,7 +13,6 @@
 #include "selvaran/model.h"
 #include "selvaran/plots.h"
 #include "selvaran/record.h"
-#include "tui/air_window.h"
 #include "tui/help.h"
 #include "tui/info_pages.h"
 

@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "box/driver_window.h"
+#include "box/eq_windows.h"
 #include "box/passive_eq_windows.h"
 #include "box/plot_select.h"
+#include "box/print.h"
 #include "box/slots.h"
 #include "core/air.h"
 #include "graph/graph.h"
@@ -18,10 +21,7 @@
 #include "selvaran/chamber_windows.h"
 #include "selvaran/system.h"
 #include "tui/box_session.h"
-#include "tui/driver_window.h"
-#include "tui/eq_windows.h"
 #include "tui/menu.h"
-#include "tui/print.h"
 #include "tui/ui.h"
 
 namespace selvaran {

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "box/air_window.h"
 #include "box/main_loop.h"
 #include "box/start.h"
-#include "tui/air_window.h"
 #include "tui/help.h"
 #include "tui/info_pages.h"
 #include "tui/title.h"

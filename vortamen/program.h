@@ -8,16 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "box/driver_window.h"
+#include "box/eq_windows.h"
 #include "box/plot_select.h"
+#include "box/print.h"
 #include "box/slots.h"
 #include "core/air.h"
 #include "graph/graph.h"
 #include "platform/machine.h"
 #include "tui/box_session.h"
-#include "tui/driver_window.h"
-#include "tui/eq_windows.h"
 #include "tui/menu.h"
-#include "tui/print.h"
 #include "tui/ui.h"
 #include "vortamen/box_windows.h"
 #include "vortamen/system.h"

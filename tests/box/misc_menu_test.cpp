@@ -6,9 +6,9 @@
 
 #include <array>
 
+#include "box/air_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tui/harness.h"
-#include "tui/air_window.h"
 #include "tui/templates.h"
 
 namespace tui_test {

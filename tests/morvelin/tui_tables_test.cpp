@@ -1,7 +1,7 @@
 // morvelin's equalizer layout for the shared equalizer windows, on the
 // headless screen.
 #include "morvelin/layout.h"
-#include "tests/tui/eq_rig.h"
+#include "tests/box/eq_rig.h"
 
 namespace tui_test {
 namespace {

@@ -2,8 +2,8 @@
 // topics and its equalizer layout on the headless screen.
 #include "selvaran/help_texts.h"
 #include "selvaran/layout.h"
-#include "tests/tui/driver_rig.h"
-#include "tests/tui/eq_rig.h"
+#include "tests/box/driver_rig.h"
+#include "tests/box/eq_rig.h"
 
 namespace tui_test {
 namespace {

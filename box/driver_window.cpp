@@ -1,4 +1,4 @@
-#include "tui/driver_window.h"
+#include "box/driver_window.h"
 
 #include <algorithm>
 #include <string>

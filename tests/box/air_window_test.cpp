@@ -1,9 +1,9 @@
-#include "tui/air_window.h"
+#include "box/air_window.h"
 
 #include <cmath>
 #include <limits>
 
-#include "harness.h"
+#include "tests/tui/harness.h"
 
 namespace tui_test {
 namespace {

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "harness.h"
+#include "box/driver_window.h"
 #include "platform/cp437.h"
-#include "tui/driver_window.h"
+#include "tests/tui/harness.h"
 
 namespace tui_test {
 

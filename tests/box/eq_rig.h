@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
-#include "tui/eq_windows.h"
+#include "box/eq_windows.h"
+#include "tests/tui/harness.h"
 #include "tui/menu.h"
 
 namespace tui_test {

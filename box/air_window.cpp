@@ -1,4 +1,4 @@
-#include "tui/air_window.h"
+#include "box/air_window.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tui/print.h"
+#include "box/print.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "harness.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tui/harness.h"
 
 namespace tui_test {
 namespace {

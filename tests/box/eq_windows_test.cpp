@@ -1,4 +1,4 @@
-#include "tui/eq_windows.h"
+#include "box/eq_windows.h"
 
 #include "eq_rig.h"
 

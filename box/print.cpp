@@ -1,4 +1,4 @@
-#include "tui/print.h"
+#include "box/print.h"
 
 namespace tui {
 
