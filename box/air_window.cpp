@@ -5,7 +5,7 @@
 
 #include "tui/data_window.h"
 
-namespace tui {
+namespace box {
 
 uint16_t PressureMmHg(double P) {
   const double mm = std::floor(P * 1000.0 + 0.5);
@@ -14,28 +14,29 @@ uint16_t PressureMmHg(double P) {
   return static_cast<uint16_t>(mm);
 }
 
-void WriteAirLabels(Ui& ui, WindowId window) {
+void WriteAirLabels(tui::Ui& ui, tui::WindowId window) {
   auto& win = ui.Win();
-  OutputGuard out(ui, window);
+  tui::OutputGuard out(ui, window);
   win.WriteAt(1, 1, "T =       °C");
   win.WriteAt(1, 2, "P =     mm Hg");
 }
 
-void ShowAir(Ui& ui, WindowId window, const core::AirConditions& air) {
+void ShowAir(tui::Ui& ui, tui::WindowId window, const core::AirConditions& air) {
   auto& win = ui.Win();
-  OutputGuard out(ui, window);
+  tui::OutputGuard out(ui, window);
   win.GotoXY(5, 1);
-  WriteReal(ui, air.T, 1, 4);
+  tui::WriteReal(ui, air.T, 1, 4);
   win.GotoXY(5, 2);
   win.WriteCard(PressureMmHg(air.P), 3);
 }
 
-bool EditAir(Ui& ui, WindowId window, core::AirConditions& air,
+bool EditAir(tui::Ui& ui, tui::WindowId window, core::AirConditions& air,
              const std::function<void()>& computeDriverDerived) {
-  std::array<FieldDef, 2> fields{FieldDef::Real(4, 1, 1, 4), FieldDef::Cardinal(4, 2, 3)};
+  std::array<tui::FieldDef, 2> fields{tui::FieldDef::Real(4, 1, 1, 4),
+                                      tui::FieldDef::Cardinal(4, 2, 3)};
   fields[0].value = air.T;
   fields[1].cardinal = PressureMmHg(air.P);
-  if (!RunDataWindow(ui, window, fields, false, false)) return false;
+  if (!tui::RunDataWindow(ui, window, fields, false, false)) return false;
   air.T = fields[0].value;
   air.P = fields[1].cardinal / 1000.0;
   core::UpdateAir(air);
@@ -43,4 +44,4 @@ bool EditAir(Ui& ui, WindowId window, core::AirConditions& air,
   return true;
 }
 
-}  // namespace tui
+}  // namespace box

@@ -6,11 +6,11 @@
 #include "tui/data_window.h"
 #include "tui/templates.h"
 
-namespace tui {
+namespace box {
 
 // The lines are stored padded to their topic's width.
 // clang-format off
-constinit const std::array<Topic, 9> kDriverTopics{{
+constinit const std::array<tui::Topic, 9> kDriverTopics{{
     {50, {"Driver  make,  model  etc.   Optional,  for   your",
           "information only.                                 "}, 2},
     {26, {"Driver resonant frequency."}, 1},
@@ -73,9 +73,9 @@ constexpr std::array<std::string_view, 3> kBox2Labels{"Bl  =        Tm", "Sns = 
                                                       "QTS =          "};
 constexpr int kBoxValueColumn = 7;
 
-constexpr platform::WindowTemplate kDriverTemplate = GreyOnBlue(1, 3, 18, 13);
+constexpr platform::WindowTemplate kDriverTemplate = tui::GreyOnBlue(1, 3, 18, 13);
 
-void WriteLabels(Ui& ui, std::span<const std::string_view> labels) {
+void WriteLabels(tui::Ui& ui, std::span<const std::string_view> labels) {
   auto& win = ui.Win();
   for (size_t i = 0; i < labels.size(); ++i) {
     win.GotoXY(1, static_cast<int>(i) + 1);
@@ -83,9 +83,9 @@ void WriteLabels(Ui& ui, std::span<const std::string_view> labels) {
   }
 }
 
-void WriteValueAt(Ui& ui, int row, double value, int decimals, int width) {
+void WriteValueAt(tui::Ui& ui, int row, double value, int decimals, int width) {
   ui.Win().GotoXY(kBoxValueColumn, row);
-  WriteReal(ui, value, decimals, width);
+  tui::WriteReal(ui, value, decimals, width);
 }
 
 // The ID as it stands in the window: padded with blanks to the field's length
@@ -98,35 +98,35 @@ std::string IdFieldText(const core::DriverData& d) {
 
 }  // namespace
 
-WindowId OpenDriverWindow(Ui& ui) {
-  const WindowId w = ui.OpenWindow(kDriverTemplate);
-  OutputGuard out(ui, w);
+tui::WindowId OpenDriverWindow(tui::Ui& ui) {
+  const tui::WindowId w = ui.OpenWindow(kDriverTemplate);
+  tui::OutputGuard out(ui, w);
   WriteLabels(ui, kDriverLabels);
   return w;
 }
 
-std::pair<WindowId, WindowId> OpenDriverBoxes(Ui& ui, int firstRow) {
+std::pair<tui::WindowId, tui::WindowId> OpenDriverBoxes(tui::Ui& ui, int firstRow) {
   const auto row = static_cast<uint16_t>(firstRow < 0 ? 0 : firstRow);
   const auto lastRow = static_cast<uint16_t>(row + 2);
-  const WindowId box1 = ui.OpenWindow(MiscArea(2, row, 20, lastRow));
+  const tui::WindowId box1 = ui.OpenWindow(tui::MiscArea(2, row, 20, lastRow));
   WriteLabels(ui, kBox1Labels);
-  const WindowId box2 = ui.OpenWindow(MiscArea(21, row, 39, lastRow));
+  const tui::WindowId box2 = ui.OpenWindow(tui::MiscArea(21, row, 39, lastRow));
   WriteLabels(ui, kBox2Labels);
   return {box1, box2};
 }
 
-DriverPanel::DriverPanel(Ui& ui, const DriverWindows& windows, const DriverPanelTexts& texts)
+DriverPanel::DriverPanel(tui::Ui& ui, const DriverWindows& windows, const DriverPanelTexts& texts)
     : ui_(ui), windows_(windows), texts_(texts) {}
 
 void DriverPanel::ShowDriverData(const core::DriverData& d, const core::AirConditions& air) {
   {
-    OutputGuard out(ui_, windows_.window);
+    tui::OutputGuard out(ui_, windows_.window);
     auto& win = ui_.Win();
     win.GotoXY(kIdColumn + 1, 1);
     win.WriteCp437(IdFieldText(d));
     for (size_t i = 0; i < kRealFields.size(); ++i) {
       win.GotoXY(kRealColumn + 1, static_cast<int>(i) + 2);
-      WriteReal(ui_, d.*kRealFields[i].value, kRealFields[i].decimals, kValueWidth);
+      tui::WriteReal(ui_, d.*kRealFields[i].value, kRealFields[i].decimals, kValueWidth);
     }
   }
   ComputeDriverDerived(d, air);
@@ -134,18 +134,18 @@ void DriverPanel::ShowDriverData(const core::DriverData& d, const core::AirCondi
 }
 
 bool DriverPanel::EditDriverData(core::DriverData& d, const core::AirConditions& air) {
-  std::array<FieldDef, 9> fields;
-  fields[0] = FieldDef::Text(kIdColumn, 1, static_cast<uint16_t>(kIdMaxLength));
+  std::array<tui::FieldDef, 9> fields;
+  fields[0] = tui::FieldDef::Text(kIdColumn, 1, static_cast<uint16_t>(kIdMaxLength));
   fields[0].text = core::DriverIdText(d);
   for (size_t i = 0; i < kRealFields.size(); ++i) {
-    FieldDef& f = fields[i + 1];
-    f = FieldDef::Real(kRealColumn, static_cast<uint16_t>(i + 2), kRealFields[i].decimals,
-                       kValueWidth);
+    tui::FieldDef& f = fields[i + 1];
+    f = tui::FieldDef::Real(kRealColumn, static_cast<uint16_t>(i + 2), kRealFields[i].decimals,
+                            kValueWidth);
     f.value = d.*kRealFields[i].value;
   }
 
-  const bool changed = RunDataWindowWithTopics(ui_, windows_.window, fields, false, false,
-                                               texts_.topics, texts_.helpX, texts_.helpY);
+  const bool changed = tui::RunDataWindowWithTopics(ui_, windows_.window, fields, false, false,
+                                                    texts_.topics, texts_.helpX, texts_.helpY);
   if (!changed) return false;
 
   core::SetDriverId(d, fields[0].text);
@@ -160,20 +160,20 @@ void DriverPanel::ComputeDriverDerived(const core::DriverData& d, const core::Ai
   derived_ = core::ComputeDriverDerived(d, air);
   derived_.QTS = QTS;  // QTS belongs to ShowQTS
   {
-    OutputGuard out(ui_, windows_.box1);
+    tui::OutputGuard out(ui_, windows_.box1);
     WriteValueAt(ui_, 1, derived_.CMS * 1000.0, 2, 5);
     WriteValueAt(ui_, 2, derived_.MMS * 1000.0, 1, 5);
     WriteValueAt(ui_, 3, derived_.RMS, 2, 5);
   }
-  OutputGuard out(ui_, windows_.box2);
+  tui::OutputGuard out(ui_, windows_.box2);
   WriteValueAt(ui_, 1, derived_.Bl, 2, 5);
   WriteValueAt(ui_, 2, derived_.Sns, 1, 5);
 }
 
 void DriverPanel::ShowQTS(double QES, double QMS) {
   derived_.QTS = core::ComputeQTS(QES, QMS);
-  OutputGuard out(ui_, windows_.box2);
+  tui::OutputGuard out(ui_, windows_.box2);
   WriteValueAt(ui_, 3, derived_.QTS, 4, 6);
 }
 
-}  // namespace tui
+}  // namespace box

@@ -14,38 +14,38 @@
 #include "tui/help.h"
 #include "tui/ui.h"
 
-namespace tui {
+namespace box {
 
 // The driver field topics in field order (ID, fS, VAS, QES, QMS, RE, SD, PE,
 // xmax) in the common wording of vortamen and morvelin; selvaran has its own.
-extern const std::array<Topic, 9> kDriverTopics;
+extern const std::array<tui::Topic, 9> kDriverTopics;
 
 // The window's general topic, shown from the main menu.
 inline constexpr std::string_view kDriverWindowTopic = "Enter all driver data here.";
 
 struct DriverWindows {
-  WindowId window = platform::kNoWindow;  // the driver data window
-  WindowId box1 = platform::kNoWindow;    // CMS, MMS, RMS
-  WindowId box2 = platform::kNoWindow;    // Bl, Sns, QTS
+  tui::WindowId window = platform::kNoWindow;  // the driver data window
+  tui::WindowId box1 = platform::kNoWindow;    // CMS, MMS, RMS
+  tui::WindowId box2 = platform::kNoWindow;    // Bl, Sns, QTS
 };
 
 // Opens the driver data window at (1,3)-(18,13), light grey on blue, single
 // frame, with its labels.
-WindowId OpenDriverWindow(Ui& ui);
+tui::WindowId OpenDriverWindow(tui::Ui& ui);
 // Opens the two borderless driver boxes, black on cyan, at columns 2-20 and
 // 21-39 of screen rows firstRow to firstRow + 2 (20 in vortamen, 21 in
 // selvaran and morvelin), with their labels. Returns {box1, box2}.
-std::pair<WindowId, WindowId> OpenDriverBoxes(Ui& ui, int firstRow);
+std::pair<tui::WindowId, tui::WindowId> OpenDriverBoxes(tui::Ui& ui, int firstRow);
 
 struct DriverPanelTexts {
-  std::span<const Topic> topics;  // nine, in field order
-  int helpX = 13;                 // frame corner of the topic windows
+  std::span<const tui::Topic> topics;  // nine, in field order
+  int helpX = 13;                      // frame corner of the topic windows
   int helpY = 15;
 };
 
 class DriverPanel {
  public:
-  DriverPanel(Ui& ui, const DriverWindows& windows, const DriverPanelTexts& texts);
+  DriverPanel(tui::Ui& ui, const DriverWindows& windows, const DriverPanelTexts& texts);
   // For a program that makes its panel before it opens the windows.
   void SetWindows(const DriverWindows& windows) { windows_ = windows; }
 
@@ -67,10 +67,10 @@ class DriverPanel {
   const DriverWindows& Windows() const { return windows_; }
 
  private:
-  Ui& ui_;
+  tui::Ui& ui_;
   DriverWindows windows_;
   DriverPanelTexts texts_;
   core::DriverDerived derived_{};
 };
 
-}  // namespace tui
+}  // namespace box

@@ -5,18 +5,18 @@
 #include "tui/data_window.h"
 #include "tui/templates.h"
 
-namespace tui {
+namespace box {
 
 namespace {
 
 // clang-format off
-constexpr Topic kCr1Topic{52, {"Cr1 is the corner frequency of the 1st order filter."}, 1};
-constexpr Topic kCr2Topic{52, {"Cr2 is the corner frequency of the 2nd order filter."}, 1};
-constexpr Topic kCnrTopic{42, {"Cnr is the corner frequency of the filter."}, 1};
-constexpr Topic kDmpTopic{29, {"Dmp is the filter damping.   ",
+constexpr tui::Topic kCr1Topic{52, {"Cr1 is the corner frequency of the 1st order filter."}, 1};
+constexpr tui::Topic kCr2Topic{52, {"Cr2 is the corner frequency of the 2nd order filter."}, 1};
+constexpr tui::Topic kCnrTopic{42, {"Cnr is the corner frequency of the filter."}, 1};
+constexpr tui::Topic kDmpTopic{29, {"Dmp is the filter damping.   ",
                                "For Butterworth Dmp = 1.4142."}, 2};
-constexpr std::array<Topic, 1> kVortamenOrder1Topics{kCnrTopic};
-constexpr std::array<Topic, 2> kVortamenOrder2Topics{kCnrTopic, kDmpTopic};
+constexpr std::array<tui::Topic, 1> kVortamenOrder1Topics{kCnrTopic};
+constexpr std::array<tui::Topic, 2> kVortamenOrder2Topics{kCnrTopic, kDmpTopic};
 // clang-format on
 
 constexpr std::string_view kDmpLabel = "Dmp = ";
@@ -68,9 +68,9 @@ auto& ValueOf(Eq& eq, EqValue v) {
 }  // namespace
 
 // clang-format off
-constinit const std::array<Topic, 1> kEqOrder1Topics{kCr1Topic};
-constinit const std::array<Topic, 2> kEqOrder2Topics{kCr2Topic, kDmpTopic};
-constinit const std::array<Topic, 3> kEqOrder3Topics{{
+constinit const std::array<tui::Topic, 1> kEqOrder1Topics{kCr1Topic};
+constinit const std::array<tui::Topic, 2> kEqOrder2Topics{kCr2Topic, kDmpTopic};
+constinit const std::array<tui::Topic, 3> kEqOrder3Topics{{
     {44, {"Cr1 is the corner frequency of the 1st order",
           "section.  For Butterworth choose Cr1 = Cr2. "}, 2},
     {44, {"Cr2 is the corner frequency of the 2nd order",
@@ -94,21 +94,21 @@ constinit const EqWindowsLayout kVortamenEqWindows{
 };
 // clang-format on
 
-WindowId OpenEqOrderWindow(Ui& ui, const EqWindowsLayout& layout) {
-  const WindowId w = ui.OpenWindow(
-      GreyOnBlue(layout.orderX1, layout.orderY1, layout.orderX2, layout.orderY2, false));
+tui::WindowId OpenEqOrderWindow(tui::Ui& ui, const EqWindowsLayout& layout) {
+  const tui::WindowId w = ui.OpenWindow(
+      tui::GreyOnBlue(layout.orderX1, layout.orderY1, layout.orderX2, layout.orderY2, false));
   ui.Win().GotoXY(1, 1);
   ui.Win().Write("None");
   return w;
 }
 
-WindowId OpenEqDataWindow(Ui& ui, const EqWindowsLayout& layout) {
+tui::WindowId OpenEqDataWindow(tui::Ui& ui, const EqWindowsLayout& layout) {
   return ui.OpenWindow(
-      GreyOnBlue(layout.dataX1, layout.dataY1, layout.dataX2, layout.dataY2, true, true));
+      tui::GreyOnBlue(layout.dataX1, layout.dataY1, layout.dataX2, layout.dataY2, true, true));
 }
 
-EqPanel::EqPanel(Ui& ui, Menu& mainMenu, WindowId orderWindow, WindowId dataWindow,
-                 const EqWindowsLayout& layout)
+EqPanel::EqPanel(tui::Ui& ui, tui::Menu& mainMenu, tui::WindowId orderWindow,
+                 tui::WindowId dataWindow, const EqWindowsLayout& layout)
     : ui_(ui),
       menu_(mainMenu),
       orderWindow_(orderWindow),
@@ -117,18 +117,18 @@ EqPanel::EqPanel(Ui& ui, Menu& mainMenu, WindowId orderWindow, WindowId dataWind
 
 void EqPanel::ShowEq(const core::EqualizerData& eq) {
   auto& win = ui_.Win();
-  OutputGuard out(ui_);
+  tui::OutputGuard out(ui_);
   const uint16_t order = ShownOrder(eq.EqOrder);
 
   if (order == 0) {
-    DisableItem(ui_, menu_, layout_.dataItem);
+    tui::DisableItem(ui_, menu_, layout_.dataItem);
     win.SetCurrent(orderWindow_);
     win.GotoXY(1, 1);
     win.ClearEol();
     win.Write("None");
     win.Hide(dataWindow_);
   } else {
-    EnableItem(ui_, menu_, layout_.dataItem);
+    tui::EnableItem(ui_, menu_, layout_.dataItem);
     if (!win.Visible(orderWindow_)) win.Raise(orderWindow_);
     win.SetCurrent(orderWindow_);
     win.GotoXY(1, 1);
@@ -152,13 +152,13 @@ void EqPanel::ShowEq(const core::EqualizerData& eq) {
               order == 3 ? (rows[i] == EqValue::Cr1 ? kCr1Label : kCr2Label)
                          : (order == 1 ? layout_.order1Label : layout_.order2Label);
           win.Write(label);
-          WriteReal(ui_, value, layout_.cornerDecimals, layout_.cornerWidth);
+          tui::WriteReal(ui_, value, layout_.cornerDecimals, layout_.cornerWidth);
           win.Write(kHz);
           break;
         }
         case EqValue::Dmp:
           win.Write(kDmpLabel);
-          WriteReal(ui_, value, layout_.dmpDecimals, layout_.dmpWidth);
+          tui::WriteReal(ui_, value, layout_.dmpDecimals, layout_.dmpWidth);
           break;
       }
     }
@@ -168,7 +168,7 @@ void EqPanel::ShowEq(const core::EqualizerData& eq) {
 void EqPanel::EditEqOrder(core::EqualizerData& eq) {
   {
     auto& win = ui_.Win();
-    OutputGuard out(ui_, orderWindow_);
+    tui::OutputGuard out(ui_, orderWindow_);
     win.GotoXY(1, 1);
     win.ClearEol();
     win.Write("Order = ");
@@ -176,10 +176,10 @@ void EqPanel::EditEqOrder(core::EqualizerData& eq) {
     // Filled once: a value above 3 stays in the field until a valid order is
     // entered, or Esc gives back the order shown at first.
     const uint16_t shown = ShownOrder(eq.EqOrder);
-    std::array<FieldDef, 1> field{FieldDef::Cardinal(8, 1, 1)};
+    std::array<tui::FieldDef, 1> field{tui::FieldDef::Cardinal(8, 1, 1)};
     field[0].cardinal = shown;
-    RunUntilAccepted(ui_, orderWindow_, field[0], false,
-                     [](const FieldDef& f) { return f.cardinal <= core::kMaxEqOrder; });
+    tui::RunUntilAccepted(ui_, orderWindow_, field[0], false,
+                          [](const tui::FieldDef& f) { return f.cardinal <= core::kMaxEqOrder; });
 
     if (field[0].cardinal != shown) eq.EqOrder = field[0].cardinal;
   }
@@ -189,23 +189,24 @@ void EqPanel::EditEqOrder(core::EqualizerData& eq) {
 bool EqPanel::EditEqData(core::EqualizerData& eq) {
   const uint16_t order = ShownOrder(eq.EqOrder);
   const std::span<const EqValue> rows = RowsOf(order);
-  const std::span<const Topic> topics = order == 1   ? layout_.order1Topics
-                                        : order == 2 ? layout_.order2Topics
-                                                     : layout_.order3Topics;
-  std::array<FieldDef, 3> fields;
+  const std::span<const tui::Topic> topics = order == 1   ? layout_.order1Topics
+                                             : order == 2 ? layout_.order2Topics
+                                                          : layout_.order3Topics;
+  std::array<tui::FieldDef, 3> fields;
   for (size_t i = 0; i < rows.size(); ++i) {
     const uint16_t decimals = rows[i] == EqValue::Dmp ? kDmpDecimals : kCornerDecimals;
-    fields[i] = FieldDef::Real(kFieldColumn, static_cast<uint16_t>(i + 1), decimals, kFieldWidth);
+    fields[i] =
+        tui::FieldDef::Real(kFieldColumn, static_cast<uint16_t>(i + 1), decimals, kFieldWidth);
     fields[i].value = ValueOf(eq, rows[i]);
   }
 
   if (rows.empty()) return false;
-  const bool changed =
-      RunDataWindowWithTopics(ui_, dataWindow_, std::span<FieldDef>(fields.data(), rows.size()),
-                              false, false, topics, layout_.helpX, layout_.helpY);
+  const bool changed = tui::RunDataWindowWithTopics(
+      ui_, dataWindow_, std::span<tui::FieldDef>(fields.data(), rows.size()), false, false, topics,
+      layout_.helpX, layout_.helpY);
   if (changed)
     for (size_t i = 0; i < rows.size(); ++i) ValueOf(eq, rows[i]) = fields[i].value;
   return changed;
 }
 
-}  // namespace tui
+}  // namespace box

@@ -14,7 +14,7 @@
 #include "tui/menu.h"
 #include "tui/ui.h"
 
-namespace tui {
+namespace box {
 
 struct EqWindowsLayout {
   // Frame corners at creation (the data window's lower edge moves with the order).
@@ -31,9 +31,9 @@ struct EqWindowsLayout {
   uint16_t cornerDecimals, cornerWidth;
   uint16_t dmpDecimals, dmpWidth;
   // Item help of the data window, one topic per field, by order.
-  std::span<const Topic> order1Topics;
-  std::span<const Topic> order2Topics;
-  std::span<const Topic> order3Topics;
+  std::span<const tui::Topic> order1Topics;
+  std::span<const tui::Topic> order2Topics;
+  std::span<const tui::Topic> order3Topics;
   int helpX, helpY;
 };
 
@@ -46,21 +46,21 @@ extern const EqWindowsLayout kVortamenEqWindows;
 // order 3 is worded alike in all three).
 inline constexpr std::string_view kCr1Label = "Cr1 = ";
 inline constexpr std::string_view kCr2Label = "Cr2 = ";
-extern const std::array<Topic, 1> kEqOrder1Topics;
-extern const std::array<Topic, 2> kEqOrder2Topics;
-extern const std::array<Topic, 3> kEqOrder3Topics;
+extern const std::array<tui::Topic, 1> kEqOrder1Topics;
+extern const std::array<tui::Topic, 2> kEqOrder2Topics;
+extern const std::array<tui::Topic, 3> kEqOrder3Topics;
 
 // Opens the order window (no frame, light grey on blue) showing "None".
-WindowId OpenEqOrderWindow(Ui& ui, const EqWindowsLayout& layout);
+tui::WindowId OpenEqOrderWindow(tui::Ui& ui, const EqWindowsLayout& layout);
 // Opens the data window (single frame, light grey on blue), hidden.
-WindowId OpenEqDataWindow(Ui& ui, const EqWindowsLayout& layout);
+tui::WindowId OpenEqDataWindow(tui::Ui& ui, const EqWindowsLayout& layout);
 
 class EqPanel {
  public:
-  EqPanel(Ui& ui, Menu& mainMenu, WindowId orderWindow, WindowId dataWindow,
+  EqPanel(tui::Ui& ui, tui::Menu& mainMenu, tui::WindowId orderWindow, tui::WindowId dataWindow,
           const EqWindowsLayout& layout);
   // For a program that makes its panel before it opens the windows.
-  void SetWindows(WindowId orderWindow, WindowId dataWindow) {
+  void SetWindows(tui::WindowId orderWindow, tui::WindowId dataWindow) {
     orderWindow_ = orderWindow;
     dataWindow_ = dataWindow;
   }
@@ -76,11 +76,11 @@ class EqPanel {
   bool EditEqData(core::EqualizerData& eq);
 
  private:
-  Ui& ui_;
-  Menu& menu_;
-  WindowId orderWindow_;
-  WindowId dataWindow_;
+  tui::Ui& ui_;
+  tui::Menu& menu_;
+  tui::WindowId orderWindow_;
+  tui::WindowId dataWindow_;
   EqWindowsLayout layout_;
 };
 
-}  // namespace tui
+}  // namespace box

@@ -14,8 +14,8 @@ bool RunMiscMenu(tui::Ui& ui, const MiscMenu& misc) {
       return false;
     case kMiscAir:
       ui.Win().Raise(misc.airWindow);
-      tui::ShowAir(ui, misc.airWindow, misc.air);
-      tui::EditAir(ui, misc.airWindow, misc.air, misc.airChanged);
+      box::ShowAir(ui, misc.airWindow, misc.air);
+      box::EditAir(ui, misc.airWindow, misc.air, misc.airChanged);
       ui.Win().Hide(misc.airWindow);
       return true;
     default:

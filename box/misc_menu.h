@@ -21,7 +21,7 @@ enum MiscItem : int { kMiscPrint = 0, kMiscInfo = 1, kMiscAir = 2 };
 struct MiscMenu {
   tui::Menu& menu;
   std::span<const tui::Topic> topics;  // one per item
-  tui::ScreenPrinter& printer;
+  box::ScreenPrinter& printer;
   tui::InfoPages infoPages;
   std::string_view infoTitle = tui::kInfoPagesTitle;
   tui::WindowId airWindow = platform::kNoWindow;  // hidden except while it runs

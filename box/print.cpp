@@ -1,12 +1,12 @@
 #include "box/print.h"
 
-namespace tui {
+namespace box {
 
 bool PrinterReady(const platform::Printer& printer) {
   return printer.Ready();
 }
 
-ScreenPrinter::ScreenPrinter(Ui& ui)
+ScreenPrinter::ScreenPrinter(tui::Ui& ui)
     : ui_(ui), printerOK_(PrinterReady(ui.Machine().GetPrinter())) {}
 
 void ScreenPrinter::PrintScreen() {
@@ -25,4 +25,4 @@ void ScreenPrinter::PrintScreen() {
   }
 }
 
-}  // namespace tui
+}  // namespace box

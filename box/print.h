@@ -6,7 +6,7 @@
 #include "platform/printer.h"
 #include "tui/ui.h"
 
-namespace tui {
+namespace box {
 
 // One status query of the printer.
 bool PrinterReady(const platform::Printer& printer);
@@ -19,14 +19,14 @@ using PrintRow = std::array<uint8_t, kPrintRowBytes>;
 // before every printed row. Once a check fails, nothing more is printed.
 class ScreenPrinter {
  public:
-  explicit ScreenPrinter(Ui& ui);
+  explicit ScreenPrinter(tui::Ui& ui);
   // Prints the 25 rows of the screen as it looks now.
   void PrintScreen();
   bool PrinterOK() const { return printerOK_; }
 
  private:
-  Ui& ui_;
+  tui::Ui& ui_;
   bool printerOK_;
 };
 
-}  // namespace tui
+}  // namespace box

@@ -35,7 +35,7 @@ int Program::Run() {
   BuildScreen();
 
   air_ = core::MorvelinDefaultAir();
-  tui::ShowAir(ui_, airWindow_, air_);
+  box::ShowAir(ui_, airWindow_, air_);
 
   plotSet_ = box::kPlotA;
   slots_.Load(session_, EncodeSlot(kDefaultSystem),
@@ -72,28 +72,28 @@ void Program::BuildScreen() {
   box::WriteStatusLine(ui_, layout::kStatusName);
 
   mainMenu_ = tui::CreateMenu(ui_, layout::kMainItems, 0, layout::kMainMenu);
-  const tui::WindowId driverWindow = tui::OpenDriverWindow(ui_);
+  const tui::WindowId driverWindow = box::OpenDriverWindow(ui_);
   line_.line = OpenLineWindow(ui_);
   line_.fiber = OpenFiberWindow(ui_);
-  eqOrder_ = tui::OpenEqOrderWindow(ui_, layout::kEqWindows);
-  eqData_ = tui::OpenEqDataWindow(ui_, layout::kEqWindows);
+  eqOrder_ = box::OpenEqOrderWindow(ui_, layout::kEqWindows);
+  eqData_ = box::OpenEqDataWindow(ui_, layout::kEqWindows);
   passiveMenu_ = tui::CreateMenu(ui_, layout::kPassiveTypeItems, 0, layout::kPassiveTypeMenu);
   passiveWindow_ = ui_.OpenWindow(layout::kPassiveWindow);
   showMenu_ = tui::CreateMenu(ui_, layout::kSystemItems, 0, layout::kShowMenu);
   airWindow_ = ui_.OpenWindow(layout::kAirWindow);
-  tui::WriteAirLabels(ui_, airWindow_);
+  box::WriteAirLabels(ui_, airWindow_);
 
   miscWindow_ = ui_.OpenWindow(layout::kMiscWindow);
   win.SetTitle(miscWindow_, layout::kMiscTitle, platform::TitlePlace::UpperCentre);
   win.WriteAt(1, 1, layout::kMiscHeading);
-  const auto [box1, box2] = tui::OpenDriverBoxes(ui_, layout::kDriverBoxesRow);
+  const auto [box1, box2] = box::OpenDriverBoxes(ui_, layout::kDriverBoxesRow);
   calculating_ = ui_.OpenWindow(layout::kCalculating);
   win.WriteAt(1, 1, layout::kCalculatingText);
   line_.density = OpenDensityArea(ui_);
   lambdaArea_ = OpenLambdaArea(ui_);
 
-  driver_.emplace(ui_, tui::DriverWindows{driverWindow, box1, box2},
-                  tui::DriverPanelTexts{tui::kDriverTopics, tui::kTopicX, tui::kTopicY});
+  driver_.emplace(ui_, box::DriverWindows{driverWindow, box1, box2},
+                  box::DriverPanelTexts{box::kDriverTopics, tui::kTopicX, tui::kTopicY});
   eq_.emplace(ui_, mainMenu_, eqOrder_, eqData_, layout::kEqWindows);
   passive_.emplace(ui_, mainMenu_, passiveMenu_, passiveWindow_, layout::kPassiveEqLayout);
 }

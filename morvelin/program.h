@@ -82,11 +82,11 @@ class Program {
   LineModel model_{};
   int modelSetups_ = 0;
 
-  std::optional<tui::ScreenPrinter> printer_;
+  std::optional<box::ScreenPrinter> printer_;
   std::optional<box::PlotSelect> plotSelect_;
   tui::Menu mainMenu_, passiveMenu_, showMenu_, miscMenu_;
-  std::optional<tui::DriverPanel> driver_;
-  std::optional<tui::EqPanel> eq_;
+  std::optional<box::DriverPanel> driver_;
+  std::optional<box::EqPanel> eq_;
   std::optional<box::PassiveEqPanel> passive_;
   LineWindowIds line_;
   tui::WindowId lambdaArea_ = platform::kNoWindow;

@@ -81,13 +81,13 @@ void Program::BuildScreen() {
   box::WriteStatusLine(ui_, layout::kStatusName);
 
   mainMenu_ = tui::CreateMenu(ui_, layout::kMainItems, 0, layout::kMainMenu);
-  const tui::WindowId driverWindow = tui::OpenDriverWindow(ui_);
+  const tui::WindowId driverWindow = box::OpenDriverWindow(ui_);
   rearMenu_ = tui::CreateMenu(ui_, layout::kRearItems, 0, layout::kRearMenu);
   chambers_.rearLosses = OpenRearLossesWindow(ui_);
   chambers_.rearBox = OpenRearBoxWindow(ui_);
   frontMenu_ = tui::CreateMenu(ui_, layout::kFrontItems, 0, layout::kFrontMenu);
-  const tui::WindowId eqOrder = tui::OpenEqOrderWindow(ui_, layout::kEqWindows);
-  const tui::WindowId eqData = tui::OpenEqDataWindow(ui_, layout::kEqWindows);
+  const tui::WindowId eqOrder = box::OpenEqOrderWindow(ui_, layout::kEqWindows);
+  const tui::WindowId eqData = box::OpenEqDataWindow(ui_, layout::kEqWindows);
   chambers_.frontBox = OpenFrontBoxWindow(ui_);
   passiveMenu_ = tui::CreateMenu(ui_, layout::kPassiveItems, 0, layout::kPassiveMenu);
   const tui::WindowId passiveWindow = ui_.OpenWindow(layout::kPassiveWindow);
@@ -95,13 +95,13 @@ void Program::BuildScreen() {
   showMenu_ = tui::CreateMenu(ui_, layout::kSystemItems, 0, layout::kShowMenu);
   moveMenu_ = tui::CreateMenu(ui_, layout::kSystemItems, 0, layout::kMoveMenu);
   airWindow_ = ui_.OpenWindow(layout::kAirWindow);
-  tui::WriteAirLabels(ui_, airWindow_);
+  box::WriteAirLabels(ui_, airWindow_);
 
   miscWindow_ = ui_.OpenWindow(layout::kMiscWindow);
   win.SetTitle(miscWindow_, layout::kMiscTitle, platform::TitlePlace::UpperCentre);
   win.GotoXY(1, 1);
   for (std::string_view heading : layout::kMiscHeadings) win.Write(heading);
-  const auto [box1, box2] = tui::OpenDriverBoxes(ui_, layout::kDriverBoxesRow);
+  const auto [box1, box2] = box::OpenDriverBoxes(ui_, layout::kDriverBoxesRow);
   chambers_.rearArea = ui_.OpenWindow(layout::kRearBoxArea);
   frontArea_ = ui_.OpenWindow(layout::kFrontBoxArea);
 
@@ -109,8 +109,8 @@ void Program::BuildScreen() {
   win.WriteAt(1, 1, layout::kCalculatingText);
 
   titles_ = box::SlotTitles{&mainMenu_, miscWindow_, kMiscTitleWidth};
-  driver_.emplace(ui_, tui::DriverWindows{driverWindow, box1, box2},
-                  tui::DriverPanelTexts{kDriverTopics, tui::kTopicX, tui::kTopicY});
+  driver_.emplace(ui_, box::DriverWindows{driverWindow, box1, box2},
+                  box::DriverPanelTexts{kDriverTopics, tui::kTopicX, tui::kTopicY});
   eq_.emplace(ui_, mainMenu_, eqOrder, eqData, layout::kEqWindows);
   passive_.emplace(ui_, mainMenu_, passiveMenu_, passiveWindow,
                    box::PassiveEqLayout{.componentWindow = layout::kPassiveWindow,

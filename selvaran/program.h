@@ -80,11 +80,11 @@ class Program {
   uint8_t plotSet_ = box::kPlotA;
   core::AirConditions air_{};
 
-  std::optional<tui::ScreenPrinter> printer_;
+  std::optional<box::ScreenPrinter> printer_;
   std::optional<box::PlotSelect> plotSelect_;
   tui::Menu mainMenu_, rearMenu_, frontMenu_, passiveMenu_, showMenu_, moveMenu_, miscMenu_;
-  std::optional<tui::DriverPanel> driver_;
-  std::optional<tui::EqPanel> eq_;
+  std::optional<box::DriverPanel> driver_;
+  std::optional<box::EqPanel> eq_;
   std::optional<box::PassiveEqPanel> passive_;
   ChamberWindows chambers_;
   tui::WindowId frontArea_ = platform::kNoWindow;

@@ -40,7 +40,7 @@ int Program::Run() {
   BuildScreen();
 
   air_ = core::DefaultAir();
-  tui::ShowAir(ui_, airWindow_, air_);
+  box::ShowAir(ui_, airWindow_, air_);
 
   plotSet_ = box::kPlotA;
   slots_.Load(session_, DefaultRecord(), [](std::span<const uint8_t> r) { return DecodeSlot(r); });
@@ -75,7 +75,7 @@ void Program::BuildScreen() {
   box::WriteStatusLine(ui_, layout::kStatusName);
 
   mainMenu_ = tui::CreateMenu(ui_, layout::kMainItems, 0, layout::kMainMenu);
-  const tui::WindowId driverWindow = tui::OpenDriverWindow(ui_);
+  const tui::WindowId driverWindow = box::OpenDriverWindow(ui_);
   typeMenu_ = tui::CreateMenu(ui_, layout::kTypeItems, 0, layout::kTypeMenu);
   box_.ventOrPR = ui_.OpenWindow(layout::kVentOrPRWindow);
   win.WriteAt(1, 1, "P-R  AREA:");
@@ -88,27 +88,27 @@ void Program::BuildScreen() {
   win.WriteAt(1, 1, "VB =        l ");
   win.WriteAt(1, 2, "fB =        Hz");
   win.WriteAt(1, 3, "VP =        l");
-  eqOrder_ = tui::OpenEqOrderWindow(ui_, tui::kVortamenEqWindows);
-  eqData_ = tui::OpenEqDataWindow(ui_, tui::kVortamenEqWindows);
+  eqOrder_ = box::OpenEqOrderWindow(ui_, box::kVortamenEqWindows);
+  eqData_ = box::OpenEqDataWindow(ui_, box::kVortamenEqWindows);
   showMenu_ = tui::CreateMenu(ui_, layout::kSystemItems, 0, layout::kShowMenu);
   moveMenu_ = tui::CreateMenu(ui_, layout::kSystemItems, 0, layout::kMoveMenu);
   airWindow_ = ui_.OpenWindow(layout::kAirWindow);
-  tui::WriteAirLabels(ui_, airWindow_);
+  box::WriteAirLabels(ui_, airWindow_);
 
   miscWindow_ = ui_.OpenWindow(layout::kMiscWindow);
   win.GotoXY(1, 1);
   for (std::string_view heading : layout::kMiscHeadings) win.Write(heading);
   win.WriteAt(layout::kMiscSystemNoteColumn, layout::kMiscSystemNoteRow, layout::kMiscSystemNote);
-  const auto [box1, box2] = tui::OpenDriverBoxes(ui_, layout::kDriverBoxesRow);
+  const auto [box1, box2] = box::OpenDriverBoxes(ui_, layout::kDriverBoxesRow);
   box_.boxArea = ui_.OpenWindow(layout::kBoxArea);
   box_.systemArea = ui_.OpenWindow(layout::kSystemArea);
 
   calculating_ = ui_.OpenWindow(layout::kCalculating);
   win.WriteAt(1, 1, layout::kCalculatingText);
 
-  driver_.emplace(ui_, tui::DriverWindows{driverWindow, box1, box2},
-                  tui::DriverPanelTexts{tui::kDriverTopics, kHelpX, kHelpY});
-  eq_.emplace(ui_, mainMenu_, eqOrder_, eqData_, tui::kVortamenEqWindows);
+  driver_.emplace(ui_, box::DriverWindows{driverWindow, box1, box2},
+                  box::DriverPanelTexts{box::kDriverTopics, kHelpX, kHelpY});
+  eq_.emplace(ui_, mainMenu_, eqOrder_, eqData_, box::kVortamenEqWindows);
 }
 
 box::SlotTitles Program::Titles() {
@@ -211,7 +211,7 @@ void Program::Plot() {
 }
 
 void Program::EditAirConditions() {
-  const bool changed = tui::EditAir(ui_, airWindow_, air_, [this] {
+  const bool changed = box::EditAir(ui_, airWindow_, air_, [this] {
     driver_->ComputeDriverDerived(slots_.Current().driver, air_);
   });
   if (changed && KindOf(slots_.Current()) == BoxKind::Vented) {

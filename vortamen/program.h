@@ -68,11 +68,11 @@ class Program {
   uint8_t plotSet_ = box::kPlotA;
   core::AirConditions air_{};
 
-  std::optional<tui::ScreenPrinter> printer_;
+  std::optional<box::ScreenPrinter> printer_;
   std::optional<box::PlotSelect> plotSelect_;
   tui::Menu mainMenu_, typeMenu_, showMenu_, moveMenu_;
-  std::optional<tui::DriverPanel> driver_;
-  std::optional<tui::EqPanel> eq_;
+  std::optional<box::DriverPanel> driver_;
+  std::optional<box::EqPanel> eq_;
   BoxWindowIds box_;
   tui::WindowId eqOrder_ = platform::kNoWindow;
   tui::WindowId eqData_ = platform::kNoWindow;

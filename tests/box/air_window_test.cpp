@@ -12,7 +12,7 @@ namespace {
 tui::WindowId OpenAirWindow(Rig& rig) {
   const tui::WindowId w =
       rig.ui->OpenWindow({.x1 = 60, .y1 = 1, .x2 = 75, .y2 = 4, .fg = 14, .bg = 1, .framed = true});
-  tui::WriteAirLabels(*rig.ui, w);
+  box::WriteAirLabels(*rig.ui, w);
   return w;
 }
 std::string Row(const Screen& s, int row) {
@@ -22,10 +22,10 @@ std::string Row(const Screen& s, int row) {
 TEST(AirWindow, DefaultsShow21And750) {
   Rig rig;
   const tui::WindowId w = OpenAirWindow(rig);
-  tui::ShowAir(*rig.ui, w, core::DefaultAir());
+  box::ShowAir(*rig.ui, w, core::DefaultAir());
   EXPECT_EQ(Row(rig.Now(), 1), "T =  21.0 °C ");
   EXPECT_EQ(Row(rig.Now(), 2), "P = 750 mm Hg");
-  tui::ShowAir(*rig.ui, w, core::MorvelinDefaultAir());
+  box::ShowAir(*rig.ui, w, core::MorvelinDefaultAir());
   EXPECT_EQ(Row(rig.Now(), 1), "T =  20.0 °C ");
   EXPECT_EQ(Row(rig.Now(), 2), "P = 760 mm Hg");
 }
@@ -37,14 +37,14 @@ TEST(AirWindow, PressureShownInWholeMillimetres) {
     uint16_t mm;
   } cases[] = {{0.75, 750}, {0.76, 760}, {0.75049, 750}, {0.75051, 751},
                {0.0, 0},    {-0.1, 0},   {nan, 0},       {1e9, 65535}};
-  for (const auto& c : cases) EXPECT_EQ(tui::PressureMmHg(c.P), c.mm) << c.P;
+  for (const auto& c : cases) EXPECT_EQ(box::PressureMmHg(c.P), c.mm) << c.P;
 }
 
 TEST(AirWindow, Entering760And20SetsTheAirAndRedrawsTheDriverValues) {
   Rig rig;
   const tui::WindowId w = OpenAirWindow(rig);
   core::AirConditions air = core::DefaultAir();
-  tui::ShowAir(*rig.ui, w, air);
+  box::ShowAir(*rig.ui, w, air);
   int redraws = 0;
   rig.keys.Push(k::Right).Type("20").Push(k::Enter).Then([&](const Screen& s) {
     EXPECT_EQ(Row(s, 1), "T =  20.0 °C ");
@@ -53,7 +53,7 @@ TEST(AirWindow, Entering760And20SetsTheAirAndRedrawsTheDriverValues) {
   rig.keys.Push(k::Right).Type("76").Push(k::Enter).Then(
       [&](const Screen& s) { EXPECT_EQ(Row(s, 2), "P = 760 mm Hg"); });
   rig.keys.Push(k::Enter);
-  EXPECT_TRUE(tui::EditAir(*rig.ui, w, air, [&] {
+  EXPECT_TRUE(box::EditAir(*rig.ui, w, air, [&] {
     ++redraws;
     // The air is already updated when the driver values are recomputed.
     EXPECT_NEAR(air.AirDensity, 352.17 / 293.0, 1e-12);
@@ -81,7 +81,7 @@ TEST(AirWindow, NoChangeOrEscRecomputesNothing) {
     const core::AirConditions before = air;
     for (Key key : keys) rig.keys.Push(key);
     int redraws = 0;
-    EXPECT_FALSE(tui::EditAir(*rig.ui, w, air, [&] { ++redraws; }));
+    EXPECT_FALSE(box::EditAir(*rig.ui, w, air, [&] { ++redraws; }));
     rig.Finish();
     EXPECT_EQ(redraws, 0);
     EXPECT_EQ(air.T, before.T);
@@ -97,7 +97,7 @@ TEST(AirWindow, ZeroPressureIsAcceptedAndLeavesNoDensity) {
   const tui::WindowId w = OpenAirWindow(rig);
   core::AirConditions air = core::DefaultAir();
   rig.keys.Push(k::Down).Push(k::Right).Type("000").Push(k::Enter).Push(k::Enter);
-  EXPECT_TRUE(tui::EditAir(*rig.ui, w, air, nullptr));
+  EXPECT_TRUE(box::EditAir(*rig.ui, w, air, nullptr));
   rig.Finish();
   EXPECT_EQ(air.P, 0.0);
   EXPECT_FALSE(std::isfinite(air.AirDensity));

@@ -21,17 +21,17 @@ inline constexpr int kBoxRow = 20;
 
 // A driver window and its boxes as vortamen builds them.
 struct DriverRig : Rig {
-  DriverRig(int boxRow = kBoxRow, std::span<const tui::Topic> topics = tui::kDriverTopics) {
-    tui::DriverWindows w;
-    w.window = tui::OpenDriverWindow(*ui);
-    std::tie(w.box1, w.box2) = tui::OpenDriverBoxes(*ui, boxRow);
-    panel = std::make_unique<tui::DriverPanel>(*ui, w, tui::DriverPanelTexts{topics, 13, 15});
+  DriverRig(int boxRow = kBoxRow, std::span<const tui::Topic> topics = box::kDriverTopics) {
+    box::DriverWindows w;
+    w.window = box::OpenDriverWindow(*ui);
+    std::tie(w.box1, w.box2) = box::OpenDriverBoxes(*ui, boxRow);
+    panel = std::make_unique<box::DriverPanel>(*ui, w, box::DriverPanelTexts{topics, 13, 15});
   }
   // The text of one row of the driver window, columns 1 to 16.
   std::string WindowRow(const Screen& s, int row) const {
     return Span(s, kWinCol + 1, kWinRow + row, 16);
   }
-  std::unique_ptr<tui::DriverPanel> panel;
+  std::unique_ptr<box::DriverPanel> panel;
   core::DriverData driver = core::VortamenDefaultDriver();
   core::AirConditions air = core::DefaultAir();
 };

@@ -163,8 +163,8 @@ TEST(DriverWindow, F1ShowsTheFieldsTopicAndTheDefaultHelpReturnsAfterwards) {
 }
 
 TEST(DriverWindow, TopicTablesArePaddedToTheirWidths) {
-  CheckTopicWidths(tui::kDriverTopics, {50, 26, 49, 37, 36, 37, 41, 30, 47});
-  EXPECT_EQ(tui::kDriverTopics[6].lines[2], "-- then SD = πr².                        ");
+  CheckTopicWidths(box::kDriverTopics, {50, 26, 49, 37, 36, 37, 41, 30, 47});
+  EXPECT_EQ(box::kDriverTopics[6].lines[2], "-- then SD = πr².                        ");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ inline constexpr std::array<tui::MenuItem, 6> kEqRigItems{{
 }};
 
 struct EqRig : Rig {
-  explicit EqRig(const tui::EqWindowsLayout& l = tui::kVortamenEqWindows) : layout(l) {
+  explicit EqRig(const box::EqWindowsLayout& l = box::kVortamenEqWindows) : layout(l) {
     tui::MenuDef def{.X1 = 0,
                      .Y1 = 1,
                      .X2 = 79,
@@ -38,9 +38,9 @@ struct EqRig : Rig {
                      .enabled = 0x1F,
                      .hotKeys = "dtlbhe"};
     menu = tui::CreateMenu(*ui, kEqRigItems, 0, def);
-    orderWindow = tui::OpenEqOrderWindow(*ui, layout);
-    dataWindow = tui::OpenEqDataWindow(*ui, layout);
-    panel = std::make_unique<tui::EqPanel>(*ui, menu, orderWindow, dataWindow, layout);
+    orderWindow = box::OpenEqOrderWindow(*ui, layout);
+    dataWindow = box::OpenEqDataWindow(*ui, layout);
+    panel = std::make_unique<box::EqPanel>(*ui, menu, orderWindow, dataWindow, layout);
   }
   // The order window's text.
   std::string OrderText(const Screen& s) const {
@@ -52,17 +52,17 @@ struct EqRig : Rig {
   }
   bool DataVisible() const { return machine->Windows().Visible(dataWindow); }
 
-  tui::EqWindowsLayout layout;
+  box::EqWindowsLayout layout;
   tui::Menu menu;
   tui::WindowId orderWindow{}, dataWindow{};
-  std::unique_ptr<tui::EqPanel> panel;
+  std::unique_ptr<box::EqPanel> panel;
 };
 
 // ShowEq of one equalizer in one program's layout: the order text and the
 // data window's rows.
 struct ShowEqCase {
   const char* what;
-  const tui::EqWindowsLayout* layout;
+  const box::EqWindowsLayout* layout;
   core::EqualizerData eq;
   const char* order;
   std::vector<std::string> rows;
@@ -89,7 +89,7 @@ inline void CheckShowEq(std::span<const ShowEqCase> cases) {
 
 // F1 in a field of the data window: the topic's lines and its width.
 struct EqHelpCase {
-  const tui::EqWindowsLayout* layout;
+  const box::EqWindowsLayout* layout;
   uint16_t order;
   std::vector<Key> moves;  // to the field
   std::string line1, line2;

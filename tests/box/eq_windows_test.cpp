@@ -10,26 +10,26 @@ TEST(EqWindows, ShowEqByProgramAndOrder) {
   const core::EqualizerData eq2{2, 25.0, 31.5, 0.7071};
   const core::EqualizerData eq3{3, 25.0, 31.5, 0.7071};
   const ShowEqCase cases[] = {
-      {"vortamen 1", &tui::kVortamenEqWindows, eq1, "Order = 1 ", {"Cnr =   25.00 Hz"}},
+      {"vortamen 1", &box::kVortamenEqWindows, eq1, "Order = 1 ", {"Cnr =   25.00 Hz"}},
       {"vortamen 2",
-       &tui::kVortamenEqWindows,
+       &box::kVortamenEqWindows,
        eq2,
        "Order = 2 ",
        {"Cnr =   31.50 Hz", "Dmp =  0.7071   "}},
       {"vortamen 3",
-       &tui::kVortamenEqWindows,
+       &box::kVortamenEqWindows,
        eq3,
        "Order = 3 ",
        {"Cr1 =   25.00 Hz", "Cr2 =   31.50 Hz", "Dmp =  0.7071   "}},
       // A corner of 0 makes the filter flat, but the window stays.
       {"vortamen 1 at 0 Hz",
-       &tui::kVortamenEqWindows,
+       &box::kVortamenEqWindows,
        {1, 0.0, 31.5, 0.7071},
        "Order = 1 ",
        {"Cnr =    0.00 Hz"}},
       // An order above 3 from a damaged file shows as 3.
       {"vortamen 9",
-       &tui::kVortamenEqWindows,
+       &box::kVortamenEqWindows,
        {9, 25.0, 31.5, 0.7071},
        "Order = 3 ",
        {"Cr1 =   25.00 Hz", "Cr2 =   31.50 Hz", "Dmp =  0.7071   "}},
@@ -140,8 +140,8 @@ TEST(EqWindows, DataWindowStoresOnlyTheFieldsOfTheOrder) {
 
 TEST(EqWindows, ItemHelpFollowsTheOrderAndTheProgram) {
   const EqHelpCase cases[] = {
-      {&tui::kVortamenEqWindows, 1, {}, "Cnr is the corner frequency of the filter.", ""},
-      {&tui::kVortamenEqWindows,
+      {&box::kVortamenEqWindows, 1, {}, "Cnr is the corner frequency of the filter.", ""},
+      {&box::kVortamenEqWindows,
        2,
        {k::Down},
        "Dmp is the filter damping.   ",

@@ -23,7 +23,7 @@ struct MiscRig : Rig {
     printer.emplace(*ui);
     menu = tui::CreateMenu(*ui, kItems, 0, tui::PopUp(67, 16, 73, 20, "pit"));
     airWindow = ui->OpenWindow(tui::GreyOnBlue(64, 15, 78, 18, true, true));
-    tui::WriteAirLabels(*ui, airWindow);
+    box::WriteAirLabels(*ui, airWindow);
     // Between the items of a main loop the full screen is the output window.
     ui->Win().SetCurrent(ui->Win().FullScreen());
   }
@@ -36,7 +36,7 @@ struct MiscRig : Rig {
                                                .air = air,
                                                .airChanged = [this] { ++airChanges; }});
   }
-  std::optional<tui::ScreenPrinter> printer;
+  std::optional<box::ScreenPrinter> printer;
   tui::Menu menu;
   tui::WindowId airWindow = platform::kNoWindow;
   core::AirConditions air = core::DefaultAir();

@@ -33,7 +33,7 @@ TEST(PrintScreen, TwentyFiveRowsOfEightyCharactersEachEndedByLfCr) {
   ASSERT_FALSE(dir.Path().empty());
   const fs::path file = dir.Path() / "printer.txt";
   Rig rig(PrinterConfig(file, platform::PrinterEncoding::Cp437));
-  tui::ScreenPrinter printer(*rig.ui);
+  box::ScreenPrinter printer(*rig.ui);
   ASSERT_TRUE(printer.PrinterOK());
   rig.ui->OpenWindow({.x1 = 0,
                       .y1 = 0,
@@ -68,7 +68,7 @@ TEST(PrintScreen, Utf8PrinterGetsTheGlyphsRowByRow) {
   TempDir dir;
   const fs::path file = dir.Path() / "printer.txt";
   Rig rig(PrinterConfig(file, platform::PrinterEncoding::Utf8));
-  tui::ScreenPrinter printer(*rig.ui);
+  box::ScreenPrinter printer(*rig.ui);
   rig.ui->Win().WriteAt(1, 1, "VB m² ∞");
   printer.PrintScreen();
   const std::string out = ReadAll(file);
@@ -81,7 +81,7 @@ TEST(PrintScreen, PrinterNotReadyAtStartPrintsNothingForTheWholeRun) {
   TempDir dir;
   const fs::path file = dir.Path() / "later" / "printer.txt";
   Rig rig(PrinterConfig(file, platform::PrinterEncoding::Cp437));
-  tui::ScreenPrinter printer(*rig.ui);
+  box::ScreenPrinter printer(*rig.ui);
   EXPECT_FALSE(printer.PrinterOK());
   printer.PrintScreen();
   fs::create_directory(dir.Path() / "later");  // the printer is switched on
@@ -96,7 +96,7 @@ TEST(PrintScreen, PrinterLostDuringTheRunIsNotUsedAgain) {
   fs::create_directory(sub);
   const fs::path file = sub / "printer.txt";
   Rig rig(PrinterConfig(file, platform::PrinterEncoding::Cp437));
-  tui::ScreenPrinter printer(*rig.ui);
+  box::ScreenPrinter printer(*rig.ui);
   EXPECT_TRUE(printer.PrinterOK());
   fs::remove_all(sub);
   printer.PrintScreen();
@@ -108,8 +108,8 @@ TEST(PrintScreen, PrinterLostDuringTheRunIsNotUsedAgain) {
 
 TEST(PrintScreen, NoPrinterConfiguredIsNotReady) {
   Rig rig;
-  EXPECT_FALSE(tui::PrinterReady(rig.machine->GetPrinter()));
-  tui::ScreenPrinter printer(*rig.ui);
+  EXPECT_FALSE(box::PrinterReady(rig.machine->GetPrinter()));
+  box::ScreenPrinter printer(*rig.ui);
   printer.PrintScreen();
   EXPECT_FALSE(printer.PrinterOK());
 }
