@@ -12,11 +12,6 @@ namespace {
 // clang-format off
 constexpr tui::Topic kCr1Topic{52, {"Cr1 is the corner frequency of the 1st order filter."}, 1};
 constexpr tui::Topic kCr2Topic{52, {"Cr2 is the corner frequency of the 2nd order filter."}, 1};
-constexpr tui::Topic kCnrTopic{42, {"Cnr is the corner frequency of the filter."}, 1};
-constexpr tui::Topic kDmpTopic{29, {"Dmp is the filter damping.   ",
-                               "For Butterworth Dmp = 1.4142."}, 2};
-constexpr std::array<tui::Topic, 1> kVortamenOrder1Topics{kCnrTopic};
-constexpr std::array<tui::Topic, 2> kVortamenOrder2Topics{kCnrTopic, kDmpTopic};
 // clang-format on
 
 constexpr std::string_view kDmpLabel = "Dmp = ";
@@ -69,7 +64,7 @@ auto& ValueOf(Eq& eq, EqValue v) {
 
 // clang-format off
 constinit const std::array<tui::Topic, 1> kEqOrder1Topics{kCr1Topic};
-constinit const std::array<tui::Topic, 2> kEqOrder2Topics{kCr2Topic, kDmpTopic};
+constinit const std::array<tui::Topic, 2> kEqOrder2Topics{kCr2Topic, kEqDmpTopic};
 constinit const std::array<tui::Topic, 3> kEqOrder3Topics{{
     {44, {"Cr1 is the corner frequency of the 1st order",
           "section.  For Butterworth choose Cr1 = Cr2. "}, 2},
@@ -78,20 +73,6 @@ constinit const std::array<tui::Topic, 3> kEqOrder3Topics{{
     {43, {"Dmp is the damping (reciprocal Q) of 2nd   ",
           "order section.  Butterworth choose Dmp = 1."}, 2},
 }};
-// clang-format on
-
-// vortamen's row of the table; the other programs keep theirs at home.
-// clang-format off
-constinit const EqWindowsLayout kVortamenEqWindows{
-    .orderX1 = 69, .orderY1 = 2, .orderX2 = 78, .orderY2 = 2,
-    .dataX1 = 61, .dataY1 = 4, .dataX2 = 78, .dataY2 = 8,
-    .orderItem = 4, .dataItem = 5,                       // "Hp eq", "Eqdata"
-    .order1Label = "Cnr = ", .order2Label = "Cnr = ",
-    .cornerDecimals = 2, .cornerWidth = 6, .dmpDecimals = 4, .dmpWidth = 6,
-    .order1Topics = kVortamenOrder1Topics, .order2Topics = kVortamenOrder2Topics,
-    .order3Topics = kEqOrder3Topics,
-    .helpX = 13, .helpY = 15,
-};
 // clang-format on
 
 tui::WindowId OpenEqOrderWindow(tui::Ui& ui, const EqWindowsLayout& layout) {

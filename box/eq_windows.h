@@ -37,15 +37,17 @@ struct EqWindowsLayout {
   int helpX, helpY;
 };
 
-// vortamen's layout; the band-pass and transmission-line programs keep theirs
-// in their own folders, built from the shared pieces below.
-extern const EqWindowsLayout kVortamenEqWindows;
-
-// The corner labels and data-window topics in the wording of the band-pass
-// and transmission-line programs (vortamen says "Cnr" for orders 1 and 2;
-// order 3 is worded alike in all three).
+// Each program keeps its layout in its own folder, built from the shared
+// pieces below: the corner labels and data-window topics in the wording of
+// the band-pass and transmission-line programs (vortamen says "Cnr" for
+// orders 1 and 2; order 3 is worded alike in all three), and the damping
+// topic of order 2, which all three share.
 inline constexpr std::string_view kCr1Label = "Cr1 = ";
 inline constexpr std::string_view kCr2Label = "Cr2 = ";
+// clang-format off
+inline constexpr tui::Topic kEqDmpTopic{29, {"Dmp is the filter damping.   ",
+                                             "For Butterworth Dmp = 1.4142."}, 2};
+// clang-format on
 extern const std::array<tui::Topic, 1> kEqOrder1Topics;
 extern const std::array<tui::Topic, 2> kEqOrder2Topics;
 extern const std::array<tui::Topic, 3> kEqOrder3Topics;

@@ -18,11 +18,6 @@ struct EqualizerData {
   double Dmp = 1.0;
 };
 
-// Built-in equalizers of the three box programs.
-inline constexpr EqualizerData kVortamenDefaultEq{0, 20.0, 20.0, 1.0};
-inline constexpr EqualizerData kSelvaranDefaultEq{3, 20.0, 20.0, 1.414213562373095};
-inline constexpr EqualizerData kMorvelinDefaultEq{0, 20.0, 20.0, 1.414213562373095};
-
 // The corners divided by the driver's fS, with the terms the order does not
 // use set to zero.
 struct NormalisedEq {

@@ -113,7 +113,7 @@ inline constexpr SystemSlot kDefaultSystem{
     .Bl = 7.2,
     .Sns = 88.3,
     .LineEnd = 1,
-    .eq = core::kMorvelinDefaultEq,
+    .eq = {.EqOrder = 0, .Cr1 = 20.0, .Cr2 = 20.0, .Dmp = 1.414213562373095},
     .passive = {.PassiveType = core::kPassiveNone, .L = 0.001, .C = 0.0001, .Rs = 0.0},
     .FiberDiameter = 0.0000225,
     .rhof = 900.0,

@@ -158,7 +158,7 @@ inline SystemSlot DefaultSystem() {
   s.VP = 28.3;
   s.SP = 220.0;
   s.VD = 7.62;
-  s.eq = core::kSelvaranDefaultEq;
+  s.eq = core::EqualizerData{.EqOrder = 3, .Cr1 = 20.0, .Cr2 = 20.0, .Dmp = 1.414213562373095};
   s.FrontType = static_cast<uint8_t>(FrontKind::pVent);
   s.VLF = 0.2;
   s.VDF = 0.075;

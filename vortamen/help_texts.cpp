@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include "box/eq_windows.h"
 #include "tui/help.h"
 
 namespace vortamen {
+
+constexpr tui::Topic kCnrTopic{42, {"Cnr is the corner frequency of the filter."}, 1};
+constinit const std::array<tui::Topic, 1> kEqOrder1Topics{kCnrTopic};
+constinit const std::array<tui::Topic, 2> kEqOrder2Topics{kCnrTopic, box::kEqDmpTopic};
 
 namespace {
 

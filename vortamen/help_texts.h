@@ -23,6 +23,10 @@ std::span<const tui::Topic> TypeTopics();
 std::span<const tui::Topic> LossesTopics(bool closedBox);
 // By box kind: 0 PR, 1 vented, 2 closed (the BoxType numbers).
 std::span<const tui::Topic> BoxTopics(int boxType);
+// The equalizer data window's fields for orders 1 and 2, in this program's
+// wording ("Cnr"); order 3 uses the shared topics.
+extern const std::array<tui::Topic, 1> kEqOrder1Topics;
+extern const std::array<tui::Topic, 2> kEqOrder2Topics;
 
 std::span<const tui::InfoPage> InfoPages();
 

@@ -4,12 +4,14 @@
 #include <array>
 #include <string_view>
 
+#include "box/eq_windows.h"
 #include "box/plot_select.h"
 #include "box/watts.h"
 #include "platform/windows.h"
 #include "tui/menu.h"
 #include "tui/templates.h"
 #include "tui/title.h"
+#include "vortamen/help_texts.h"
 
 namespace vortamen::layout {
 
@@ -103,6 +105,21 @@ inline constexpr tui::MenuDef kTypeMenu{.X1 = 19,
                                         .frameBackground = kBlue,
                                         .markChoice = true,
                                         .hotKeys = "pvc"};
+
+// The active equalizer's order and data windows under the main-menu items
+// "Hp eq" (4) and "Eqdata" (5).
+// clang-format off
+inline constexpr box::EqWindowsLayout kEqWindows{
+    .orderX1 = 69, .orderY1 = 2, .orderX2 = 78, .orderY2 = 2,
+    .dataX1 = 61, .dataY1 = 4, .dataX2 = 78, .dataY2 = 8,
+    .orderItem = kHpEq, .dataItem = kEqData,
+    .order1Label = "Cnr = ", .order2Label = "Cnr = ",
+    .cornerDecimals = 2, .cornerWidth = 6, .dmpDecimals = 4, .dmpWidth = 6,
+    .order1Topics = kEqOrder1Topics, .order2Topics = kEqOrder2Topics,
+    .order3Topics = box::kEqOrder3Topics,
+    .helpX = tui::kTopicX, .helpY = tui::kTopicY,
+};
+// clang-format on
 
 // Pop-up menus of the four systems (Show, Move and the single plot menu).
 inline constexpr std::array<tui::MenuItem, 4> kSystemItems{{

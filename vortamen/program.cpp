@@ -88,8 +88,8 @@ void Program::BuildScreen() {
   win.WriteAt(1, 1, "VB =        l ");
   win.WriteAt(1, 2, "fB =        Hz");
   win.WriteAt(1, 3, "VP =        l");
-  eqOrder_ = box::OpenEqOrderWindow(ui_, box::kVortamenEqWindows);
-  eqData_ = box::OpenEqDataWindow(ui_, box::kVortamenEqWindows);
+  eqOrder_ = box::OpenEqOrderWindow(ui_, layout::kEqWindows);
+  eqData_ = box::OpenEqDataWindow(ui_, layout::kEqWindows);
   showMenu_ = tui::CreateMenu(ui_, layout::kSystemItems, 0, layout::kShowMenu);
   moveMenu_ = tui::CreateMenu(ui_, layout::kSystemItems, 0, layout::kMoveMenu);
   airWindow_ = ui_.OpenWindow(layout::kAirWindow);
@@ -108,7 +108,7 @@ void Program::BuildScreen() {
 
   driver_.emplace(ui_, box::DriverWindows{driverWindow, box1, box2},
                   box::DriverPanelTexts{box::kDriverTopics, kHelpX, kHelpY});
-  eq_.emplace(ui_, mainMenu_, eqOrder_, eqData_, box::kVortamenEqWindows);
+  eq_.emplace(ui_, mainMenu_, eqOrder_, eqData_, layout::kEqWindows);
 }
 
 box::SlotTitles Program::Titles() {

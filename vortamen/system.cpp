@@ -19,7 +19,7 @@ SystemSlot DefaultSystem() {
   s.VP = 28.3;
   s.PRArea = 220.0;
   s.VentDiameter = 7.62;
-  s.eq = core::kVortamenDefaultEq;
+  s.eq = core::EqualizerData{.EqOrder = 0, .Cr1 = 20.0, .Cr2 = 20.0, .Dmp = 1.0};
   return s;
 }
 

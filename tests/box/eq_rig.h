@@ -24,7 +24,7 @@ inline constexpr std::array<tui::MenuItem, 6> kEqRigItems{{
 }};
 
 struct EqRig : Rig {
-  explicit EqRig(const box::EqWindowsLayout& l = box::kVortamenEqWindows) : layout(l) {
+  explicit EqRig(const box::EqWindowsLayout& l) : layout(l) {
     tui::MenuDef def{.X1 = 0,
                      .Y1 = 1,
                      .X2 = 79,

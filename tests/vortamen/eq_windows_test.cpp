@@ -1,6 +1,7 @@
 #include "box/eq_windows.h"
 
-#include "eq_rig.h"
+#include "tests/box/eq_rig.h"
+#include "vortamen/layout.h"
 
 namespace tui_test {
 namespace {
@@ -10,26 +11,26 @@ TEST(EqWindows, ShowEqByProgramAndOrder) {
   const core::EqualizerData eq2{2, 25.0, 31.5, 0.7071};
   const core::EqualizerData eq3{3, 25.0, 31.5, 0.7071};
   const ShowEqCase cases[] = {
-      {"vortamen 1", &box::kVortamenEqWindows, eq1, "Order = 1 ", {"Cnr =   25.00 Hz"}},
+      {"vortamen 1", &vortamen::layout::kEqWindows, eq1, "Order = 1 ", {"Cnr =   25.00 Hz"}},
       {"vortamen 2",
-       &box::kVortamenEqWindows,
+       &vortamen::layout::kEqWindows,
        eq2,
        "Order = 2 ",
        {"Cnr =   31.50 Hz", "Dmp =  0.7071   "}},
       {"vortamen 3",
-       &box::kVortamenEqWindows,
+       &vortamen::layout::kEqWindows,
        eq3,
        "Order = 3 ",
        {"Cr1 =   25.00 Hz", "Cr2 =   31.50 Hz", "Dmp =  0.7071   "}},
       // A corner of 0 makes the filter flat, but the window stays.
       {"vortamen 1 at 0 Hz",
-       &box::kVortamenEqWindows,
+       &vortamen::layout::kEqWindows,
        {1, 0.0, 31.5, 0.7071},
        "Order = 1 ",
        {"Cnr =    0.00 Hz"}},
       // An order above 3 from a damaged file shows as 3.
       {"vortamen 9",
-       &box::kVortamenEqWindows,
+       &vortamen::layout::kEqWindows,
        {9, 25.0, 31.5, 0.7071},
        "Order = 3 ",
        {"Cr1 =   25.00 Hz", "Cr2 =   31.50 Hz", "Dmp =  0.7071   "}},
@@ -38,7 +39,7 @@ TEST(EqWindows, ShowEqByProgramAndOrder) {
 }
 
 TEST(EqWindows, OrderZeroHidesTheDataAndDisablesItsItem) {
-  EqRig rig;
+  EqRig rig(vortamen::layout::kEqWindows);
   rig.panel->ShowEq({3, 20.0, 20.0, 1.0});
   ASSERT_TRUE(rig.DataVisible());
   rig.panel->ShowEq({0, 20.0, 20.0, 1.0});
@@ -55,7 +56,7 @@ TEST(EqWindows, OrderZeroHidesTheDataAndDisablesItsItem) {
 }
 
 TEST(EqWindows, OrderLoopKeepsAnOrderAboveThreeUntilAValidOne) {
-  EqRig rig;
+  EqRig rig(vortamen::layout::kEqWindows);
   core::EqualizerData eq{0, 20.0, 30.0, 1.0};
   rig.panel->ShowEq(eq);
   rig.keys.Then([&](const Screen& s) { EXPECT_EQ(rig.OrderText(s), "Order = 0 "); });
@@ -86,7 +87,7 @@ TEST(EqWindows, EscAfterARefusedOrderGivesBackTheStoredOne) {
   for (const Case& c : {Case{"order 2", 2, "Order = 2 "}, Case{"none", 0, "None      "},
                         Case{"9 from a damaged file, shown as 3", 9, "Order = 3 "}}) {
     SCOPED_TRACE(c.name);
-    EqRig rig;
+    EqRig rig(vortamen::layout::kEqWindows);
     core::EqualizerData eq{c.stored, 20.0, 30.0, 1.0};
     rig.panel->ShowEq(eq);
     rig.keys.Type("5").Push(k::Enter);
@@ -100,7 +101,7 @@ TEST(EqWindows, EscAfterARefusedOrderGivesBackTheStoredOne) {
 }
 
 TEST(EqWindows, StoredOrderAboveThreeChangesOnlyWhenTheUserChangesIt) {
-  EqRig rig;
+  EqRig rig(vortamen::layout::kEqWindows);
   core::EqualizerData eq{9, 20.0, 20.0, 1.0};
   rig.panel->ShowEq(eq);
   // F1 in the order field gives the default topic.
@@ -117,7 +118,7 @@ TEST(EqWindows, StoredOrderAboveThreeChangesOnlyWhenTheUserChangesIt) {
 }
 
 TEST(EqWindows, DataWindowStoresOnlyTheFieldsOfTheOrder) {
-  EqRig rig;
+  EqRig rig(vortamen::layout::kEqWindows);
   core::EqualizerData eq{2, 20.0, 30.0, 1.0};
   rig.panel->ShowEq(eq);
   // Order 2: field 1 is Cr2, field 2 is Dmp with 4 decimals.
@@ -140,8 +141,8 @@ TEST(EqWindows, DataWindowStoresOnlyTheFieldsOfTheOrder) {
 
 TEST(EqWindows, ItemHelpFollowsTheOrderAndTheProgram) {
   const EqHelpCase cases[] = {
-      {&box::kVortamenEqWindows, 1, {}, "Cnr is the corner frequency of the filter.", ""},
-      {&box::kVortamenEqWindows,
+      {&vortamen::layout::kEqWindows, 1, {}, "Cnr is the corner frequency of the filter.", ""},
+      {&vortamen::layout::kEqWindows,
        2,
        {k::Down},
        "Dmp is the filter damping.   ",
