@@ -81,19 +81,9 @@ std::span<const batch::ArgSpec> ExportOptions() {
 }
 
 std::vector<double> ExportGrid(const batch::Args& args) {
-  if (!args.Has("points") && !args.Has("from") && !args.Has("to")) {
-    const core::GridArray& g = core::FrequencyGrid();
-    return {g.begin(), g.end()};
-  }
-  const size_t n = static_cast<size_t>(args.Number("points", 65));
-  const double from = args.Number("from", 10.0);
-  const double to = args.Number("to", 400.0);
-  std::vector<double> grid(n);
-  const double step = std::log(to / from) / static_cast<double>(n - 1);
-  for (size_t k = 0; k < n; ++k) grid[k] = from * std::exp(step * static_cast<double>(k));
-  grid.front() = from;
-  grid.back() = to;
-  return grid;
+  // Without the options, the plot's grid itself.
+  return core::LogGrid(args.Number("from", 10.0), args.Number("to", 400.0),
+                       static_cast<size_t>(args.Number("points", 65)));
 }
 
 std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const double> grid,

@@ -93,8 +93,9 @@ struct BoxProgramDef {
   std::function<PlotSource(std::span<const std::vector<uint8_t>> records, uint8_t plotSet)> plot;
 };
 
-// The frequencies of an export: the program's 65-point grid, or N points
-// spaced logarithmically from `from` to `to`.
+// The frequencies of an export: N points (default 65) spaced logarithmically
+// from `from` (default 10 Hz) to `to` (default 400 Hz), both exact: without
+// the options, the program's grid (core::LogGrid).
 std::vector<double> ExportGrid(const batch::Args& args);
 
 // One system's curves on `grid` at drive voltage V, in the CSV's column

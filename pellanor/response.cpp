@@ -16,13 +16,8 @@ std::vector<double> FrequencyGrid(double lowerFrequency, int count) {
 }
 
 std::vector<double> FrequencyGrid(double lowerFrequency, double upperFrequency, int count) {
-  std::vector<double> f;
-  if (count <= 0) return f;
-  f.reserve(static_cast<size_t>(count));
-  const double r = count > 1 ? Power(upperFrequency / lowerFrequency, 1.0 / (count - 1)) : 1.0;
-  f.push_back(lowerFrequency);
-  for (int i = 1; i < count; ++i) f.push_back(f.back() * r);
-  return f;
+  if (count <= 0) return {};
+  return core::LogGrid(lowerFrequency, upperFrequency, static_cast<size_t>(count));
 }
 
 namespace {

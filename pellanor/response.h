@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/grid.h"
 #include "pellanor/crossover_setup.h"
 #include "pellanor/design.h"
 
@@ -37,7 +38,8 @@ struct ResponseSet {
 };
 
 // `count` points from `lowerFrequency` to 20 kHz, each the previous one
-// times (20000 / lower)^(1 / (count - 1)).
+// times (20000 / lower)^(1 / (count - 1)), the last exactly 20 kHz
+// (core::LogGrid).
 std::vector<double> FrequencyGrid(double lowerFrequency, int count);
 // The same spacing up to `upperFrequency`.
 std::vector<double> FrequencyGrid(double lowerFrequency, double upperFrequency, int count);
