@@ -108,6 +108,11 @@ std::optional<std::string> Check(const ArgSpec& def, std::string_view text) {
       if (!v || !std::isfinite(*v) || !(*v > def.min && *v < def.max)) return std::nullopt;
       return std::string(text);
     }
+    case ArgKind::FromBelow: {
+      const auto v = ReadDouble(text);
+      if (!v || !std::isfinite(*v) || !(*v >= def.min && *v < def.max)) return std::nullopt;
+      return std::string(text);
+    }
     case ArgKind::Number:
     case ArgKind::Integer: {
       const auto v = ReadDouble(text);
@@ -139,6 +144,10 @@ std::optional<std::string> Check(const ArgSpec& def, std::string_view text) {
     case ArgKind::Text:
       if (text.empty()) return std::nullopt;
       return std::string(text);
+    case ArgKind::Key:
+      // Which keys there are is the subcommand's to say: it knows them
+      // only once it has read its systems.
+      return std::string(text);
     case ArgKind::Flag:
       return std::nullopt;
   }
@@ -162,6 +171,8 @@ std::string Accepts(const ArgSpec& def) {
       return "a whole number from " + Limit(def.min) + " to " + Limit(def.max);
     case ArgKind::Between:
       return "a number above " + Limit(def.min) + " and below " + Limit(def.max);
+    case ArgKind::FromBelow:
+      return "a number from " + Limit(def.min) + " up to below " + Limit(def.max);
     case ArgKind::Range:
       return "FROM:TO:STEP or one value from " + Limit(def.min) + " to " + Limit(def.max) +
              " (at most " + std::to_string(kMaxRangeValues) + " values)";
@@ -177,6 +188,8 @@ std::string Accepts(const ArgSpec& def) {
     }
     case ArgKind::Text:
       return "a file name";
+    case ArgKind::Key:
+      return "one letter";
     case ArgKind::Flag:
       return "no value";
   }
@@ -197,12 +210,18 @@ double Args::Number(std::string_view name, double fallback) const {
 ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> table) {
   ParseResult r;
   Args args;
-  for (std::string_view a : argv) {
-    if (a == "--help") {
+  bool optionsEnded = false;
+  for (size_t i = 0; i < argv.size(); ++i) {
+    const std::string_view a = argv[i];
+    if (!optionsEnded && (a == "--help" || a == "-h")) {
       r.help = true;
       return r;
     }
-    if (a.substr(0, 2) != "--") {
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || a.substr(0, 2) != "--") {
       r.error = "unexpected argument '" + std::string(a) + "'";
       return r;
     }
@@ -223,11 +242,18 @@ ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const Ar
       args.Values()[std::string(name)] = "";
       continue;
     }
-    if (eq == std::string_view::npos) {
+    std::string_view text;
+    if (eq != std::string_view::npos) {
+      text = a.substr(eq + 1);
+    } else if (i + 1 < argv.size() && !argv[i + 1].starts_with("--")) {
+      // "--name VALUE": the next word is the value. One that begins with
+      // "--" is taken for a forgotten value rather than a file named so
+      // ("--name=--x" still gives one).
+      text = argv[++i];
+    } else {
       r.error = option + " needs a value: " + Accepts(*def);
       return r;
     }
-    const std::string_view text = a.substr(eq + 1);
     const auto value = Check(*def, text);
     if (!value) {
       r.error = option + " accepts " + Accepts(*def) + ", not '" + std::string(text) + "'";
@@ -250,6 +276,7 @@ std::string ValueName(const ArgSpec& s) {
     case ArgKind::Number:
     case ArgKind::Integer:
     case ArgKind::Between:
+    case ArgKind::FromBelow:
       return "NUMBER";
     case ArgKind::Range:
       return "FROM:TO:STEP";
@@ -257,6 +284,8 @@ std::string ValueName(const ArgSpec& s) {
       return "WORD";
     case ArgKind::Letters:
       return "LETTERS";
+    case ArgKind::Key:
+      return "KEY";
     case ArgKind::Text:
     case ArgKind::Flag:
       break;
@@ -273,10 +302,11 @@ std::string HelpText(std::string_view usage, std::string_view summary,
     if (s.kind != ArgKind::Flag) left += "=" + ValueName(s);
     left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
     std::string text(s.help);
-    if (s.kind != ArgKind::Flag && s.kind != ArgKind::Text) text += " (" + Accepts(s) + ")";
+    if (s.kind != ArgKind::Flag && s.kind != ArgKind::Text && s.kind != ArgKind::Key)
+      text += " (" + Accepts(s) + ")";
     out << platform::WrapHelp(left, text, kHelpColumn);
   }
-  std::string help = "  --help";
+  std::string help = "  -h, --help";
   help.resize(kHelpColumn, ' ');
   out << platform::WrapHelp(help, "show this help and exit", kHelpColumn);
   return out.str();

@@ -14,14 +14,16 @@
 namespace batch {
 
 enum class ArgKind {
-  Number,   // a finite real number in [min, max]
-  Integer,  // a whole number in [min, max]
-  Choice,   // one of the '|'-separated words of `choices`
-  Letters,  // one or more distinct letters from `choices`, upper or lower case
-  Range,    // FROM:TO:STEP (or one value) of finite reals in [min, max]
-  Text,     // any non-empty text (a file name)
-  Flag,     // no value
-  Between,  // a finite real number above min and below max (both excluded)
+  Number,     // a finite real number in [min, max]
+  Integer,    // a whole number in [min, max]
+  Choice,     // one of the '|'-separated words of `choices`
+  Letters,    // one or more distinct letters from `choices`, upper or lower case
+  Range,      // FROM:TO:STEP (or one value) of finite reals in [min, max]
+  Text,       // any non-empty text (a file name)
+  Flag,       // no value
+  Between,    // a finite real number above min and below max (both excluded)
+  Key,        // one character, which the subcommand checks against what it has
+  FromBelow,  // a finite real number from min (included) to below max (excluded)
 };
 
 struct ArgSpec {
@@ -53,8 +55,10 @@ struct ParseResult {
   std::string error;         // the one line, without the program name
 };
 
-// Parses the arguments after the subcommand's name. Only "--name=value" (and
-// "--name" for a flag) are taken; an option given twice keeps the last value.
+// Parses the arguments after the subcommand's name: "--name=VALUE" or
+// "--name VALUE" (a next word that begins with "--" is not taken as a value),
+// "--name" for a flag, "-h" or "--help" for the help; "--" ends the options,
+// and no word after it is taken. An option given twice keeps the last value.
 ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> table);
 
 // The name --help gives an option's value ("FILE").

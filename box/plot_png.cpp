@@ -3,6 +3,7 @@
 // PNG file, as --save-plots writes it.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include "batch/output.h"
@@ -19,7 +20,7 @@ namespace {
 
 // clang-format off
 constexpr std::array<batch::ArgSpec, 6> kPlotOptions{{
-    {"graph", batch::ArgKind::Letters, 0, 0, "ABCDEFGHIJKLMNOPRSTUVWXYZ", "the PICK box letter of the graph", "KEY"},
+    {"graph", batch::ArgKind::Key, 0, 0, "", "the PICK box letter of the graph, one the chosen systems' PICK box offers", "KEY"},
     {"png", batch::ArgKind::Text, 0, 0, "", "PNG file to write (required)"},
     {"session", batch::ArgKind::Text, 0, 0, "", "session file to read (default: the program's, in the current folder)"},
     {"systems", batch::ArgKind::Letters, 0, 0, "ABCD", "systems to plot (default A)"},
@@ -60,7 +61,9 @@ int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> argv, st
   const PlotSource source = def.plot(records, plotSet);
 
   const std::string key = args.Text("graph");
-  if (key.size() != 1 || source.keys.find(key[0]) == std::string::npos)
+  const char upper =
+      key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
+  if (upper == 0 || source.keys.find(upper) == std::string::npos)
     return fail(2,
                 "--graph accepts one of " + source.keys + " for these systems, not '" + key + "'");
   const WattsLimits limits = LimitsFor(source.power);
@@ -72,8 +75,7 @@ int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> argv, st
 
   graph::HeadlessPlot plot(def.program, args.Text("adapter", "vga"));
   graph::Graph& g = plot.graph();
-  const std::optional<GraphPlan> plan =
-      source.build(g, key[0], V, tui::RealText(W, 1).value_or(""));
+  const std::optional<GraphPlan> plan = source.build(g, upper, V, tui::RealText(W, 1).value_or(""));
   if (!plan) return fail(2, "--graph accepts one of " + source.keys + ", not '" + key + "'");
   g.EnterGraphics();
   DrawPlan(g, *plan);

@@ -11,8 +11,10 @@
 
 namespace pellanor {
 
-// The loads window holds two decimals in a field of five characters.
-inline constexpr double kLoadAbove = 0.0, kLoadBelow = 100.0;
+// The loads window holds two decimals in a field of five characters: its
+// smallest load is 0.01 ohm (the data window refuses 0), and every load is
+// below 100 ohms.
+inline constexpr double kLoadFrom = 0.01, kLoadBelow = 100.0;
 
 // The options that describe a design, with the ranges the data windows
 // accept.
@@ -26,9 +28,9 @@ inline constexpr std::array<batch::ArgSpec, 12> kDesignOptions{{
     {"fl", batch::ArgKind::Between, 20, 20000, "", "lower crossover frequency in Hz, three-way (default 200)", "HZ"},
     {"fh", batch::ArgKind::Between, 20, 20000, "", "upper crossover frequency in Hz, three-way, above --fl (default 2000)", "HZ"},
     {"peak", batch::ArgKind::Number, 0, 3.0103, "", "peak of the compromise type in dB (default 1.50515)", "DB"},
-    {"rlow", batch::ArgKind::Between, kLoadAbove, kLoadBelow, "", "woofer load Rw in ohms (default 8)", "OHM"},
-    {"rmid", batch::ArgKind::Between, kLoadAbove, kLoadBelow, "", "midrange load Rm in ohms, three-way (default 8)", "OHM"},
-    {"rhigh", batch::ArgKind::Between, kLoadAbove, kLoadBelow, "", "tweeter load Rt in ohms (default 8)", "OHM"},
+    {"rlow", batch::ArgKind::FromBelow, kLoadFrom, kLoadBelow, "", "woofer load Rw in ohms (default 8)", "OHM"},
+    {"rmid", batch::ArgKind::FromBelow, kLoadFrom, kLoadBelow, "", "midrange load Rm in ohms, three-way (default 8)", "OHM"},
+    {"rhigh", batch::ArgKind::FromBelow, kLoadFrom, kLoadBelow, "", "tweeter load Rt in ohms (default 8)", "OHM"},
     {"topology", batch::ArgKind::Choice, 0, 0, "trnsR|Trns|cscDR|Cscd", "band-pass section, three-way (default trnsR)", "TOPOLOGY"},
 }};
 // clang-format on

@@ -16,7 +16,7 @@ namespace {
 
 // clang-format off
 constexpr std::array<batch::ArgSpec, 3> kGraphOptions{{
-    {"graph", batch::ArgKind::Text, 0, 0, "", "the PICK box letter of the graph: M, P, W, I, L, A, B, S, H or E", "KEY"},
+    {"graph", batch::ArgKind::Key, 0, 0, "", "the PICK box letter of the graph: M, P, W, I, L, A, B, S, H or E", "KEY"},
     {"png", batch::ArgKind::Text, 0, 0, "", "PNG file to write (required)"},
     {"adapter", batch::ArgKind::Choice, 0, 0, "cga|ega64|ega|egamono|vga|vgamono|mcga|herc", "display adapter whose screen is drawn (default vga)", "KIND"},
 }};

@@ -66,6 +66,31 @@ constexpr std::string_view kSummary =
     "less) has no computed values and says why in its note. With --top, rows\n"
     "without a value of the key come last; equal keys keep combination order.";
 
+// The options of the values only some box types have: the closed box has no
+// vent or PR, so neither their data nor their loss QPS.
+struct TypeOption {
+  std::string_view name;
+  bool (*applies)(BoxKind);
+  std::string_view types;  // the types it is for, as the refusal says them
+};
+constexpr bool Vented(BoxKind k) {
+  return k == BoxKind::Vented;
+}
+constexpr bool WithPR(BoxKind k) {
+  return k == BoxKind::PassiveRadiator;
+}
+constexpr bool NotClosed(BoxKind k) {
+  return k != BoxKind::Closed;
+}
+constexpr std::array<TypeOption, 6> kTypeOptions{{
+    {"fb", Vented, "--type=vented (a PR box is tuned by --fp and --vp)"},
+    {"fp", WithPR, "--type=pr"},
+    {"vp", WithPR, "--type=pr"},
+    {"vent-diameter", Vented, "--type=vented"},
+    {"pr-area", WithPR, "--type=pr"},
+    {"qps", NotClosed, "--type=vented or --type=pr (a closed box has no vent or PR)"},
+}};
+
 unsigned Cores() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -145,11 +170,9 @@ int RunSweepCommand(std::span<const std::string_view> argv, std::ostream& out, s
   if (!args.Has("vb")) return fail(2, "--vb is needed: " + batch::Accepts(kSweepOptions[1]));
   const std::string type = args.Text("type");
   const BoxKind kind = KindNamed(type);
-  if (kind != BoxKind::Vented && args.Has("fb"))
-    return fail(2, "--fb is for --type=vented (a PR box is tuned by --fp and --vp)");
-  for (std::string_view name : {"fp", "vp"})
-    if (kind != BoxKind::PassiveRadiator && args.Has(name))
-      return fail(2, "--" + std::string(name) + " is for --type=pr");
+  for (const TypeOption& o : kTypeOptions)
+    if (args.Has(o.name) && !o.applies(kind))
+      return fail(2, "--" + std::string(o.name) + " is for " + std::string(o.types));
   if (args.Text("system", "A").size() != 1)
     return fail(2, "--system accepts one letter from A to D, not '" + args.Text("system") + "'");
   if (args.Has("by") && !args.Has("top")) return fail(2, "--by needs --top=N");

@@ -59,6 +59,11 @@ const WrongLine kWrongDesigns[] = {
     {{"--rlow=0"}, 2, "--rlow"},
     {{"--rhigh=-8"}, 2, "--rhigh"},
     {{"--rlow=100"}, 2, "--rlow"},
+    // Below the loads window's smallest step of 0.01 ohm, however near 0.
+    {{"--rlow=1e-320"}, 2, "--rlow accepts a number from 0.01 up to below 100, not '1e-320'"},
+    {{"--rhigh=1e-310"}, 2, "--rhigh accepts a number from 0.01"},
+    {{"--rlow=0.0099"}, 2, "--rlow accepts a number from 0.01"},
+    {{"--ways=3", "--rmid=5e-324"}, 2, "--rmid accepts a number from 0.01"},
     {{"--rmid=8"}, 2, "--rmid"},  // no midrange in a two-way design
     {{"--topology=Cscd"}, 2, "--topology"},
     {{"--ways=3", "--topology=cscdr"}, 2, "--topology"},
@@ -122,6 +127,25 @@ TEST(ExportErrors, TheWindowsLimitsAreAccepted) {
     const SubcommandRun r = Export(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
+  }
+}
+
+// The smallest loads the window holds give a design whose every value and
+// response is a number, in every order and band-pass section.
+TEST(ExportErrors, TheSmallestLoadsGiveNumbersEverywhere) {
+  for (const std::string ways : {"2", "3"}) {
+    for (const std::string order : {"1", "2", "3", "4"}) {
+      for (const std::string topology : {"trnsR", "Trns", "cscDR", "Cscd"}) {
+        if (ways == "2" && topology != "trnsR") continue;
+        std::vector<std::string> args{"--ways=" + ways, "--order=" + order, "--rlow=0.01",
+                                      "--rhigh=0.01"};
+        if (ways == "3") args.insert(args.end(), {"--rmid=0.01", "--topology=" + topology});
+        SCOPED_TRACE(Joined(args));
+        const SubcommandRun r = Export(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("null"), std::string::npos);
+      }
+    }
   }
 }
 

@@ -114,6 +114,8 @@ TEST(SweepRows, EveryTypeAgreesWithTheExactCurves) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = kDriver;
+    // A closed box has no vent or PR, so no loss QPS to set.
+    if (c.kind == BoxKind::Closed) std::erase(args, std::string("--qps=40"));
     args.insert(args.end(), c.args.begin(), c.args.end());
     testing_support::TempDir dir;
     args.push_back("--session=" + (dir.Path() / "none.ses").string());
