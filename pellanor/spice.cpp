@@ -104,12 +104,26 @@ std::string SpiceNetlist(const CrossoverSetup& setup, const ComponentValues& val
     if (setup.FilterType == kCompromise) title += ", peak " + FormatNumber(setup.Peak) + " dB";
   }
   w.Line(title + ", " + std::string(PolarityName(setup)));
+  // Which driver is connected inverted: the tweeter of a two-way design,
+  // the midrange of a three-way one, in Reverse polarity.
+  const bool reverse = setup.Polarity == kReverse;
+  const char* inverted = !reverse ? nullptr : three ? "the midrange" : "the tweeter";
+  const std::string drivers = "v(" + std::string(kWooferNode) + ")" +
+                              (three ? ", v(" + std::string(kMidrangeNode) + ")" : std::string()) +
+                              " and v(" + kTweeterNode + ")";
+  const std::string outputs =
+      "v(" + std::string(kWooferOutNode) + ")" +
+      (three ? ", v(" + std::string(kMidrangeOutNode) + ")" : std::string()) + " and v(" +
+      kTweeterOutNode + ")";
   w.Line("* Values in henries, farads and ohms. Each driver is the resistance it was");
-  w.Line("* designed for; the voltage across it is its section's response for 1 V at");
-  w.Line("* node in: v(" + std::string(kWooferNode) + ")" +
-         (three ? ", v(" + std::string(kMidrangeNode) + ")" : std::string()) + " and v(" +
-         kTweeterNode + "). v(" + kSumNode + ") is the drivers' sum with the");
-  w.Line("* inverted one counted negative; the input impedance is v(in)/-i(v_in).");
+  w.Line("* designed for; " + drivers + " are the voltages across");
+  w.Line("* the drivers for 1 V at node in. " + outputs);
+  w.Line("* are the drivers' outputs in their acoustic polarity, the section responses");
+  w.Line("* of the export's CSV and JSON: the voltage across each driver, negated for");
+  w.Line("* the one connected inverted (" +
+         std::string(inverted ? inverted : "none in this design") + "). v(" + kSumNode +
+         ") is the outputs' sum;");
+  w.Line("* the input impedance is v(in)/-i(v_in).");
   w.Line("V_IN in 0 DC 0 AC 1");
 
   w.Line("* Lowpass, into Rw");
@@ -134,20 +148,23 @@ std::string SpiceNetlist(const CrossoverSetup& setup, const ComponentValues& val
   WriteLadder(w, hp, AlternatingPairs(hp.size()), "HP", kTweeterNode);
   w.Element("R_T", kTweeterNode, "0", setup.Rt);
 
-  // The sum by stacked voltage sources, which every SPICE knows.
-  const bool reverse = setup.Polarity == kReverse;
-  w.Line("* The drivers' sum");
+  // Each driver's output in its acoustic polarity, and their sum by stacked
+  // voltage sources, which every SPICE knows.
+  w.Line("* The drivers' outputs and their sum");
   const double midSign = reverse ? -1 : 1;
   const double tweeterSign = reverse && !three ? -1 : 1;
+  w.Line("E_OUT_W " + std::string(kWooferOutNode) + " 0 " + kWooferNode + " 0 1");
+  if (three)
+    w.Line("E_OUT_M " + std::string(kMidrangeOutNode) + " 0 " + kMidrangeNode + " 0 " +
+           FormatNumber(midSign));
+  w.Line("E_OUT_T " + std::string(kTweeterOutNode) + " 0 " + kTweeterNode + " 0 " +
+         FormatNumber(tweeterSign));
+  w.Line("E_SUM1 sum1 0 " + std::string(kWooferOutNode) + " 0 1");
   if (three) {
-    w.Line("E_SUM1 sum1 0 " + std::string(kWooferNode) + " 0 1");
-    w.Line("E_SUM2 sum2 sum1 " + std::string(kMidrangeNode) + " 0 " + FormatNumber(midSign));
-    w.Line("E_SUM3 " + std::string(kSumNode) + " sum2 " + kTweeterNode + " 0 " +
-           FormatNumber(tweeterSign));
+    w.Line("E_SUM2 sum2 sum1 " + std::string(kMidrangeOutNode) + " 0 1");
+    w.Line("E_SUM3 " + std::string(kSumNode) + " sum2 " + kTweeterOutNode + " 0 1");
   } else {
-    w.Line("E_SUM1 sum1 0 " + std::string(kWooferNode) + " 0 1");
-    w.Line("E_SUM2 " + std::string(kSumNode) + " sum1 " + kTweeterNode + " 0 " +
-           FormatNumber(tweeterSign));
+    w.Line("E_SUM2 " + std::string(kSumNode) + " sum1 " + kTweeterOutNode + " 0 1");
   }
 
   w.Line(".ac dec " + std::to_string(SpicePointsPerDecade(from, to, points)) + " " +

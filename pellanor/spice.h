@@ -9,11 +9,16 @@
 
 namespace pellanor {
 
-// The nodes across the drivers (the sections' responses for 1 V at "in")
-// and the node of their sum with the inverted driver counted negative.
+// The nodes across the drivers (their voltages for 1 V at "in"), the nodes of
+// the drivers' outputs in their acoustic polarity (the voltage across the
+// driver, negated for the one connected inverted: the section responses the
+// export's CSV and JSON give) and the node of the outputs' sum.
 inline constexpr const char* kWooferNode = "woofer";
 inline constexpr const char* kMidrangeNode = "mid";
 inline constexpr const char* kTweeterNode = "tweeter";
+inline constexpr const char* kWooferOutNode = "woofer_out";
+inline constexpr const char* kMidrangeOutNode = "mid_out";
+inline constexpr const char* kTweeterOutNode = "tweeter_out";
 inline constexpr const char* kSumNode = "sum";
 
 // The analysis sweeps decades from `from` to `to` Hz with at least as many

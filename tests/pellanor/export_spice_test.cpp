@@ -169,22 +169,42 @@ TEST(ExportSpice, NgspiceGivesTheSectionResponses) {
         pellanor::ComputeResponsesAt(setup, pellanor::DesignNetwork(setup), raw->frequency);
     const auto& v = raw->vectors;
     ASSERT_TRUE(v.count("v(woofer)") && v.count("v(tweeter)") && v.count("v(sum)") &&
-                v.count("v(in)") && v.count("i(v_in)"));
+                v.count("v(woofer_out)") && v.count("v(tweeter_out)") && v.count("v(in)") &&
+                v.count("i(v_in)"));
     ASSERT_EQ(v.count("v(mid)") != 0, three);
+    ASSERT_EQ(v.count("v(mid_out)") != 0, three);
+    // The comment names the driver connected inverted.
+    const std::string inverted = !reverse ? "(none in this design)"
+                                 : three  ? "(the midrange)"
+                                          : "(the tweeter)";
+    EXPECT_NE(ReadText(netlist).find("connected inverted " + inverted), std::string::npos);
     for (size_t k = 0; k < raw->frequency.size(); ++k) {
       SCOPED_TRACE(std::to_string(raw->frequency[k]) + " Hz");
       const auto& q = own.value[k];
-      const Complex low = v.at("v(woofer)")[k];
-      // The inverted driver's output counts negative.
-      const Complex high = v.at("v(tweeter)")[k] * (reverse && !three ? -1.0 : 1.0);
-      EXPECT_NEAR(Db(low), q[pellanor::kLowMag], 0.01);
-      EXPECT_LE(AngleApart(Degrees(low), q[pellanor::kLowPhase]), 0.01);
-      EXPECT_NEAR(Db(high), q[pellanor::kHighMag], 0.01);
-      EXPECT_LE(AngleApart(Degrees(high), q[pellanor::kHighPhase]), 0.01);
-      if (three) {
-        const Complex band = v.at("v(mid)")[k] * (reverse ? -1.0 : 1.0);
-        EXPECT_NEAR(Db(band), q[pellanor::kBandMag], 0.01);
-        EXPECT_LE(AngleApart(Degrees(band), q[pellanor::kBandPhase]), 0.01);
+      // Each driver's output node is its section's response as exported,
+      // the inversion counted; the node across the inverted driver is 180°
+      // from it.
+      struct Driver {
+        const char* across;
+        const char* output;
+        pellanor::ResponseQuantity mag, phase;
+        bool inverted;
+      };
+      std::vector<Driver> drivers{
+          {"v(woofer)", "v(woofer_out)", pellanor::kLowMag, pellanor::kLowPhase, false},
+          {"v(tweeter)", "v(tweeter_out)", pellanor::kHighMag, pellanor::kHighPhase,
+           reverse && !three}};
+      if (three)
+        drivers.push_back(
+            {"v(mid)", "v(mid_out)", pellanor::kBandMag, pellanor::kBandPhase, reverse});
+      for (const Driver& d : drivers) {
+        SCOPED_TRACE(d.output);
+        const Complex out = v.at(d.output)[k];
+        EXPECT_NEAR(Db(out), q[d.mag], 0.01);
+        EXPECT_LE(AngleApart(Degrees(out), q[d.phase]), 0.01);
+        const Complex across = v.at(d.across)[k];
+        EXPECT_NEAR(Db(across), q[d.mag], 0.01);
+        EXPECT_LE(AngleApart(Degrees(across), q[d.phase] + (d.inverted ? 180 : 0)), 0.01);
       }
       const Complex sum = v.at("v(sum)")[k];
       EXPECT_NEAR(Db(sum), q[pellanor::kCombinedMag], 0.01);
