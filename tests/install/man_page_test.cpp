@@ -229,5 +229,62 @@ TEST(ManPage, NamesTheFilesTheProgramKeeps) {
   }
 }
 
+// The exit statuses of the program and of its subcommands, each an entry of
+// EXIT STATUS.
+TEST(ManPage, ListsTheExitStatusesOfTheProgramAndItsSubcommands) {
+  for (std::string_view program : kPrograms) {
+    SCOPED_TRACE(program);
+    std::set<std::string> listed;
+    for (const std::string& line : Section(PageSource(program), "EXIT STATUS"))
+      if (line.size() > 2 && line.front() == '*' && line.back() == '*')
+        listed.insert(line.substr(1, line.size() - 2));
+    EXPECT_EQ(listed, (std::set<std::string>{"0", "1", "2", "129", "130", "141", "143"}));
+  }
+}
+
+// The EXAMPLE section's subcommand lines run as written (with the shell
+// variables the section sets, in a folder of their own, the programs on the
+// PATH), and pellanor's commands of one design describe that design: the
+// netlist and the plot are of the JSON's crossover points.
+TEST(ManPage, ExampleSubcommandsRunAsWritten) {
+  for (std::string_view program : kPrograms) {
+    SCOPED_TRACE(program);
+    testing_support::TempDir dir;
+    std::string path;
+    for (std::string_view p : kPrograms) path += (BuildDir() / p).string() + ":";
+    std::string script =
+        "set -e; cd " + Quote(dir.Path().string()) + "; PATH=" + Quote(path) + "$PATH\n";
+    int commands = 0;
+    bool inBlock = false;
+    static const std::regex assignment("^[a-z]+=.*");
+    for (const std::string& line : Section(PageSource(program), "EXAMPLE")) {
+      if (line.starts_with("```")) {
+        inBlock = !inBlock;
+        continue;
+      }
+      const std::string prefix = std::string(program) + " ";
+      const bool subcommand =
+          line.starts_with(prefix + "export ") || line.starts_with(prefix + "plot ");
+      if (!inBlock || !(subcommand || std::regex_match(line, assignment))) continue;
+      commands += subcommand;
+      script += line + " </dev/null\n";
+    }
+    EXPECT_EQ(RunShell("sh -c " + Quote(script)).status, 0) << script;
+    if (program != "pellanor") continue;
+    EXPECT_EQ(commands, 3);
+    const std::string json = ReadText(dir.Path() / "xo.json");
+    EXPECT_NE(json.find("\"fL\": {\n      \"value\": 300.0"), std::string::npos)
+        << json.substr(0, 400);
+    EXPECT_NE(ReadText(dir.Path() / "xo.cir").find("at 300 Hz and 3000 Hz"), std::string::npos);
+    // The picture is that of the same design.
+    const std::string same =
+        RunShell("cd " + Quote(dir.Path().string()) + " && " + Quote(ProgramPath("pellanor")) +
+                 " plot --graph=B --ways=3 --order=4 --fl=300 --fh=3000 "
+                 "--png=same.png && cmp -s same.png band.png && echo same")
+            .output;
+    EXPECT_EQ(same, "same\n");
+  }
+}
+
 }  // namespace
 }  // namespace install_test
