@@ -71,5 +71,27 @@ TEST_F(CompletionInATerminal, TabCompletesTheOptionAndListsTheAdapterKinds) {
   })) << Screen();
 }
 
+TEST_F(CompletionInATerminal, TabCompletesASubcommandAndListsItsOwnOptions) {
+  // One Tab completes the subcommand's name, and a blank ends it.
+  Line("vortamen ex\t");
+  ASSERT_TRUE(shell_->PumpUntil([&] { return Row(0) == "$ vortamen export"; })) << Screen();
+  // "--" and two Tabs: export's options are listed, not the interactive ones.
+  Line("--\t\t");
+  EXPECT_TRUE(shell_->PumpUntil([&] {
+    const std::string s = Screen();
+    return s.find("--points=") != std::string::npos && s.find("--output=") != std::string::npos;
+  })) << Screen();
+  const std::string listed = Screen();
+  for (const char* option : {"--format=", "--systems=", "--session=", "--watts="})
+    EXPECT_NE(listed.find(option), std::string::npos) << option << "\n" << listed;
+  for (const char* option : {"--adapter", "--graphics", "--save-plots", "--printer"})
+    EXPECT_EQ(listed.find(option), std::string::npos) << option << "\n" << listed;
+  // "fo" and a Tab completes --format=; "j" and a Tab the value json.
+  Line("fo\tj\t#");
+  EXPECT_TRUE(shell_->PumpUntil([&] {
+    return Screen().find("$ vortamen export --format=json #\n") != std::string::npos;
+  })) << Screen();
+}
+
 }  // namespace
 }  // namespace install_test

@@ -69,10 +69,36 @@ TEST(Completion, OptionsValuesAndWords) {
       {"options sharing a start", "morvelin", "--printer", {"--printer=", "--printer-encoding="}},
       {"an unknown option", "vortamen", "--colour=", {}},
       {"a value after a finished value", "vortamen", "--adapter=vga --gr", {"--graphics="}},
-      {"the title-skipping word", "selvaran", "", {"d"}},
+      {"the title-skipping word and the subcommands", "selvaran", "", {"d", "export", "plot"}},
       {"the word after options", "morvelin", "--adapter=ega ", {"d"}},
       {"no word twice", "selvaran", "d ", {}},
-      {"no word where the program takes none", "vortamen", "", {}},
+      {"only the subcommands where the program takes no word",
+       "vortamen",
+       "",
+       {"export", "plot", "sweep"}},
+      {"a subcommand by its start", "vortamen", "sw", {"sweep"}},
+      {"no subcommand after an option", "vortamen", "--adapter=ega ex", {}},
+      {"no subcommand after a subcommand", "vortamen", "export ex", {}},
+      {"a subcommand's options, not the program's",
+       "vortamen",
+       "export --",
+       {"--session=", "--systems=", "--format=", "--watts=", "--points=", "--from=", "--to=",
+        "--output=", "--help"}},
+      {"a subcommand's option by its start", "vortamen", "sweep --ve", {"--vent-diameter="}},
+      {"a subcommand's values", "vortamen", "export --format=", {"csv", "json", "frd", "zma"}},
+      {"a value as the next word",
+       "pellanor",
+       "export --topology ",
+       {"trnsR", "Trns", "cscDR", "Cscd"}},
+      {"a value as the next word, by its start",
+       "vortamen",
+       "sweep --by v",
+       {"volume", "vent-speed"}},
+      {"a number is not completed", "vortamen", "export --points=", {}},
+      {"a number as the next word neither", "vortamen", "export --points ", {}},
+      {"no option after --", "vortamen", "export -- --", {}},
+      {"nothing after a flag", "vortamen", "sweep --exact ", {}},
+      {"the interactive options are not a subcommand's", "vortamen", "export --ad", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,6 +124,29 @@ TEST(Completion, OffersEveryOptionOfHelp) {
   }
 }
 
+// Every subcommand's own --help options are offered after its name.
+TEST(Completion, OffersEveryOptionOfASubcommandsHelp) {
+  int subcommands = 0;
+  for (std::string_view program : kPrograms) {
+    for (const std::string& sub : Subcommands(HelpOf(program))) {
+      SCOPED_TRACE(std::string(program) + " " + sub);
+      ++subcommands;
+      Words help;
+      for (const auto& [heading, text] : HelpOptions(HelpOf(program, sub))) {
+        std::stringstream names(heading);
+        for (std::string name; std::getline(names >> std::ws, name, ',');) {
+          if (!name.starts_with("--")) continue;
+          if (const size_t eq = name.find('='); eq != std::string::npos) name.resize(eq + 1);
+          help.insert(name);
+        }
+      }
+      EXPECT_GE(help.size(), 3u);
+      EXPECT_EQ(Complete(program, sub + " --"), help);
+    }
+  }
+  EXPECT_EQ(subcommands, 9);  // export and plot of each, and vortamen's sweep
+}
+
 // Options that take a path offer file names: folders only for a DIR.
 TEST(Completion, OffersFileNamesForPaths) {
   testing_support::TempDir scratch;
@@ -105,6 +154,11 @@ TEST(Completion, OffersFileNamesForPaths) {
   std::ofstream(scratch.Path() / "plotter.txt") << "x";
   EXPECT_EQ(Complete("vortamen", "--save-plots=plo", scratch.Path()), Words{"plots"});
   EXPECT_EQ(Complete("vortamen", "--printer=plo", scratch.Path()), (Words{"plots", "plotter.txt"}));
+  // A subcommand's files, after "=" or as the next word.
+  EXPECT_EQ(Complete("vortamen", "export --output=plo", scratch.Path()),
+            (Words{"plots", "plotter.txt"}));
+  EXPECT_EQ(Complete("selvaran", "plot --png plo", scratch.Path()),
+            (Words{"plots", "plotter.txt"}));
 }
 
 // With "=" not among bash's word breaks the whole word is replaced, so the
