@@ -1,6 +1,6 @@
-# Installs a build and records what the install put in place, so that
-# uninstall.cmake can take exactly that away again: every file, and every
-# folder that did not exist before.
+# Installs a build, the programs stripped, and records what the install put
+# in place, so that uninstall.cmake can take exactly that away again: every
+# file, and every folder that did not exist before.
 #
 #   [DESTDIR=<root>] cmake -DBUILD=<build folder> -DPREFIX=<prefix>
 #                          -DRECORD=<record file> -P install.cmake
@@ -27,7 +27,7 @@ set(stage "${RECORD}.stage")
 file(REMOVE_RECURSE "${stage}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${stage}
-    ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
+    ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}" --strip
   OUTPUT_QUIET RESULT_VARIABLE failed)
 file(GLOB_RECURSE staged LIST_DIRECTORIES false RELATIVE "${stage}" "${stage}/*")
 file(REMOVE_RECURSE "${stage}")
@@ -48,9 +48,11 @@ foreach(f ${files})
   endwhile()
 endforeach()
 
+# The programs stripped of their symbols and debug information, as the
+# Debian package has them: the build keeps its own unstripped copies.
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${destdir}
-    ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
+    ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}" --strip
   RESULT_VARIABLE failed)
 set(record)
 if(EXISTS "${RECORD}")

@@ -64,8 +64,17 @@ TEST_F(InstallTest, PutsExactlyTheExpectedFilesInPlaceAndUninstallLeavesNothing)
     for (std::string_view program : kPrograms) {
       SCOPED_TRACE(program);
       const std::string p(program);
-      const auto perms = fs::status(prefix / "bin" / p).permissions();
+      const fs::path bin = prefix / "bin" / p;
+      const auto perms = fs::status(bin).permissions();
       EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none);
+      // Stripped, as the Debian package has it: no symbols, no debug
+      // information; and it still runs.
+      EXPECT_NE(RunShell("file -b " + Quote(bin.string())).output.find(", stripped"),
+                std::string::npos);
+      EXPECT_EQ(RunShell("readelf -S " + Quote(bin.string()) + " | grep -c '\\.debug_\\|\\.symtab'")
+                    .output,
+                "0\n");
+      EXPECT_EQ(RunShell(Quote(bin.string()) + " --version").output.rfind(p + " ", 0), 0u);
       EXPECT_EQ(ReadText(prefix / "share/bash-completion/completions" / p),
                 ReadText(SourceDir() / "completion/loudspeaker-suite.bash"));
       // man finds the page by the program's name under the prefix.
