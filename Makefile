@@ -16,8 +16,14 @@ BENCH_ARGS ?=
 
 # Debian packages the build needs; `make deps` installs whichever are missing.
 PACKAGES := g++ make cmake ninja-build pkg-config clang-format googletest libgtest-dev libbenchmark-dev \
-            libvterm-dev libsixel-dev libpng-dev zlib1g-dev console-data console-setup-linux \
+            libvterm-dev libsixel-dev libpng-dev zlib1g-dev \
             scdoc man-db dpkg-dev file clang libclang-rt-dev nlohmann-json3-dev ngspice python3-numpy
+# The PC console fonts the graphics screen's fonts are converted from: `make
+# deps` puts them here, copied from the system or unpacked from their packages
+# without installing those (installing console-setup-linux would enable two
+# start-up services, console-data brings a console keyboard map).
+FONTS := $(CURDIR)/build/consolefonts
+CMAKE_FONTS := -DSUITE_CONSOLEFONTS=$(FONTS)
 
 # The output stays short: a build prints one line and then only what fails
 # (a compiler's messages in full); a test run prints ctest's summary and each
@@ -30,27 +36,21 @@ CTEST_QUIET := grep -Ev '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +\#[0-9]+: .* Pa
 
 all: build
 
+# Each set-up step prints one line when it has work and keeps what the package
+# tools say in its log, shown only when the step fails.
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
-	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
-	  done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing missing Debian packages:" $$missing; \
-	  if [ "$$(id -u)" = 0 ]; then SUDO=; elif command -v sudo >/dev/null; then SUDO=sudo; \
-	  else echo "Please run as root: apt-get install -y" $$missing; exit 1; fi; \
-	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
-	  $$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing || \
-	  { echo "Could not install; run: apt-get install -y" $$missing; exit 1; }; \
-	fi
+	@tools/install_packages.sh $(CURDIR)/build/setup-packages.log $(PACKAGES)
+	@tools/console_fonts.sh $(FONTS) $(CURDIR)/build/setup-fonts.log
 
 build: deps
 	@echo "build: build/ (RelWithDebInfo)"
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FONTS) >/dev/null
 	@cmake --build build -j $(JOBS) -- --quiet
 
 build-asan: deps
 	@echo "build: build-asan/ (Debug, AddressSanitizer and UndefinedBehaviorSanitizer)"
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON $(CMAKE_FONTS) \
+	  >/dev/null
 	@cmake --build build-asan -j $(JOBS) -- --quiet
 
 # The product alone (no tests, corpus replays or benchmarks) with clang and
@@ -60,7 +60,7 @@ build-asan: deps
 build-clang: deps
 	@echo "build: build-clang/ (clang, the product only, warnings as errors)"
 	@cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=clang++ \
-	  -DSUITE_TESTS=OFF >/dev/null
+	  -DSUITE_TESTS=OFF $(CMAKE_FONTS) >/dev/null
 	@cmake --build build-clang -j $(JOBS) -- --quiet
 
 run: build
@@ -77,7 +77,7 @@ test: build build-asan
 # The fuzz targets (fuzz/) with clang, AddressSanitizer and UndefinedBehaviorSanitizer.
 build-fuzz: deps
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON >/dev/null
+	  -DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON $(CMAKE_FONTS) >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
 # Each target for FUZZ_SECONDS from its committed seeds; what it learns is kept
