@@ -9,7 +9,8 @@
 // separated by NUL bytes. The paths the arguments name are turned into
 // fixed names in the fuzz folder, so no input can reach another file, and
 // --points is held to 2000, a swept range to its first value when it has
-// more than 6, and --jobs to 2, so one run stays short.
+// more than 6, and --jobs to 2, so one run stays short; a value given as the
+// next word ("--output FILE") is held as one given after "=".
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -111,6 +112,28 @@ std::string Confined(const std::string& arg) {
   return arg;
 }
 
+// The arguments with each "--name VALUE" the parser would take (the next
+// word not beginning with "--", before any "--"; the flags take none)
+// written "--name=VALUE", so that Confined sees every value.
+std::vector<std::string> ValuesAfterEquals(const std::vector<std::string>& given) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < given.size(); ++i) {
+    const std::string& a = given[i];
+    if (a == "--") {
+      out.insert(out.end(), given.begin() + static_cast<std::ptrdiff_t>(i), given.end());
+      break;
+    }
+    const bool flag = a == "--help" || a == "--reverse" || a == "--exact";
+    if (a.rfind("--", 0) == 0 && !flag && a.find('=') == std::string::npos &&
+        i + 1 < given.size() && given[i + 1].rfind("--", 0) != 0) {
+      out.push_back(a + "=" + given[++i]);
+      continue;
+    }
+    out.push_back(a);
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -140,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::vector<std::string> args{std::string(program.name), std::string(subcommand)};
-  for (const std::string& a : given) {
+  for (const std::string& a : ValuesAfterEquals(given)) {
     if (args.size() >= 24) break;
     args.push_back(Confined(a));
   }
