@@ -7,41 +7,11 @@
 
 namespace vortamen {
 
-namespace {
-
-template <size_t N>
-double Horner(const std::array<double, N>& q, double u) {
-  double v = 0.0;
-  for (double c : q) v = v * u + c;
-  return v;
-}
-
-// g(x) = |D(jx)|² − 2·x⁶·|N′(jx)|² for the box alone, and
-// |D(jx)·E(jx)|² − 2·x¹²·|N′(jx)|² with the equalizer: zero where the power
-// response is one half, positive below the cut-off.
-class HalfPowerFunction {
- public:
-  HalfPowerFunction(const ResponsePolynomials& p, bool withEqualizer)
-      : D2_(SquaredMagnitudeInX2(p.D)),
-        E2_(SquaredMagnitudeInX2(p.E)),
-        N2_(SquaredMagnitudeInX2(std::array<double, 3>{p.N[0], p.N[1], p.N[2]})),
-        withEq_(withEqualizer) {}
-
-  double operator()(double x) const {
-    const double u = x * x;
-    const double u3 = u * u * u;
-    if (withEq_) return Horner(D2_, u) * Horner(E2_, u) - 2.0 * u3 * u3 * Horner(N2_, u);
-    return Horner(D2_, u) - 2.0 * u3 * Horner(N2_, u);
-  }
-
- private:
-  std::array<double, 6> D2_;
-  std::array<double, 4> E2_;
-  std::array<double, 3> N2_;
-  bool withEq_;
-};
-
-}  // namespace
+HalfPowerFunction::HalfPowerFunction(const ResponsePolynomials& p, bool withEqualizer)
+    : D2_(SquaredMagnitudeInX2(p.D)),
+      E2_(SquaredMagnitudeInX2(p.E)),
+      N2_(SquaredMagnitudeInX2(std::array<double, 3>{p.N[0], p.N[1], p.N[2]})),
+      withEq_(withEqualizer) {}
 
 double ClosedBoxResonance(const SystemSlot& slot) {
   return slot.driver.fS * std::sqrt(slot.driver.VAS / slot.VB + 1.0);

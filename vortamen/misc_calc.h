@@ -74,4 +74,34 @@ std::array<double, N> SquaredMagnitudeInX2(const std::array<double, N>& p) {
   return q;
 }
 
+// g(x) = |D(jx)|² − 2·x⁶·|N′(jx)|² for the box alone, and
+// |D(jx)·E(jx)|² − 2·x¹²·|N′(jx)|² with the equalizer, each |p(jx)|² a
+// polynomial in x² (SquaredMagnitudeInX2): zero where the power response is
+// one half, positive below half power, negative above. The function FindF3
+// solves, and the one the sweep's usable cut-off is found on.
+class HalfPowerFunction {
+ public:
+  HalfPowerFunction(const ResponsePolynomials& p, bool withEqualizer);
+
+  double operator()(double x) const {
+    const double u = x * x;
+    const double u3 = u * u * u;
+    if (withEq_) return Horner(D2_, u) * Horner(E2_, u) - 2.0 * u3 * u3 * Horner(N2_, u);
+    return Horner(D2_, u) - 2.0 * u3 * Horner(N2_, u);
+  }
+
+ private:
+  template <size_t N>
+  static double Horner(const std::array<double, N>& q, double u) {
+    double v = 0.0;
+    for (double c : q) v = v * u + c;
+    return v;
+  }
+
+  std::array<double, 6> D2_;
+  std::array<double, 4> E2_;
+  std::array<double, 3> N2_;
+  bool withEq_;
+};
+
 }  // namespace vortamen

@@ -59,9 +59,11 @@ constexpr std::array<batch::ArgSpec, 30> kSweepOptions{{
 
 constexpr std::string_view kSummary =
     "Evaluates every combination of the box values and writes one row per design:\n"
-    "the box values, f3B and f3S, the ripple above 0 dB, the largest vent air speed\n"
-    "or PR excursion at the drive, the maximum SPL at 40 Hz (the lower of the xmax\n"
-    "and PE limits) and the vent length. VB varies slowest, then fB or fP, then VP.\n"
+    "the box values, f3B and f3S, the usable f3 (from which the response stays at\n"
+    "or above -3 dB up to 400 Hz) and the dip below 0 dB above it, the ripple above\n"
+    "0 dB, the largest vent air speed or PR excursion at the drive, the maximum SPL\n"
+    "at 40 Hz (the lower of the PE and xmax limits) and the vent length. VB varies\n"
+    "slowest, then fB or fP, then VP. --by=f3 ranks by the usable f3.\n"
     "A design that is not a box (VB, fB, fP or VP 0, a vent length of 0.01 cm or\n"
     "less) has no computed values and says why in its note. With --top, rows\n"
     "without a value of the key come last; equal keys keep combination order.";

@@ -7,6 +7,8 @@
 
 #include "box/max_spl.h"
 #include "core/driver.h"
+#include "core/grid.h"
+#include "core/usable_cutoff.h"
 #include "vortamen/fast_peaks.h"
 #include "vortamen/misc_calc.h"
 #include "vortamen/model.h"
@@ -53,7 +55,7 @@ SweepRow BoxPart(const SweepPlan& plan, const SystemSlot& s, uint64_t index) {
   r.fP = s.fP;
   r.VP = s.VP;
   r.fC = kNaN;
-  r.f3B = r.f3S = r.ripple = r.output = r.maxSpl = r.ventLength = kNaN;
+  r.f3B = r.f3S = r.usableF3 = r.dip = r.ripple = r.output = r.maxSpl = r.ventLength = kNaN;
   const BoxKind kind = KindOf(s);
   if (kind == BoxKind::Closed) {
     r.fB = r.fP = r.VP = kNaN;
@@ -112,6 +114,44 @@ void SetCutOffs(const SystemSlot& s, const ResponsePolynomials& p, const CutOffs
   r.f3S = sound ? cut.f3S : kNaN;
 }
 
+// The grid's frequencies on the polynomials' variable x = f/fS.
+core::GridArray GridInX(double fS) {
+  core::GridArray xs{};
+  const core::GridArray& grid = core::FrequencyGrid();
+  for (size_t k = 0; k < grid.size(); ++k) xs[k] = grid[k] / fS;
+  return xs;
+}
+
+// The usable cut-off in Hz from its value on x: the grid's own lowest
+// frequency when the whole grid is at or above half power.
+double UsableInHz(const core::UsableCutOff& u, double fS) {
+  if (u.first == 0) return core::FrequencyGrid()[0];
+  return u.x * fS;
+}
+
+// The usable cut-off of the system response on the grid (the box alone
+// without an equalizer).
+core::UsableCutOff UsableCutOffOf(const ResponsePolynomials& p, double fS, bool withEqualizer) {
+  const core::GridArray xs = GridInX(fS);
+  return core::FindUsableCutOff(xs, HalfPowerFunction(p, withEqualizer));
+}
+
+// The same from a band start found already (EvaluateFastCutOffs): the
+// refinement below it, with the same operations.
+core::UsableCutOff RefinedUsableCutOff(const ResponsePolynomials& p, double fS, bool withEqualizer,
+                                       size_t first) {
+  core::UsableCutOff u;
+  u.first = first;
+  const core::GridArray& grid = core::FrequencyGrid();
+  if (first >= grid.size()) return u;
+  // The two grid points on x as GridInX gives them.
+  const double hi = grid[first] / fS;
+  u.x = first == 0 ? hi
+                   : core::RefineUsableCutOff(grid[first - 1] / fS, hi,
+                                              HalfPowerFunction(p, withEqualizer));
+  return u;
+}
+
 }  // namespace
 
 uint64_t SweepPlan::Count() const {
@@ -146,6 +186,9 @@ SweepRow ExactRow(const SweepPlan& plan, uint64_t index) {
   const ResponsePolynomials p = BuildPolynomials(s);
   SetCutOffs(s, p, ComputeCutOffs(s, p), r);
   const SystemCurves c = EvaluateSystem(s, plan.air);
+  const core::UsableCutOff usable = UsableCutOffOf(p, s.driver.fS, EqOrderOf(s) != 0);
+  r.usableF3 = UsableInHz(usable, s.driver.fS);
+  r.dip = core::DipBelow0(c.systemMag, usable.first);
   r.ripple = Above0(Highest(c.systemMag));
   if (c.hasVentOrPR) r.output = Highest(c.ventOrPRPerVolt) * DriveVolts(plan);
   const double f = kMaxSplFrequency;
@@ -169,10 +212,14 @@ void FastRows(const SweepPlan& plan, uint64_t first, std::span<SweepRow> rows) {
                      kind == BoxKind::PassiveRadiator};
     lane[used++] = i;
   }
-  std::array<FastPeaks, kFastLanes> peaks{};
-  EvaluateFastPeaks(std::span(systems.data(), used), kMaxSplFrequency, peaks);
   std::array<CutOffs, kFastLanes> cuts{};
-  EvaluateFastCutOffs(std::span(systems.data(), used), cuts);
+  std::array<FastUsable, kFastLanes> usable{};
+  EvaluateFastCutOffs(std::span(systems.data(), used), cuts, usable);
+  std::array<size_t, kFastLanes> bandStarts{};
+  for (size_t j = 0; j < used; ++j) bandStarts[j] = usable[j].first;
+  std::array<FastPeaks, kFastLanes> peaks{};
+  EvaluateFastPeaks(std::span(systems.data(), used), kMaxSplFrequency, peaks,
+                    std::span(bandStarts.data(), used));
 
   const core::DriverData& d = plan.base.driver;
   const core::DriverDerived derived = core::ComputeDriverDerived(d, plan.air);
@@ -186,12 +233,19 @@ void FastRows(const SweepPlan& plan, uint64_t first, std::span<SweepRow> rows) {
     // such a design, and one with a value that is not a number, takes the
     // exact path.
     auto sound = [](double v) { return v > 1e-280 && v < 1e280; };
+    const bool band = bandStarts[j] < core::kGridPoints;
     if (!std::isfinite(p.check) || !sound(p.systemPeak) || !sound(p.systemAt) ||
-        !sound(p.excursionAt) || (output && !sound(p.outputPeak))) {
+        !sound(p.excursionAt) || (output && !sound(p.outputPeak)) || (band && !sound(p.bandLow))) {
       r = ExactRow(plan, r.index);
       continue;
     }
     SetCutOffs(s, systems[j].p, cuts[j], r);
+    const core::UsableCutOff u =
+        usable[j].settled
+            ? core::UsableCutOff{usable[j].first, usable[j].x}
+            : RefinedUsableCutOff(systems[j].p, s.driver.fS, systems[j].withEq, usable[j].first);
+    r.usableF3 = UsableInHz(u, s.driver.fS);
+    r.dip = band ? 0.0 - std::min(0.0, 10.0 * std::log10(p.bandLow)) : kNaN;
     r.ripple = Above0(10.0 * std::log10(p.systemPeak));
     if (output) {
       const double U = kTwoPi * d.fS * derived.DisplacementPerVolt * std::sqrt(p.outputPeak);

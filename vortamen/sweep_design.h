@@ -33,10 +33,16 @@ struct SweepRow {
   double VB = 0.0, fB = 0.0, fP = 0.0, VP = 0.0;
   double fC = 0.0;              // closed box resonance
   double f3B = 0.0, f3S = 0.0;  // the misc window's cut-offs (none for "Bad value")
-  double ripple = 0.0;          // highest system level on the grid above 0 dB
-  double output = 0.0;          // highest vent air speed (%c) or PR excursion (mm RMS) at the drive
-  double maxSpl = 0.0;          // at 40 Hz, the lower of the PE and xmax limits (box/max_spl.h)
-  double ventLength = 0.0;      // cm
+  // The usable cut-off of the system response (box and equalizer): the
+  // lowest frequency from which it stays at or above half power up to the top
+  // of the plot's grid (core/usable_cutoff.h), the grid's lowest frequency
+  // when it never falls below; none when it ends below half power.
+  double usableF3 = 0.0;
+  double dip = 0.0;         // the lowest level from the usable cut-off up, in dB below 0
+  double ripple = 0.0;      // highest system level on the grid above 0 dB
+  double output = 0.0;      // highest vent air speed (%c) or PR excursion (mm RMS) at the drive
+  double maxSpl = 0.0;      // at 40 Hz, the lower of the PE and xmax limits (box/max_spl.h)
+  double ventLength = 0.0;  // cm
   // Empty for a design that is a box; otherwise why it is not, and the
   // computed values are left out.
   std::string_view note;

@@ -23,7 +23,7 @@ constexpr uint64_t kBlock = 1024;
 double KeyOf(const SweepRow& r, SweepKey key) {
   switch (key) {
     case SweepKey::F3:
-      return r.f3S;
+      return r.usableF3;
     case SweepKey::Ripple:
       return r.ripple;
     case SweepKey::Volume:

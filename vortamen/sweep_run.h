@@ -15,7 +15,9 @@
 
 namespace vortamen {
 
-// The keys of --by. Smaller is better for all but the maximum SPL. Rows
+// The keys of --by: the usable cut-off (F3), the ripple, VB, the vent air
+// speed or PR excursion, the maximum SPL. Smaller is better for all but the
+// maximum SPL. Rows
 // whose key has no value come after every row that has one; rows with equal
 // keys keep combination order.
 enum class SweepKey { F3, Ripple, Volume, VentSpeed, MaxSpl };

@@ -44,6 +44,8 @@ std::vector<SweepTable::Column> SweepTable::ColumnsOf(BoxKind kind) {
   }
   c.push_back({"f3B", "Hz", &SweepRow::f3B});
   c.push_back({"f3S", "Hz", &SweepRow::f3S});
+  c.push_back({"usable f3", "Hz", &SweepRow::usableF3});
+  c.push_back({"dip", "dB", &SweepRow::dip});
   c.push_back({"ripple", "dB", &SweepRow::ripple});
   if (kind == BoxKind::Vented) c.push_back({"vent air speed", "%c", &SweepRow::output});
   if (kind == BoxKind::PassiveRadiator) c.push_back({"PR excursion", "mm RMS", &SweepRow::output});

@@ -28,10 +28,11 @@ import sweep_rows
 TOLERANCE = 1e-9
 ANGLES = ("box phase", "equalizer phase", "system phase", "impedance phase")
 LEVELS = ("box magnitude", "equalizer magnitude", "system magnitude", "SPL", "maximum SPL",
-          "f3B", "f3S", "ripple", "sweep f3B", "sweep f3S", "sweep ripple",
-          "sweep max SPL at 40 Hz")
+          "f3B", "f3S", "ripple", "sweep f3B", "sweep f3S", "sweep usable f3", "sweep dip",
+          "sweep ripple", "sweep max SPL at 40 Hz")
 # The row values of `vortamen sweep` and the peer's names for them.
 SWEEP_COLUMNS = (("VB", "VB"), ("fB", "fB"), ("f3B", "f3B"), ("f3S", "f3S"),
+                 ("usable f3", "usableF3"), ("dip", "dip"),
                  ("ripple", "ripple"), ("vent air speed", "output"),
                  ("max SPL at 40 Hz", "maxSpl"), ("vent length", "ventLength"))
 

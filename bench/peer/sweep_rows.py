@@ -1,6 +1,6 @@
 """The values of a design sweep's rows with numpy, for a whole batch of designs at once:
 the cut-offs f3B and f3S of the misc window's search where they are half-power points,
-the passband ripple above 0 dB,
+the usable cut-off and the dip below 0 dB above it, the passband ripple above 0 dB,
 the largest vent air speed or PR excursion at the drive, the maximum SPL at 40 Hz
 limited by PE and by the peak excursion reaching xmax, and the vent length."""
 
@@ -99,6 +99,61 @@ def cut_offs(flat):
     return f3B, f3S, valid
 
 
+def usable_cut_offs(flat):
+    """The usable cut-off of each design's system response (with the equalizer where it
+    has one) and the grid index its band starts at: the lowest grid point from which the
+    response stays at or above half power up to 400 Hz, from the top of the grid down,
+    then the window's Newton passes from that point, or the bracket below it halved
+    where they leave it; the grid's first frequency when the whole grid is above, NaN
+    when its top is below."""
+    p = model.polynomials(flat)
+    fS = flat["fS"]
+    count = fS.size
+    has_eq = flat["EqOrder"] != 0
+    g_box, g_eq = _half_power(p, False), _half_power(p, True)
+
+    def g(x):
+        return np.where(has_eq, g_eq(x), g_box(x))
+
+    f = model.grid()
+    n = f.size
+    first = np.full(count, n)
+    scanning = np.ones(count, dtype=bool)
+    for k in range(n - 1, -1, -1):
+        at_or_above = g(f[k] / fS) <= 0.0
+        first = np.where(scanning & at_or_above, k, first)
+        scanning &= at_or_above
+    refine = (first > 0) & (first < n)
+    hi = f[np.minimum(first, n - 1)] / fS
+    lo = f[np.clip(first - 1, 0, n - 1)] / fS
+    x = hi.copy()
+    running = refine.copy()
+    converged = np.zeros(count, dtype=bool)
+    for _ in range(15):
+        y = g(x)
+        small = running & (np.abs(y) < 1e-5)
+        converged |= small
+        running &= ~small
+        delta = -y / ((g(x + 0.0005) - g(x - 0.0005)) / 0.001)
+        x = np.where(running, x + delta, x)
+        settled = running & (np.abs(delta) < 1e-5)
+        converged |= settled
+        running &= ~settled
+    halve = refine & ~(converged & (x >= lo) & (x <= hi))
+    below, above = lo.copy(), hi.copy()
+    for _ in range(64):
+        active = halve & (above - below >= 1e-5)
+        if not active.any():
+            break
+        middle = 0.5 * (below + above)
+        at_or_above = g(middle) <= 0.0
+        above = np.where(active & at_or_above, middle, above)
+        below = np.where(active & ~at_or_above, middle, below)
+    x = np.where(halve, above, x)
+    usable = np.where(first == 0, f[0], np.where(first == n, np.nan, x * fS))
+    return usable, first
+
+
 def _flat(s):
     return {k: v.ravel() for k, v in s.items()}
 
@@ -137,8 +192,15 @@ def rows(designs, air, watts):
         limited = spl + 20.0 * np.log10(flat["xmax"] / (np.sqrt(2.0) * cone))
         radius = flat["VentDiameter"] / 2.0
         c = air[1]
+        # The dip: the lowest system level from the usable band's first grid point up.
+        usable, first = usable_cut_offs(flat)
+        levels = 20.0 * np.log10(S[:, :-1])
+        in_band = np.arange(levels.shape[1])[None, :] >= first[:, None]
+        lowest = np.where(in_band, levels, np.inf).min(axis=1)
+        dip = np.where(first < levels.shape[1], 0.0 - np.minimum(0.0, lowest), np.nan)
         return dict(
             f3B=np.where(valid, f3B, np.nan), f3S=np.where(valid, f3S, np.nan),
+            usableF3=usable, dip=dip,
             ripple=np.maximum(0.0, 20.0 * np.log10(S[:, :-1].max(axis=1))),
             output=output[:, :-1].max(axis=1) * V,
             maxSpl=np.minimum(thermal, limited),

@@ -62,9 +62,10 @@ TEST_F(NumpyPeer, ComputesWhatTheProgramComputes) {
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("numpy peer agrees with vortamen"), std::string::npos) << r.output;
   // Every curve and every sweep value took part.
-  for (const char* name : {"box magnitude", "equalizer phase", "impedance phase", "SPL",
-                           "cone excursion", "PR excursion", "vent air speed", "f3S", "vent length",
-                           "ripple", "largest vent air speed", "maximum SPL"}) {
+  for (const char* name :
+       {"box magnitude", "equalizer phase", "impedance phase", "SPL", "cone excursion",
+        "PR excursion", "vent air speed", "f3S", "vent length", "ripple", "largest vent air speed",
+        "maximum SPL", "sweep usable f3", "sweep dip"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(r.output.find(std::string("  ") + name + " "), std::string::npos) << r.output;
   }

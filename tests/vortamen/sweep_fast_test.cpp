@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "core/driver.h"
+#include "core/grid.h"
+#include "core/usable_cutoff.h"
 #include "tests/models/vortamen_systems.h"
 #include "vortamen/fast_peaks.h"
 #include "vortamen/misc_calc.h"
@@ -37,7 +39,7 @@ TEST(SweepFast, PeaksAgreeWithTheExactCurves) {
                          vortamen::KindOf(s) == BoxKind::PassiveRadiator});
     }
     std::array<vortamen::FastPeaks, vortamen::kFastLanes> peaks{};
-    vortamen::EvaluateFastPeaks(systems, f40, peaks);
+    vortamen::EvaluateFastPeaks(systems, f40, peaks);  // the band: the whole grid
     for (size_t i = 0; i < n; ++i) {
       const vortamen::SystemSlot& s = slots[i];
       SCOPED_TRACE("batch " + std::to_string(batch) + " system " + std::to_string(i) + " type " +
@@ -75,10 +77,11 @@ TEST(SweepFast, PeaksAgreeWithTheExactCurves) {
 
 // The cut-offs four systems at a time are the misc window's, bit for bit,
 // for systems of every box type and equalizer order in every mix, those
-// whose search finds no cut-off among them.
+// whose search finds no cut-off among them; so are their usable cut-offs
+// (core::FindUsableCutOff's, where the Newton passes settle in the bracket).
 TEST(SweepFast, CutOffsAreTheWindowsOwn) {
   models_test::RandomValues random(20261224);
-  int valid = 0, invalid = 0;
+  int valid = 0, invalid = 0, refined = 0, noBand = 0, wholeGrid = 0, halved = 0;
   for (int batch = 0; batch < 2000; ++batch) {
     const size_t n = 1 + random.Below(4);
     std::vector<vortamen::SystemSlot> slots;
@@ -90,7 +93,8 @@ TEST(SweepFast, CutOffsAreTheWindowsOwn) {
                          vortamen::KindOf(s) == BoxKind::PassiveRadiator});
     }
     std::array<vortamen::CutOffs, vortamen::kFastLanes> cuts{};
-    vortamen::EvaluateFastCutOffs(systems, cuts);
+    std::array<vortamen::FastUsable, vortamen::kFastLanes> usable{};
+    vortamen::EvaluateFastCutOffs(systems, cuts, usable);
     for (size_t i = 0; i < n; ++i) {
       SCOPED_TRACE("batch " + std::to_string(batch) + " system " + std::to_string(i));
       const vortamen::CutOffs window = vortamen::ComputeCutOffs(slots[i]);
@@ -98,11 +102,29 @@ TEST(SweepFast, CutOffsAreTheWindowsOwn) {
       EXPECT_EQ(std::bit_cast<uint64_t>(cuts[i].f3S), std::bit_cast<uint64_t>(window.f3S));
       EXPECT_EQ(cuts[i].valid, window.valid);
       ++(window.valid ? valid : invalid);
+      // The usable cut-off of the scalar search on the system response.
+      core::GridArray xs{};
+      for (size_t k = 0; k < xs.size(); ++k) xs[k] = core::FrequencyGrid()[k] / systems[i].fS;
+      const core::UsableCutOff scalar =
+          core::FindUsableCutOff(xs, vortamen::HalfPowerFunction(systems[i].p, systems[i].withEq));
+      EXPECT_EQ(usable[i].first, scalar.first);
+      if (usable[i].settled) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(usable[i].x), std::bit_cast<uint64_t>(scalar.x));
+      }
+      ++(scalar.first == xs.size() ? noBand
+         : scalar.first == 0       ? wholeGrid
+         : !usable[i].settled      ? halved
+                                   : refined);
     }
   }
-  // Both outcomes of the search are among the systems.
+  // Both outcomes of the search are among the systems, and every kind of
+  // usable band.
   EXPECT_GT(valid, 100);
   EXPECT_GT(invalid, 10);
+  EXPECT_GT(refined, 100);
+  EXPECT_GT(noBand, 10);
+  EXPECT_GT(wholeGrid, 2);
+  EXPECT_GT(halved, 0);
 }
 
 // A lane's values do not depend on the systems in the other lanes.

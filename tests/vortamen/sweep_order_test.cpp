@@ -72,7 +72,7 @@ TEST_F(SweepOrder, TopIsTheBestByTheKey) {
     bool larger;  // larger is better
   };
   const Key keys[] = {
-      {"f3", "f3S (Hz)", false},
+      {"f3", "usable f3 (Hz)", false},
       {"ripple", "ripple (dB)", false},
       {"volume", "VB (l)", false},
       {"vent-speed", "vent air speed (%c)", false},
@@ -123,11 +123,11 @@ TEST_F(SweepOrder, TopIsTheBestByTheKey) {
 TEST(SweepRanking, NoValueComesLast) {
   vortamen::SweepRow a, b, c;
   a.index = 2;
-  a.f3S = 30.0;
+  a.usableF3 = 30.0;
   b.index = 1;
-  b.f3S = NAN;
+  b.usableF3 = NAN;
   c.index = 0;
-  c.f3S = 30.0;
+  c.usableF3 = 30.0;
   c.note = "VB is 0";
   using vortamen::RanksBefore;
   using vortamen::SweepKey;

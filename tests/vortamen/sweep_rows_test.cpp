@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/driver.h"
+#include "core/grid.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vortamen/export_harness.h"
 #include "tests/vortamen/sweep_harness.h"
@@ -24,8 +25,42 @@ using vortamen::BoxKind;
 using vortamen::SystemSlot;
 
 struct Expected {
-  double f3B, f3S, ripple, output, maxSpl, ventLength;
+  double f3B, f3S, usableF3, dip, ripple, output, maxSpl, ventLength;
 };
+
+constexpr double kHalfPower = -3.010299956639812;  // dB, 10·log10(0.5)
+
+// The system level of `s` (with the box window's tuning rule) at frequency
+// f, from the exact model.
+double LevelAt(SystemSlot s, double f) {
+  vortamen::ApplyTuningRule(s);
+  return vortamen::EvaluateAt(s, core::DefaultAir(), std::span(&f, 1)).systemMag[0];
+}
+
+// The usable cut-off and the dip from the exact curves on the grid: the
+// lowest grid point from which every level is at or above half power, the
+// crossing below it by halving on the exact model, and the lowest level from
+// that point up.
+void UsableFromCurves(const SystemSlot& s, const vortamen::SystemCurves& c, Expected& e) {
+  const core::GridArray& grid = core::FrequencyGrid();
+  size_t first = grid.size();
+  while (first > 0 && c.systemMag[first - 1] >= kHalfPower) --first;
+  e.usableF3 = e.dip = NAN;
+  if (first == grid.size()) return;
+  double lowest = 0.0;
+  for (size_t k = first; k < grid.size(); ++k) lowest = std::min(lowest, c.systemMag[k]);
+  e.dip = -lowest;
+  if (first == 0) {
+    e.usableF3 = grid[0];
+    return;
+  }
+  double below = grid[first - 1], above = grid[first];
+  for (int i = 0; i < 60; ++i) {
+    const double middle = 0.5 * (below + above);
+    (LevelAt(s, middle) >= kHalfPower ? above : below) = middle;
+  }
+  e.usableF3 = above;
+}
 
 // The row of `s` from the exact curves, at `watts`.
 Expected FromCurves(SystemSlot s, double watts) {
@@ -36,6 +71,7 @@ Expected FromCurves(SystemSlot s, double watts) {
   const vortamen::CutOffs cut = vortamen::ComputeCutOffs(s);
   e.f3B = cut.valid ? cut.f3B : NAN;
   e.f3S = cut.valid ? cut.f3S : NAN;
+  UsableFromCurves(s, c, e);
   e.ripple = std::max(0.0, *std::max_element(c.systemMag.begin(), c.systemMag.end()));
   const double V = std::sqrt(watts * s.driver.RE);
   e.output = *std::max_element(c.ventOrPRPerVolt.begin(), c.ventOrPRPerVolt.end()) * V;
@@ -147,6 +183,14 @@ TEST(SweepRows, EveryTypeAgreesWithTheExactCurves) {
       // The cut-offs are the misc window's own numbers, bit for bit.
       EXPECT_EQ(Field(row, "f3B (Hz)"), e.f3B);
       EXPECT_EQ(Field(row, "f3S (Hz)"), e.f3S);
+      // The usable cut-off is a half-power point to the window's search's
+      // precision; the dip from the same grid levels.
+      const double usable = Field(row, "usable f3 (Hz)");
+      ExpectNear(usable, e.usableF3, 1e-5 * e.usableF3, "usable f3");
+      if (!std::isnan(usable) && usable != core::FrequencyGrid()[0]) {
+        EXPECT_NEAR(LevelAt(s, usable), kHalfPower, 1e-3);
+      }
+      ExpectNear(Field(row, "dip (dB)"), e.dip, 1e-9, "dip");
       ExpectNear(Field(row, "ripple (dB)"), e.ripple, 1e-9, "ripple");
       ExpectNear(Field(row, "max SPL at 40 Hz (dB)"), e.maxSpl, 1e-9, "max SPL");
       if (!c.outputColumn.empty())
@@ -189,6 +233,10 @@ TEST(SweepRows, ExactPathGivesTheSameRows) {
     SCOPED_TRACE(i);
     for (const auto& [name, field] : b[i]) {
       const double x = Field(a[i], name), y = Field(b[i], name);
+      // The cut-off searches are the same arithmetic on either path.
+      if (name == "f3B (Hz)" || name == "f3S (Hz)" || name == "usable f3 (Hz)") {
+        EXPECT_EQ(a[i].at(name), b[i].at(name)) << name;
+      }
       if (std::isnan(y)) {
         EXPECT_TRUE(std::isnan(x)) << name;
       } else {
@@ -200,7 +248,7 @@ TEST(SweepRows, ExactPathGivesTheSameRows) {
 
 // Designs that are not boxes keep their row (the box values, a note, no
 // computed values); a cut-off search that ends far from half power has no
-// cut-off.
+// cut-off, while the usable cut-off has one.
 TEST(SweepRows, DesignsThatAreNotBoxes) {
   testing_support::TempDir dir;
   const std::string session = "--session=" + (dir.Path() / "none.ses").string();
@@ -227,6 +275,8 @@ TEST(SweepRows, DesignsThatAreNotBoxes) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at("note"), c.note);
     EXPECT_EQ(rows[0].at("f3B (Hz)"), "");
+    EXPECT_EQ(rows[0].at("usable f3 (Hz)"), "");
+    EXPECT_EQ(rows[0].at("dip (dB)"), "");
     EXPECT_EQ(rows[0].at("ripple (dB)"), "");
     EXPECT_EQ(rows[0].at("max SPL at 40 Hz (dB)"), "");
     EXPECT_NE(rows[0].at("VB (l)"), "");
@@ -248,6 +298,79 @@ TEST(SweepRows, DesignsThatAreNotBoxes) {
   EXPECT_EQ(rows[0].at("f3B (Hz)"), "");
   EXPECT_EQ(rows[0].at("note"), "");
   EXPECT_NE(rows[0].at("ripple (dB)"), "");
+  // Its usable cut-off lies above the dip, at half power.
+  const double usable = Field(rows[0], "usable f3 (Hz)");
+  EXPECT_GT(usable, 20.0);
+  EXPECT_NEAR(LevelAt(withLosses, usable), kHalfPower, 1e-3);
+}
+
+// The lowest f3 is the lowest usable cut-off: a response that rises above
+// -3 dB, sags below it and comes back (the window's search reports its first
+// crossing) ranks by where it stays above. Lossless vented boxes with a 10 cm
+// vent: VB 157 l at 17 Hz crosses -3 dB at 15.46 Hz, falls to -8.3 dB at
+// 25.7 Hz and stays above -3 dB only from 80 Hz; every one of the best five
+// stays at or above -3 dB from its usable f3 to 400 Hz. So do the best five of
+// the default losses, which the window's cut-offs ranked by a sag to -3.9 dB.
+TEST(SweepRows, LowestF3PassesOverResponsesThatSag) {
+  testing_support::TempDir dir;
+  const std::string session = "--session=" + (dir.Path() / "none.ses").string();
+  const std::vector<std::string> lossless{session,        "--type=vented",     "--vb=10:200:1",
+                                          "--fb=10:60:1", "--qas=99999",       "--qls=99999",
+                                          "--qps=99999",  "--vent-diameter=10"};
+  SystemSlot sagging = vortamen::DefaultSystem();
+  sagging.BoxType = static_cast<uint8_t>(BoxKind::Vented);
+  sagging.QAS = sagging.QLS = sagging.QPS = vortamen::kLossless;
+  sagging.VentDiameter = 10.0;
+  sagging.VB = 157.0;
+  sagging.fB = 17.0;
+  EXPECT_NEAR(LevelAt(sagging, 25.7), -8.3, 0.05);
+
+  const SweepResult all = Sweep(lossless);
+  ASSERT_EQ(all.status, 0) << all.err;
+  const auto rows = SweepCsv(all.out);
+  ASSERT_EQ(rows.size(), 191u * 51u);
+  const SweepCsvRow& row = rows[(157 - 10) * 51 + (17 - 10)];
+  ASSERT_EQ(row.at("VB (l)"), "157");
+  ASSERT_EQ(row.at("fB (Hz)"), "17");
+  EXPECT_NEAR(Field(row, "f3S (Hz)"), 15.46, 0.005);
+  const double sagEnds = Field(row, "usable f3 (Hz)");
+  EXPECT_NEAR(sagEnds, 80.3, 0.05);
+  EXPECT_NEAR(LevelAt(sagging, sagEnds), kHalfPower, 1e-3);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"lossless", lossless},
+      {"default losses", {session, "--type=vented", "--vb=10:80:0.5", "--fb=20:60:0.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--top=5", "--by=f3"});
+    const SweepResult r = Sweep(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto top = SweepCsv(r.out);
+    ASSERT_EQ(top.size(), 5u);
+    for (const SweepCsvRow& t : top) {
+      SCOPED_TRACE("VB " + t.at("VB (l)") + ", fB " + t.at("fB (Hz)"));
+      SystemSlot s = sagging;
+      if (std::string(c.name) != "lossless") s = vortamen::DefaultSystem();
+      s.BoxType = static_cast<uint8_t>(BoxKind::Vented);
+      s.VB = Field(t, "VB (l)");
+      s.fB = Field(t, "fB (Hz)");
+      const double usable = Field(t, "usable f3 (Hz)");
+      EXPECT_LT(usable, sagEnds);
+      EXPECT_LE(Field(t, "dip (dB)"), -kHalfPower);
+      // 400 frequencies from just above the usable f3 to 400 Hz: none
+      // below half power (beyond the grid's rounding of the response).
+      double lowest = 0.0;
+      for (int i = 1; i <= 400; ++i)
+        lowest = std::min(lowest, LevelAt(s, usable * std::pow(400.0 / usable, i / 400.0)));
+      EXPECT_GE(lowest, kHalfPower - 0.01);
+    }
+  }
 }
 
 // The base system comes from the session file's chosen slot; options
