@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+
+#include "batch/descriptor_stream.h"
 
 namespace batch {
 
@@ -17,36 +18,93 @@ std::string Failure(const std::string& path, int err) {
   return "cannot write " + path + ": " + std::strerror(err);
 }
 
-}  // namespace
-
-std::string BesidePath(const std::string& path) {
-  const std::filesystem::path p(path);
-  std::filesystem::path dir = p.parent_path();
-  return (dir / ("." + p.filename().string() + ".tmp-" + std::to_string(::getpid()))).string();
+// The folder part of a path with its slash ("dir/", "/"), empty for a name
+// alone.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string MoveIntoPlace(const std::string& temporary, const std::string& path) {
-  // A file already at `path` is exchanged with the new one in one step, and
-  // then removed under the temporary name. A rename onto it would be the
-  // same one step for anyone reading `path`, but ext4 then starts writing
+// The file `path` names once its symbolic links are followed, as open(2)
+// follows them: `path` itself when it is no link, the file to be made when
+// the last link points at nothing. False (errno set) for a loop or an
+// unreadable link.
+bool FollowLinks(const std::string& path, std::string& target) {
+  constexpr int kMaxLinks = 40;  // the kernel's own limit
+  target = path;
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISLNK(st.st_mode)) return true;
+    std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) == to.size()) {
+      errno = ENAMETOOLONG;  // the link changed while it was read
+      return false;
+    }
+    to.resize(static_cast<size_t>(n));
+    target = !to.empty() && to[0] == '/' ? to : FolderOf(target) + to;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Creates the temporary file, never through a link or over a file already
+// there: a name left by a run that was killed is removed first (a folder
+// there is not, and refuses the write).
+int CreateTemporary(const std::string& temp) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), kFlags, 0644);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  if (::unlink(temp.c_str()) != 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::open(temp.c_str(), kFlags, 0644);
+}
+
+// Puts the written `temporary` in the place of `target`; failures name
+// `shown`, the path as it was given.
+std::string MoveIntoPlace(const std::string& temporary, const std::string& target,
+                          const std::string& shown) {
+  // A file already at `target` is exchanged with the new one in one step,
+  // and then removed under the temporary name. A rename onto it would be the
+  // same one step for anyone reading `target`, but ext4 then starts writing
   // the whole new file to the disk and the rename waits for that (longer
-  // than making a large table). A folder at `path` is left to the rename,
+  // than making a large table). A folder at `target` is left to the rename,
   // which refuses it.
   struct stat old {};
-  if (::lstat(path.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) &&
-      ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+  if (::lstat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) &&
+      ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
     // The result is in place; an old file that cannot be removed stays
     // beside it.
     std::remove(temporary.c_str());
     return {};
   }
   // Nothing there, or a file system without the exchange.
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
     const int err = errno;
     std::remove(temporary.c_str());
-    return Failure(path, err);
+    return Failure(shown, err);
   }
   return {};
+}
+
+}  // namespace
+
+std::string BesidePath(const std::string& target) {
+  constexpr size_t kNameMax = 255;
+  const std::string folder = FolderOf(target);
+  const std::string suffix = ".tmp-" + std::to_string(::getpid());
+  std::string name = target.substr(folder.size());
+  if (1 + name.size() + suffix.size() > kNameMax) name.resize(kNameMax - 1 - suffix.size());
+  return folder + "." + name + suffix;
+}
+
+bool IsFile(const std::string& path, unsigned long device, unsigned long inode) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
 }
 
 // The result is not synced to the disk before the rename: an export is made
@@ -56,14 +114,54 @@ std::string MoveIntoPlace(const std::string& temporary, const std::string& path)
 ResultFile::ResultFile(const std::string& path, std::ostream& out) : path_(path), out_(out) {
   toStream_ = path.empty() || path == "-";
   if (toStream_) return;
-  if (std::filesystem::is_directory(path)) {
-    failure_ = Failure(path, EISDIR);
+  std::string target;
+  if (!FollowLinks(path, target)) {
+    Fail(errno);
     return;
   }
-  temp_ = BesidePath(path);
-  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno != ENOENT) {
+      Fail(errno);
+      return;
+    }
+    OpenBeside(target);
+    return;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    Fail(EISDIR);
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    // A device, FIFO or socket takes the result as a redirection gives it
+    // (a FIFO waits for its reader; a socket cannot be opened).
+    direct_ = true;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) Fail(errno);
+    return;
+  }
+  // A file the process may not write is not replaced either.
+  if (::access(target.c_str(), W_OK) != 0) {
+    Fail(errno);
+    return;
+  }
+  OpenBeside(target);
+  if (fd_ < 0) return;
+  // The owner first: changing it clears the set-id bits the mode then sets.
+  if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+    (void)!::fchown(fd_, st.st_uid, st.st_gid);
+  ::fchmod(fd_, st.st_mode & 07777);
+}
+
+void ResultFile::OpenBeside(const std::string& target) {
+  target_ = target;
+  temp_ = BesidePath(target);
+  // Guarded before it exists, so no signal can leave it behind.
+  cleanup_ = std::make_unique<RemovalOnSignal>(temp_);
+  fd_ = CreateTemporary(temp_);
   if (fd_ < 0) {
-    failure_ = Failure(path, errno);
+    Fail(errno);
+    cleanup_.reset();
     temp_.clear();
   }
 }
@@ -81,7 +179,7 @@ bool ResultFile::Write(std::string_view piece) {
   if (Failed()) return false;
   if (toStream_) {
     out_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    if (!out_) failure_ = "cannot write to standard output";
+    if (!out_) failure_ = StandardOutputFailure(out_);
     return !Failed();
   }
   size_t done = 0;
@@ -101,7 +199,7 @@ std::string ResultFile::Commit() {
   if (toStream_) {
     if (!Failed()) {
       out_.flush();
-      if (!out_) failure_ = "cannot write to standard output";
+      if (!out_) failure_ = StandardOutputFailure(out_);
     }
     return failure_;
   }
@@ -112,9 +210,12 @@ std::string ResultFile::Commit() {
     Fail(errno);
     return failure_;
   }
+  if (direct_) return {};
   const std::string temp = std::move(temp_);
   temp_.clear();
-  return MoveIntoPlace(temp, path_);
+  const std::string failure = MoveIntoPlace(temp, target_, path_);
+  cleanup_.reset();
+  return failure;
 }
 
 std::string WriteResult(const std::string& path, std::string_view content, std::ostream& out) {

@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 
+#include "batch/descriptor_stream.h"
 #include "box/start.h"
 #include "morvelin/export.h"
 #include "morvelin/layout.h"
@@ -9,9 +12,13 @@
 #include "tui/title.h"
 
 int main(int argc, char** argv) {
-  if (const auto status =
-          box::RunSubcommand(morvelin::ExportDefinition(), argc, argv, std::cout, std::cerr))
-    return *status;
+  {
+    // Standard output that remembers why a write failed, for the line that says so.
+    batch::DescriptorStream out(STDOUT_FILENO);
+    if (const auto status =
+            box::RunSubcommand(morvelin::ExportDefinition(), argc, argv, out, std::cerr))
+      return *status;
+  }
   const platform::ProgramInfo info{"morvelin",
                                    "Designs fibre-filled transmission-line woofers.",
                                    morvelin::kSessionFileName,

@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <iostream>
 
+#include "batch/descriptor_stream.h"
 #include "pellanor/export.h"
 #include "pellanor/program.h"
 #include "platform/terminal/app.h"
@@ -7,7 +10,11 @@
 
 int main(int argc, char** argv) {
   // export and plot need no terminal: they run before anything is set up.
-  if (const auto status = pellanor::RunSubcommand(argc, argv, std::cout, std::cerr)) return *status;
+  {
+    // Standard output that remembers why a write failed, for the line that says so.
+    batch::DescriptorStream out(STDOUT_FILENO);
+    if (const auto status = pellanor::RunSubcommand(argc, argv, out, std::cerr)) return *status;
+  }
   const platform::ProgramInfo info{
       "pellanor",
       "Computes passive two-way and three-way loudspeaker crossover networks.",

@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 
+#include "batch/descriptor_stream.h"
 #include "platform/terminal/app.h"
 #include "selvaran/export.h"
 #include "selvaran/layout.h"
@@ -8,9 +11,13 @@
 #include "tui/title.h"
 
 int main(int argc, char** argv) {
-  if (const auto status =
-          box::RunSubcommand(selvaran::ExportDefinition(), argc, argv, std::cout, std::cerr))
-    return *status;
+  {
+    // Standard output that remembers why a write failed, for the line that says so.
+    batch::DescriptorStream out(STDOUT_FILENO);
+    if (const auto status =
+            box::RunSubcommand(selvaran::ExportDefinition(), argc, argv, out, std::cerr))
+      return *status;
+  }
   const platform::ProgramInfo info{"selvaran",
                                    "Designs band-pass woofer boxes.",
                                    selvaran::kSessionFileName,

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/descriptor_stream.h"
 #include "platform/terminal/app.h"
 #include "tui/title.h"
 #include "vortamen/export.h"
@@ -26,12 +27,17 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string_view> args(argv + 2, argv + argc);
     const vortamen::HeldSignals held;
-    return vortamen::RunSweepCommand(args, std::cout, std::cerr,
+    batch::DescriptorStream out(STDOUT_FILENO);
+    return vortamen::RunSweepCommand(args, out, std::cerr,
                                      {[&held] { return held.Arrived(); }, isatty(2) == 1});
   }
-  if (const auto status =
-          box::RunSubcommand(vortamen::ExportDefinition(), argc, argv, std::cout, std::cerr))
-    return *status;
+  {
+    // Standard output that remembers why a write failed, for the line that says so.
+    batch::DescriptorStream out(STDOUT_FILENO);
+    if (const auto status =
+            box::RunSubcommand(vortamen::ExportDefinition(), argc, argv, out, std::cerr))
+      return *status;
+  }
   const platform::ProgramInfo info{"vortamen",
                                    "Designs closed, vented and passive-radiator woofer boxes.",
                                    vortamen::kSessionFileName,

@@ -10,6 +10,10 @@
 //                             fsync, link, rename or unlink. Writes to a
 //                             regular file go 128 bytes at a time, so one
 //                             save has many steps.
+//   FAULT_STOP_AT_WRITE=N     the program stops itself (SIGSTOP) just before
+//                             its Nth write to a regular file, for a test to
+//                             send it a signal while it is halfway through a
+//                             file and let it go on (SIGCONT)
 //
 // Without the variables every call goes straight through.
 #include <dlfcn.h>
@@ -17,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +38,11 @@ long EnvNumber(const char* name, long fallback) {
   return v != nullptr && *v != '\0' ? std::strtol(v, nullptr, 10) : fallback;
 }
 
-// The steps counted so far; the shim lives in one single-threaded program.
+// The steps counted so far; the shim lives in one single-threaded program
+// (the writes a program makes on several threads are counted together).
 long g_steps = 0;
 long g_polls = 0;
+std::atomic<long> g_writes{0};
 
 void Step() {
   static const long killAt = EnvNumber("FAULT_KILL_AT_STEP", 0);
@@ -65,6 +72,8 @@ int poll(struct pollfd* fds, nfds_t n, int timeout) {
 
 ssize_t write(int fd, const void* buf, size_t count) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  static const long stopAt = EnvNumber("FAULT_STOP_AT_WRITE", 0);
+  if (stopAt > 0 && RegularFile(fd) && ++g_writes == stopAt) ::raise(SIGSTOP);
   if (std::getenv("FAULT_KILL_AT_STEP") != nullptr && RegularFile(fd)) {
     Step();
     if (count > 128) count = 128;
