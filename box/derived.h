@@ -28,4 +28,18 @@ void StoreDriverDerived(Slot& s, const core::DriverDerived& d) {
   StoreIfFinite(s.Sns, d.Sns);
 }
 
+// The driver quantities a model takes from the record `s` (CMS, MMS, RMS,
+// Bl, Sns as stored) with the QTS of its driver entries.
+template <class Slot>
+core::DriverDerived StoredDriverDerived(const Slot& s) {
+  core::DriverDerived d;
+  d.CMS = s.CMS;
+  d.MMS = s.MMS;
+  d.RMS = s.RMS;
+  d.Bl = s.Bl;
+  d.Sns = s.Sns;
+  d.QTS = core::ComputeQTS(s.driver.QES, s.driver.QMS);
+  return d;
+}
+
 }  // namespace box

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <numbers>
 
@@ -14,7 +15,7 @@
 #include "box/slots.h"
 #include "box/watts.h"
 #include "core/grid.h"
-#include "tui/box_session.h"
+#include "platform/options.h"
 
 namespace box {
 
@@ -42,18 +43,26 @@ double PhaseStep(double from, double to) {
   return d;
 }
 
+// A level in dB, or NaN for no signal: the models give a magnitude of
+// exactly zero as minus infinity or as the most negative finite real, and
+// neither is a level.
+double Level(double dB) {
+  return dB <= std::numeric_limits<double>::lowest() ? std::nan("") : dB;
+}
+
+// Below this the combined response is a cancellation: its phase there is
+// the rounding's, and so is any delay taken across it.
+constexpr double kCancellationLevel = -300.0;
+
 // The group delay of the combined response at f in ms, −dφ/dω, by a
-// central difference of the phases `lo` and `hi` at f ∓ 0.01 % of f.
+// central difference of the phases `lo` and `hi` at f ∓ 0.01 % of f; NaN
+// where the response at f (`level`, dB) is not a number or a cancellation.
 constexpr double kDelayStep = 1e-4;
-double GroupDelay(double f, double lo, double hi) {
+double GroupDelay(double f, double level, double lo, double hi) {
+  if (!(level >= kCancellationLevel)) return std::nan("");
   const double radians = PhaseStep(lo, hi) * std::numbers::pi / 180.0;
   return -1000.0 * radians / (2.0 * std::numbers::pi * 2.0 * f * kDelayStep);
 }
-
-struct Failure {
-  int status;
-  std::string line;
-};
 
 std::string Letters(const batch::Args& args) {
   return args.Text("systems", "A");
@@ -127,23 +136,33 @@ std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const d
   const std::vector<double> hi = phases(above);
   for (size_t k = 0; k < grid.size(); ++k) {
     const ExportPoint& p = points[k];
-    const std::array<double, 10> values{p.boxMag,
+    const std::array<double, 10> values{Level(p.boxMag),
                                         p.boxPhase,
-                                        p.eqMag,
+                                        Level(p.eqMag),
                                         p.eqPhase,
-                                        p.systemMag,
+                                        Level(p.systemMag),
                                         p.systemPhase,
                                         p.impedanceMag,
                                         p.impedancePhase,
-                                        p.splPerVolt + level,
+                                        Level(p.splPerVolt + level),
                                         p.excursionPerVolt * V};
     size_t c = 0;
     for (double v : values) curves[c++].values.push_back(v);
     for (size_t e = 0; e < s.extras.size(); ++e) curves[c++].values.push_back(p.extra[e] * V);
-    curves[c++].values.push_back(GroupDelay(grid[k], lo[k], hi[k]));
-    curves[c].values.push_back(MaximumSpl(p.splPerVolt, p.excursionPerVolt, rated, s.driver.xmax));
+    curves[c++].values.push_back(GroupDelay(grid[k], p.systemMag, lo[k], hi[k]));
+    curves[c].values.push_back(
+        Level(MaximumSpl(p.splPerVolt, p.excursionPerVolt, rated, s.driver.xmax)));
   }
   return curves;
+}
+
+bool HasComputablePoint(std::span<const ExportCurve> curves) {
+  for (const ExportCurve& c : curves) {
+    if (c.name != "system magnitude" && c.name != "impedance magnitude") continue;
+    if (std::any_of(c.values.begin(), c.values.end(), [](double v) { return std::isfinite(v); }))
+      return true;
+  }
+  return false;
 }
 
 int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, std::ostream& out,
@@ -169,10 +188,14 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
   if (args.Number("from", 10.0) >= args.Number("to", 400.0))
     return fail(2, "--from accepts a frequency below --to's");
 
-  // The session file is read, never written: a missing one means the
-  // built-in systems.
-  tui::BoxSession session(args.Text("session", def.sessionFile), def.recordSize);
-  const auto records = session.Load(def.defaults, false);
+  // The session file is read, never written.
+  const SessionInput session = ReadSessionOf(def, args);
+  if (!session.failure.empty()) return fail(1, session.failure);
+  const std::string output = args.Text("output");
+  if (IsTheSessionFile(output, session))
+    return fail(2, "--output is the session file being read (" +
+                       args.Text("session", def.sessionFile) + "): give another file");
+  const auto& records = session.records;
 
   std::vector<char> chosen(letters.begin(), letters.end());
   std::sort(chosen.begin(), chosen.end());
@@ -192,11 +215,30 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
   const double V = std::sqrt(W * basis.resistance);
   const std::vector<double> grid = ExportGrid(args);
 
-  batch::ResultFile file(args.Text("output"), out);
-  std::string content;
+  // What is said besides the result, once it is in place.
+  std::vector<std::string> notes;
+  if (!session.note.empty()) notes.push_back(session.note);
+  auto done = [&](const std::string& failure) {
+    if (!failure.empty()) return fail(1, failure);
+    for (const std::string& note : notes) err << prefix << platform::Printable(note) << "\n";
+    return 0;
+  };
+  auto uncomputable = [&](char letter) {
+    return "system " + std::string(1, letter) +
+           " has no point that can be computed: its response and impedance are not numbers at "
+           "any frequency";
+  };
   if (format == "csv") {
-    WriteCsvOfSystems(file, sources, chosen, grid, V, batch::UsableProcessors());
-  } else if (format == "json") {
+    batch::ResultFile file(output, out);
+    const std::vector<bool> computable =
+        WriteCsvOfSystems(file, sources, chosen, grid, V, batch::UsableProcessors());
+    if (file.Failed()) return fail(1, file.Commit());
+    for (size_t i = 0; i < computable.size(); ++i)
+      if (!computable[i]) return fail(1, uncomputable(chosen[i]));
+    return done(file.Commit());
+  }
+  std::string content;
+  if (format == "json") {
     nlohmann::ordered_json j;
     j["program"] = def.program;
     j["watts"] = W;
@@ -204,15 +246,17 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
     j["frequencies"] = Numbers(grid);
     j["systems"] = nlohmann::ordered_json::array();
     for (size_t i = 0; i < sources.size(); ++i) {
+      const std::vector<ExportCurve> curves = SystemCurvesOn(sources[i], grid, V);
+      if (!HasComputablePoint(curves)) return fail(1, uncomputable(chosen[i]));
       nlohmann::ordered_json s;
       s["system"] = std::string(1, chosen[i]);
       s["id"] = sources[i].id;
       s["inputs"] = Values(sources[i].inputs);
       s["derived"] = Values(sources[i].derived);
-      nlohmann::ordered_json curves = nlohmann::ordered_json::object();
-      for (const ExportCurve& c : SystemCurvesOn(sources[i], grid, V))
-        curves[c.name] = {{"unit", c.unit}, {"values", Numbers(c.values)}};
-      s["curves"] = std::move(curves);
+      nlohmann::ordered_json named = nlohmann::ordered_json::object();
+      for (const ExportCurve& c : curves)
+        named[c.name] = {{"unit", c.unit}, {"values", Numbers(c.values)}};
+      s["curves"] = std::move(named);
       j["systems"].push_back(std::move(s));
     }
     content = j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
@@ -233,14 +277,15 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
     size_t leftOut = 0;
     content = batch::WriteFrequencyFile(comments, grid, named(frd ? "SPL" : "impedance magnitude"),
                                         named(frd ? "system phase" : "impedance phase"), leftOut);
+    const std::string value = frd ? "SPL" : "impedance";
+    if (leftOut == grid.size())
+      return fail(1, "system " + std::string(1, chosen[0]) + " has no point to write: its " +
+                         value + " or phase is not a number at any frequency");
     if (leftOut != 0)
-      err << prefix << leftOut << " of " << grid.size()
-          << " points left out: their value is not a finite number\n";
+      notes.push_back(std::to_string(leftOut) + " of " + std::to_string(grid.size()) +
+                      " points left out: their value is not a finite number");
   }
-  file.Write(content);
-  const std::string failure = file.Commit();
-  if (!failure.empty()) return fail(1, failure);
-  return 0;
+  return done(batch::WriteResult(output, content, out));
 }
 
 }  // namespace box

@@ -18,6 +18,7 @@
 #include "batch/args.h"
 #include "box/common_curves.h"
 #include "box/plot.h"
+#include "box/session_input.h"
 #include "core/driver.h"
 #include "graph/graph.h"
 #include "platform/options.h"
@@ -93,6 +94,14 @@ struct BoxProgramDef {
   std::function<PlotSource(std::span<const std::vector<uint8_t>> records, uint8_t plotSet)> plot;
 };
 
+// The session file `export` and `plot` read: --session's, else the
+// program's own here (see box/session_input.h).
+SessionInput ReadSessionOf(const BoxProgramDef& def, const batch::Args& args);
+
+// True when the output `path` (its links followed) is the session file that
+// was read: writing it would destroy the systems being exported.
+bool IsTheSessionFile(const std::string& path, const SessionInput& session);
+
 // The frequencies of an export: N points (default 65) spaced logarithmically
 // from `from` (default 10 Hz) to `to` (default 400 Hz), both exact: without
 // the options, the program's grid (core::LogGrid).
@@ -108,6 +117,11 @@ struct ExportCurve {
 };
 std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const double> grid,
                                         double V);
+
+// True when the curves have a point the model computed: a frequency at
+// which the combined response or the impedance is a number. A system
+// without one (an fS of 0, a NaN in its values) is not exported.
+bool HasComputablePoint(std::span<const ExportCurve> curves);
 
 // The options of `export`, for --help, the completion and the tests.
 std::span<const batch::ArgSpec> ExportOptions();

@@ -4,13 +4,16 @@
 #include <bitset>
 
 #include "core/grid.h"
+#include "platform/options.h"
 
 namespace box {
 
 std::string DriverName(const core::DriverData& d) {
   std::string id = core::DriverIdText(d);
   id.erase(id.find_last_not_of(' ') + 1);
-  return id;
+  // A control character would break the line it is written in (an FRD
+  // comment, say) or reach a terminal.
+  return platform::Printable(std::move(id));
 }
 
 std::vector<NamedValue> DriverInputs(const core::DriverData& d) {
@@ -40,7 +43,10 @@ std::vector<NamedValue> PassiveInputs(const core::PassiveEqData& p, bool withRs)
 }
 
 std::vector<NamedValue> DriverValues(const core::DriverData& d, const core::AirConditions& air) {
-  const core::DriverDerived v = core::ComputeDriverDerived(d, air);
+  return DriverValues(core::ComputeDriverDerived(d, air));
+}
+
+std::vector<NamedValue> DriverValues(const core::DriverDerived& v) {
   return {
       {"CMS", "mm/N", v.CMS * 1000.0},
       {"MMS", "g", v.MMS * 1000.0},

@@ -20,7 +20,7 @@
 namespace box {
 
 // The driver's ID as the driver window shows it, without the blanks that
-// pad it.
+// pad it, each control character shown as '?'.
 std::string DriverName(const core::DriverData& d);
 
 // The driver window's nine fields but the ID: RE, fS, VAS, QES, QMS, SD,
@@ -37,6 +37,9 @@ std::vector<NamedValue> PassiveInputs(const core::PassiveEqData& p, bool withRs)
 // The DRIVER area of the miscellaneous window: CMS, MMS, RMS, Bl, Sns, QTS
 // for `d` in `air`.
 std::vector<NamedValue> DriverValues(const core::DriverData& d, const core::AirConditions& air);
+// The same of quantities already at hand: those a model computes from, such
+// as the ones a program stores in its record.
+std::vector<NamedValue> DriverValues(const core::DriverDerived& v);
 
 // `to` followed by `more`.
 void Append(std::vector<NamedValue>& to, const std::vector<NamedValue>& more);

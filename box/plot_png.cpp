@@ -11,7 +11,7 @@
 #include "box/slots.h"
 #include "box/watts.h"
 #include "graph/headless_plot.h"
-#include "tui/box_session.h"
+#include "platform/options.h"
 #include "tui/data_window.h"
 
 namespace box {
@@ -54,8 +54,12 @@ int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> argv, st
   if (!args.Has("graph")) return fail(2, "--graph is needed: the PICK box letter of the graph");
   if (!args.Has("png")) return fail(2, "--png is needed: the PNG file to write");
 
-  tui::BoxSession session(args.Text("session", def.sessionFile), def.recordSize);
-  const auto records = session.Load(def.defaults, false);
+  const SessionInput session = ReadSessionOf(def, args);
+  if (!session.failure.empty()) return fail(1, session.failure);
+  if (IsTheSessionFile(args.Text("png"), session))
+    return fail(2, "--png is the session file being read (" +
+                       args.Text("session", def.sessionFile) + "): give another file");
+  const auto& records = session.records;
   uint8_t plotSet = 0;
   for (char c : args.Text("systems", "A")) plotSet |= static_cast<uint8_t>(1u << (c - 'A'));
   const PlotSource source = def.plot(records, plotSet);
@@ -82,6 +86,7 @@ int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> argv, st
   const std::string png = plot.Png();
   const std::string failure = batch::WriteResult(args.Text("png"), png, out);
   if (!failure.empty()) return fail(1, failure);
+  if (!session.note.empty()) err << prefix << platform::Printable(session.note) << "\n";
   return 0;
 }
 

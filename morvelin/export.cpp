@@ -1,5 +1,6 @@
 #include "morvelin/export.h"
 
+#include <cmath>
 #include <memory>
 
 #include "box/derived.h"
@@ -36,11 +37,15 @@ std::vector<box::NamedValue> Inputs(const SystemSlot& s) {
   return v;
 }
 
-// The miscellaneous window's values: the driver quantities, the in-line
-// air density and the fibre drag coefficient of the model.
+// The miscellaneous window's values as the model takes them: the driver
+// quantities and the in-line air density as the record holds them (a system
+// not displayed since the start keeps those it was stored with), and the
+// fibre drag coefficient. A line whose sound speed and porosity give no
+// density has no rhoL, stored or not.
 std::vector<box::NamedValue> Derived(const SystemSlot& s, const core::AirConditions& air) {
-  std::vector<box::NamedValue> v = box::DriverValues(s.driver, air);
-  v.push_back({"rhoL", "kg/m3", InLineAirDensity(s.cL, s.Porosity)});
+  std::vector<box::NamedValue> v = box::DriverValues(box::StoredDriverDerived(s));
+  const bool density = std::isfinite(InLineAirDensity(s.cL, s.Porosity));
+  v.push_back({"rhoL", "kg/m3", density ? s.rhoL : std::nan("")});
   v.push_back({"lambda", "", SetupLineModel(s, air).lambda});
   return v;
 }

@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 
+#include "box/derived.h"
 #include "box/export_values.h"
 #include "core/air.h"
 #include "selvaran/curves.h"
@@ -60,7 +61,8 @@ double ValueOf(const MiscLine& line) {
 // FRONT BOX area when there is a front chamber (QBF and its tuning or vent
 // length, named with "front").
 std::vector<box::NamedValue> Derived(const SystemSlot& s, const core::AirConditions& air) {
-  std::vector<box::NamedValue> v = box::DriverValues(s.driver, air);
+  // The driver quantities as the model takes them from the record.
+  std::vector<box::NamedValue> v = box::DriverValues(box::StoredDriverDerived(s));
   v.push_back({"QBS", "", ValueOf(RearQBSLine(s))});
   const MiscLine rear = RearBoxValue(s, air).line;
   const std::string_view rearName = RearOf(s) == RearKind::Vented ? "VL"

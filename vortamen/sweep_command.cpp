@@ -7,11 +7,13 @@
 #include <string>
 #include <thread>
 
+#include "batch/descriptor_stream.h"
+#include "box/session_input.h"
 #include "box/watts.h"
 #include "core/air.h"
 #include "core/losses.h"
-#include "tui/box_session.h"
 #include "vortamen/export.h"
+#include "vortamen/program.h"
 #include "vortamen/system.h"
 
 namespace vortamen {
@@ -179,11 +181,13 @@ int RunSweepCommand(std::span<const std::string_view> argv, std::ostream& out, s
     return fail(2, "--system accepts one letter from A to D, not '" + args.Text("system") + "'");
   if (args.Has("by") && !args.Has("top")) return fail(2, "--by needs --top=N");
 
-  // The session file is read, never written: a missing one means the
-  // built-in systems.
-  tui::BoxSession session(args.Text("session", "vortamen.ses"), kSlotSize);
+  // The session file is read, never written.
   const auto defaults = EncodeSlot(DefaultSystem());
-  const auto records = session.Load(defaults, false);
+  box::SessionRequest source{"vortamen", kSessionFileName, kSlotSize, defaults, {}};
+  if (args.Has("session")) source.given = args.Text("session");
+  const box::SessionInput session = box::ReadSessionInput(source);
+  if (!session.failure.empty()) return fail(1, session.failure);
+  const auto& records = session.records;
   SweepRequest request;
   SweepPlan& plan = request.plan;
   plan.base = DecodeSlot(records[static_cast<size_t>(args.Text("system", "A")[0] - 'A')]);
@@ -234,8 +238,9 @@ int RunSweepCommand(std::span<const std::string_view> argv, std::ostream& out, s
     return signal != 0;
   };
   const SweepEnd end = RunSweep(request, out, err, control);
-  if (end == SweepEnd::WriteFailed) return fail(1, "cannot write to standard output");
+  if (end == SweepEnd::WriteFailed) return fail(1, batch::StandardOutputFailure(out));
   if (end == SweepEnd::Stopped) return 128 + signal;
+  if (!session.note.empty()) err << prefix << session.note << "\n";
   return 0;
 }
 

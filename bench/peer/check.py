@@ -146,10 +146,12 @@ def check_sweep_command(vortamen, folder, tally):
     rows = sweep_rows.rows(designs, model.default_air(), 80.0)
     rows["VB"] = designs["VB"].ravel()
     rows["fB"] = designs["fB"].ravel()
-    out = subprocess.run([vortamen, "sweep", "--session=" + os.path.join(folder, "none.ses"),
-                          "--type=vented", "--vb=" + sweep_rows.VENTED_VB,
+    # The built-in systems: run where there is no session file.
+    empty = os.path.join(folder, "built-in")
+    os.makedirs(empty, exist_ok=True)
+    out = subprocess.run([vortamen, "sweep", "--type=vented", "--vb=" + sweep_rows.VENTED_VB,
                           "--fb=" + sweep_rows.VENTED_FB, "--watts=80", "--format=json"],
-                         check=True, capture_output=True, text=True)
+                         check=True, capture_output=True, text=True, cwd=empty)
     program = json.loads(out.stdout)["rows"]
     for column, name in SWEEP_COLUMNS:
         tally.add("sweep " + column, rows[name], [r.get(column) for r in program],

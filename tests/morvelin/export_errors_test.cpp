@@ -1,7 +1,8 @@
 // morvelin export and plot on bad input: wrong command lines end with one
 // line and status 2 (1 for an output that cannot be written) and write
 // nothing; a session file with values that are not numbers or out of range
-// exports null and left-out points with status 0, and is never written.
+// exports null and left-out points with status 0 (status 1 for a system
+// without any point), and is never written.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,45 +64,68 @@ TEST(MorvelinExportErrors, DamagedValuesAreNullOrLeftOut) {
   SystemSlot noSpeed = kDefaultSystem;
   noSpeed.cL = nan;  // the line's model, and so every curve, is not a number
   SystemSlot outOfRange = kDefaultSystem;
-  outOfRange.driver.QES = nan;
   outOfRange.eq.EqOrder = 77;          // counts as 3
   outOfRange.passive.PassiveType = 9;  // counts as Both
-  outOfRange.Porosity = 0.0;           // no in-line density
-  outOfRange.LineLength = -1.0;
   outOfRange.driver.PE = std::numeric_limits<double>::infinity();
-  WriteSession(ses, {noSpeed, outOfRange});
+  outOfRange.driver.xmax = nan;
+  SystemSlot noDensity = kDefaultSystem;
+  noDensity.Porosity = 0.0;  // no in-line density: no line model
+  noDensity.LineLength = -1.0;
+  WriteSession(ses, {noSpeed, outOfRange, noDensity});
 
   const SubcommandRun json = testing_support::RunBoxSubcommand(
       morvelin::ExportDefinition(), "export",
-      {"--session=" + ses.string(), "--systems=AB", "--format=json"});
+      {"--session=" + ses.string(), "--systems=B", "--format=json"});
   ASSERT_EQ(json.status, 0) << json.err;
   const nlohmann::json j = nlohmann::json::parse(json.out);
-  const auto& a = j["systems"][0];
-  EXPECT_TRUE(a["inputs"]["cL"]["value"].is_null());
-  EXPECT_TRUE(a["derived"]["rhoL"]["value"].is_null());
-  for (const char* curve : {"SPL", "impedance magnitude", "line exit air speed", "group delay"}) {
-    SCOPED_TRACE(curve);
-    ASSERT_EQ(a["curves"][curve]["values"].size(), 65u);
-    for (const auto& v : a["curves"][curve]["values"]) EXPECT_TRUE(v.is_null());
-  }
-  const auto& b = j["systems"][1];
-  EXPECT_TRUE(b["inputs"]["QES"]["value"].is_null());
+  const auto& b = j["systems"][0];
+  EXPECT_TRUE(b["inputs"]["xmax"]["value"].is_null());
   EXPECT_TRUE(b["inputs"]["PE"]["value"].is_null());
-  EXPECT_TRUE(b["derived"]["QTS"]["value"].is_null());
-  EXPECT_TRUE(b["derived"]["rhoL"]["value"].is_null());
   EXPECT_EQ(b["inputs"]["EqOrder"]["value"], 77);
   EXPECT_EQ(b["inputs"]["PassiveType"]["value"], 9);
-  EXPECT_EQ(b["inputs"]["LineLength"]["value"], -1.0);
-  for (const auto& v : b["curves"]["SPL"]["values"]) EXPECT_TRUE(v.is_null());
+  for (const auto& v : b["curves"]["maximum SPL"]["values"]) EXPECT_TRUE(v.is_null());
+
+  // C's line has no model: refused in every format as A is below.
+  const SubcommandRun c = testing_support::RunBoxSubcommand(
+      morvelin::ExportDefinition(), "export",
+      {"--session=" + ses.string(), "--systems=BC", "--format=json"});
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(c.out, "");
+  EXPECT_NE(c.err.find("system C has no point"), std::string::npos) << c.err;
 
   // A PE of infinity sets no limit on the drive; the CSV has empty fields
   // where a value is not a number.
   const std::vector<testing_support::CsvRow> rows =
       testing_support::ExportsOfDamagedSession(morvelin::ExportDefinition(), ses);
   ASSERT_EQ(rows.size(), 66u);
-  for (double v : testing_support::CsvColumn(rows, "B SPL (dB)")) EXPECT_TRUE(std::isnan(v));
+  for (double v : testing_support::CsvColumn(rows, "B maximum SPL (dB)"))
+    EXPECT_TRUE(std::isnan(v));
   EXPECT_FALSE(fs::exists(dir.Path() / "morvelin.ses"));
   EXPECT_EQ(ReadBytes(ses).size(), morvelin::kSessionSize);
+}
+
+// A session file that is not a whole one of this program stops export and
+// plot with one line naming it and the reason (status 1), given by --session
+// or found here; the built-in systems only stand in for a missing one here.
+TEST(MorvelinExportErrors, SessionMustBeAWholeOneOfThisProgram) {
+  const box::BoxProgramDef def = morvelin::ExportDefinition();
+  const TempDir out;
+  const std::string csv = "--output=" + (out.Path() / "out.csv").string();
+  const std::string png = "--png=" + (out.Path() / "out.png").string();
+  testing_support::ExpectBadSessionsRefused(def, "export", testing_support::RunnerOf(def, "export"),
+                                            {csv});
+  testing_support::ExpectBadSessionsRefused(def, "plot", testing_support::RunnerOf(def, "plot"),
+                                            {"--graph=S", png});
+  EXPECT_TRUE(fs::is_empty(out.Path()));
+  testing_support::ExpectDefaultSessionChecked(def,
+                                               {{"export"}, {"plot", "--graph=S", "--png=p.png"}});
+}
+
+// The session file being read is never written over by the output.
+TEST(MorvelinExportErrors, SessionIsNoOutput) {
+  const box::BoxProgramDef def = morvelin::ExportDefinition();
+  testing_support::ExpectSessionIsNoOutput(def, "export", "--output=", {});
+  testing_support::ExpectSessionIsNoOutput(def, "plot", "--png=", {"--graph=S"});
 }
 
 }  // namespace

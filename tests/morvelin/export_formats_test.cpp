@@ -184,19 +184,27 @@ TEST_F(MorvelinExport, JsonHoldsTheFieldsTheMiscValuesAndTheCurves) {
   EXPECT_EQ(b["inputs"]["EqOrder"]["value"], 2);
   EXPECT_FALSE(b["inputs"].contains("Rs"));  // morvelin has no source resistance
 
-  // The miscellaneous window's values of each system.
+  // The miscellaneous window's values of each system as its curves are
+  // computed from them: A's worked out again at the start, the others' as
+  // stored (the stored values of the built-in line are not those its
+  // entries give, so B to D differ from what the window would work out).
   const auto air = core::MorvelinDefaultAir();
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     const json& derived = j["systems"][i]["derived"];
-    const core::DriverDerived d = core::ComputeDriverDerived(systems_[i].driver, air);
-    EXPECT_EQ(derived["CMS"]["value"].get<double>(), d.CMS * 1000.0);
-    EXPECT_EQ(derived["MMS"]["value"].get<double>(), d.MMS * 1000.0);
-    EXPECT_EQ(derived["Sns"]["value"].get<double>(), d.Sns);
-    EXPECT_EQ(derived["rhoL"]["value"].get<double>(),
-              morvelin::InLineAirDensity(systems_[i].cL, systems_[i].Porosity));
-    const double lambda = morvelin::SetupLineModel(ready_[i], air).lambda;
+    const SystemSlot& used = ready_[i];
+    EXPECT_EQ(derived["CMS"]["value"].get<double>(), used.CMS * 1000.0);
+    EXPECT_EQ(derived["MMS"]["value"].get<double>(), used.MMS * 1000.0);
+    EXPECT_EQ(derived["RMS"]["value"].get<double>(), used.RMS);
+    EXPECT_EQ(derived["Bl"]["value"].get<double>(), used.Bl);
+    EXPECT_EQ(derived["Sns"]["value"].get<double>(), used.Sns);
+    EXPECT_EQ(derived["QTS"]["value"].get<double>(),
+              core::ComputeQTS(used.driver.QES, used.driver.QMS));
+    EXPECT_EQ(derived["rhoL"]["value"].get<double>(), used.rhoL);
+    const double lambda = morvelin::SetupLineModel(used, air).lambda;
     EXPECT_EQ(derived["lambda"]["value"].get<double>(), lambda);
+    const core::DriverDerived worked = core::ComputeDriverDerived(systems_[i].driver, air);
+    EXPECT_EQ(derived["Sns"]["value"].get<double>() == worked.Sns, i == 0);
   }
   // An empty line has no fibre drag.
   EXPECT_EQ(j["systems"][2]["derived"]["lambda"]["value"].get<double>(), 0.0);
@@ -328,6 +336,55 @@ TEST_F(MorvelinExport, EmptyUniformLineAgainstTheOpenPipe) {
     EXPECT_NEAR(excursion[n], std::abs(v) / w * 1000.0, 1e-9 * excursion[n]);
     const double speed = std::abs(Ue) / (s.S0 * s.cL) * 100.0;
     EXPECT_NEAR(exit[n], speed, 1e-9 * speed);
+  }
+}
+
+// A level of no signal (a magnitude of exactly zero: the second-order
+// equalizer without damping at its corner, 400 Hz, on the grid) is not a
+// number: empty in the CSV, null in the JSON, left out of the FRD; so is the
+// group delay taken across it. Every other point keeps its numbers.
+TEST_F(MorvelinExport, NoSignalIsNoLevel) {
+  SystemSlot s = kDefaultSystem;
+  s.eq = {2, 20.0, 400.0, 0.0};
+  WriteSession(session_, {s});
+  const auto& grid = core::FrequencyGrid();
+  ASSERT_EQ(grid.back(), 400.0);
+  const fs::path out = dir_.Path() / "zero.csv";
+  const SubcommandRun csv = Export({Session(), "--output=" + out.string()});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const auto rows = testing_support::ReadCsv(testing_support::ReadText(out));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 66u);
+  const std::vector<std::string> empty{"equalizer magnitude (dB)", "system magnitude (dB)",
+                                       "SPL (dB)", "maximum SPL (dB)", "group delay (ms)"};
+  for (const std::string& name : empty) {
+    SCOPED_TRACE(name);
+    const std::vector<double> v = CsvColumn(*rows, "A " + name);
+    ASSERT_EQ(v.size(), 65u);
+    EXPECT_TRUE(std::isnan(v[64])) << v[64];
+    for (size_t k = 0; k < 64; ++k) EXPECT_TRUE(std::isfinite(v[k]) && v[k] > -1e300) << k;
+  }
+  const std::vector<double> box = CsvColumn(*rows, "A box magnitude (dB)");
+  EXPECT_TRUE(std::isfinite(box[64]));
+
+  const SubcommandRun frd = Export({Session(), "--format=frd"});
+  ASSERT_EQ(frd.status, 0) << frd.err;
+  const testing_support::FrequencyFile f = testing_support::ReadFrequencyFile(frd.out);
+  ASSERT_EQ(f.points.size(), 64u);
+  EXPECT_LT(f.points.back()[0], 400.0);
+  EXPECT_EQ(frd.err,
+            "morvelin export: 1 of 65 points left out: their value is not a finite "
+            "number\n");
+
+  const SubcommandRun j = Export({Session(), "--format=json"});
+  ASSERT_EQ(j.status, 0) << j.err;
+  const json parsed = json::parse(j.out);
+  const json& curves = parsed["systems"][0]["curves"];
+  for (const std::string& name : empty) {
+    const std::string curve = name.substr(0, name.find(" ("));
+    SCOPED_TRACE(curve);
+    EXPECT_TRUE(curves[curve]["values"][64].is_null());
+    EXPECT_TRUE(curves[curve]["values"][63].is_number());
   }
 }
 

@@ -83,6 +83,7 @@ TEST(ExportErrors, WrongCommandLinesWriteNothing) {
       {{"--from=20000"}, 2, "--from"},  // not below the default upper end
       {{"--to=200000"}, 2, "--to"},
       {{"--output=/nonexistent-folder/x.json"}, 1, "/nonexistent-folder/x.json"},
+      {{"--output=" + std::string(300, 'x')}, 1, "File name too long"},
   };
   for (const WrongLine& c : kWrongDesigns) ExpectRefused("export", c, "--output=");
   for (const WrongLine& c : exportOnly) ExpectRefused("export", c, "--output=");
@@ -98,6 +99,7 @@ TEST(ExportErrors, WrongPlotCommandLinesWriteNothing) {
       {{"--graph=M", "--format=csv"}, 2, "--format"},
       {{"--graph=M", "--points=10"}, 2, "--points"},
       {{"--graph=M", "--png=/nonexistent-folder/x.png"}, 1, "/nonexistent-folder/x.png"},
+      {{"--graph=M", "--png=" + std::string(300, 'x')}, 1, "File name too long"},
   };
   for (WrongLine c : kWrongDesigns) {
     c.args.insert(c.args.begin(), "--graph=M");
@@ -243,6 +245,19 @@ TEST(ExportErrors, HelpOfEachSubcommand) {
     for (const batch::ArgSpec& o :
          sub == "export" ? pellanor::ExportOptions() : pellanor::PlotOptions())
       EXPECT_NE(r.out.find("--" + std::string(o.name)), std::string::npos) << o.name;
+  }
+}
+
+// An output path that is a FIFO, a link or a device is written into as a
+// shell redirection would, and what is there stays.
+TEST(ExportErrors, OutputsGoWhereTheyPoint) {
+  for (const std::string sub : {"export", "plot"}) {
+    const bool plot = sub == "plot";
+    testing_support::ExpectOutputsGoWhereTheyPoint(
+        "pellanor", sub,
+        [sub](const std::vector<std::string>& args) { return RunPellanor(sub, args); },
+        plot ? std::vector<std::string>{"--graph=M"} : std::vector<std::string>{},
+        plot ? "--png=" : "--output=", plot ? "\x89PNG" : "{");
   }
 }
 

@@ -1,7 +1,8 @@
 // selvaran export and plot on bad input: wrong command lines end with one
 // line and status 2 (1 for an output that cannot be written) and write
 // nothing; a session file with values that are not numbers or out of range
-// exports null and left-out points with status 0, and is never written.
+// exports null and left-out points with status 0 (status 1 for a system
+// without any point), and is never written.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,7 +98,7 @@ TEST(SelvaranExportErrors, DamagedValuesAreNullOrLeftOut) {
   SystemSlot noResistance = selvaran::DefaultSystem();
   noResistance.driver.RE = nan;  // every curve, and the drive, is not a number
   SystemSlot outOfRange = selvaran::DefaultSystem();
-  outOfRange.driver.QES = nan;
+  outOfRange.driver.xmax = nan;
   outOfRange.RearType = 9;     // counts as closed
   outOfRange.FrontType = 7;    // counts as none
   outOfRange.eq.EqOrder = 77;  // counts as 3
@@ -109,17 +110,13 @@ TEST(SelvaranExportErrors, DamagedValuesAreNullOrLeftOut) {
 
   const SubcommandRun json = testing_support::RunBoxSubcommand(
       selvaran::ExportDefinition(), "export",
-      {"--session=" + ses.string(), "--systems=AB", "--format=json"});
+      {"--session=" + ses.string(), "--systems=B", "--format=json"});
   ASSERT_EQ(json.status, 0) << json.err;
   const nlohmann::json j = nlohmann::json::parse(json.out);
-  const auto& a = j["systems"][0];
-  EXPECT_TRUE(a["inputs"]["RE"]["value"].is_null());
-  for (const auto& v : a["curves"]["SPL"]["values"]) EXPECT_TRUE(v.is_null());
-  for (const auto& v : a["curves"]["impedance magnitude"]["values"]) EXPECT_TRUE(v.is_null());
-  const auto& b = j["systems"][1];
-  EXPECT_TRUE(b["inputs"]["QES"]["value"].is_null());
+  const auto& b = j["systems"][0];
+  EXPECT_TRUE(b["inputs"]["xmax"]["value"].is_null());
   EXPECT_TRUE(b["inputs"]["QAS"]["value"].is_null());
-  EXPECT_TRUE(b["derived"]["QTS"]["value"].is_null());
+  for (const auto& v : b["curves"]["maximum SPL"]["values"]) EXPECT_TRUE(v.is_null());
   EXPECT_EQ(b["inputs"]["RearType"]["value"], 9);
   EXPECT_EQ(b["inputs"]["FrontType"]["value"], 7);
   EXPECT_TRUE(b["derived"].contains("fC"));
@@ -128,10 +125,35 @@ TEST(SelvaranExportErrors, DamagedValuesAreNullOrLeftOut) {
   EXPECT_FALSE(b["curves"].contains("front vent air speed"));
   EXPECT_EQ(b["curves"]["SPL"]["values"].size(), 65u);
 
-  // A PE of infinity sets no limit on the drive.
+  // A has no point: its exports are refused. A PE of infinity sets no limit
+  // on the drive.
   testing_support::ExportsOfDamagedSession(selvaran::ExportDefinition(), ses);
   EXPECT_FALSE(fs::exists(dir.Path() / "selvaran.ses"));
   EXPECT_EQ(testing_support::ReadBytes(ses).size(), selvaran::kSessionSize);
+}
+
+// A session file that is not a whole one of this program stops export and
+// plot with one line naming it and the reason (status 1), given by --session
+// or found here; the built-in systems only stand in for a missing one here.
+TEST(SelvaranExportErrors, SessionMustBeAWholeOneOfThisProgram) {
+  const box::BoxProgramDef def = selvaran::ExportDefinition();
+  const TempDir out;
+  const std::string csv = "--output=" + (out.Path() / "out.csv").string();
+  const std::string png = "--png=" + (out.Path() / "out.png").string();
+  testing_support::ExpectBadSessionsRefused(def, "export", testing_support::RunnerOf(def, "export"),
+                                            {csv});
+  testing_support::ExpectBadSessionsRefused(def, "plot", testing_support::RunnerOf(def, "plot"),
+                                            {"--graph=S", png});
+  EXPECT_TRUE(fs::is_empty(out.Path()));
+  testing_support::ExpectDefaultSessionChecked(def,
+                                               {{"export"}, {"plot", "--graph=S", "--png=p.png"}});
+}
+
+// The session file being read is never written over by the output.
+TEST(SelvaranExportErrors, SessionIsNoOutput) {
+  const box::BoxProgramDef def = selvaran::ExportDefinition();
+  testing_support::ExpectSessionIsNoOutput(def, "export", "--output=", {});
+  testing_support::ExpectSessionIsNoOutput(def, "plot", "--png=", {"--graph=S"});
 }
 
 }  // namespace

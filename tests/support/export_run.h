@@ -6,26 +6,33 @@
 // screen shows, the PNG of `plot` against the one the running program saves.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <iostream>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "batch/output.h"
 #include "box/common_curves.h"
 #include "box/export.h"
 #include "box/plot.h"
+#include "box/session_input.h"
 #include "core/grid.h"
 #include "graph/graph.h"
 #include "platform/headless.h"
@@ -106,6 +113,21 @@ void WriteSlots(const std::filesystem::path& file, const std::vector<Slot>& syst
     records.emplace_back(rec.begin(), rec.end());
   }
   WriteRecords(file, records);
+}
+
+// A session file of the built-in systems of `def` in `dir` (what the
+// program takes where it finds no session file), as the option naming it.
+inline std::string BuiltInSession(const box::BoxProgramDef& def, const std::filesystem::path& dir) {
+  const std::filesystem::path file = dir / "built-in.ses";
+  WriteRecords(file, std::vector<std::vector<uint8_t>>(4, def.defaults));
+  return "--session=" + file.string();
+}
+
+// The line a subcommand of `def` ends with when it finds no session file
+// here and uses the built-in systems.
+inline std::string BuiltInNote(const box::BoxProgramDef& def, std::string_view subcommand) {
+  return std::string(def.program) + " " + std::string(subcommand) + ": no " +
+         std::string(def.sessionFile) + " here; using the built-in systems\n";
 }
 
 // The column of `name` in a CSV's rows as numbers (NaN for an empty field).
@@ -302,22 +324,24 @@ inline void ExpectShownToItsDigits(const std::string& screen, const std::string&
   EXPECT_NEAR(value, shown, half * 1.0001);
 }
 
-// The exports of the session file `ses`, whose system A has no curve that is
-// a number and whose B has an infinite PE: A's FRD and ZMA hold their three
-// comment lines and no point, with status 0 and one line on stderr saying
-// all 65 points are left out; B at 9999 W (no limit) is a CSV of the header
-// and 65 points, which this returns (nothing when it is not a CSV).
+// The exports of the session file `ses`, whose system A has no response or
+// impedance that is a number and whose B has an infinite PE: A in every
+// format ends with status 1 and one line saying it has no point that can be
+// computed, and writes no file; B at 9999 W (no limit) is a CSV of the
+// header and 65 points, which this returns (nothing when it is not a CSV).
 inline std::vector<CsvRow> ExportsOfDamagedSession(const box::BoxProgramDef& def,
                                                    const std::filesystem::path& ses) {
-  for (const char* format : {"--format=frd", "--format=zma"}) {
+  for (const char* format : {"--format=frd", "--format=zma", "--format=csv", "--format=json"}) {
     SCOPED_TRACE(format);
-    const SubcommandRun r = RunBoxSubcommand(def, "export", {"--session=" + ses.string(), format});
-    EXPECT_EQ(r.status, 0);
-    const FrequencyFile f = ReadFrequencyFile(r.out);
-    EXPECT_EQ(f.comments.size(), 3u);
-    EXPECT_TRUE(f.points.empty());
-    EXPECT_NE(r.err.find("65 of 65 points left out"), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    const TempDir dir;
+    const std::filesystem::path out = dir.Path() / "a.out";
+    const SubcommandRun r = RunBoxSubcommand(
+        def, "export", {"--session=" + ses.string(), format, "--output=" + out.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("system A has no point"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
   }
   const SubcommandRun csv =
       RunBoxSubcommand(def, "export", {"--session=" + ses.string(), "--systems=B", "--watts=9999"});
@@ -426,6 +450,7 @@ inline std::vector<WrongLine> WrongExportLines(int pe) {
       {{"--systems=AB", "--format=zma"}, 2, "--systems"},
       {{"stray"}, 2, "stray"},
       {{"--output=/nonexistent-folder/x.csv"}, 1, "/nonexistent-folder/x.csv"},
+      {{"--output=" + std::string(300, 'x')}, 1, "File name too long"},
   };
 }
 
@@ -442,11 +467,12 @@ inline std::vector<WrongLine> WrongPlotLines(char missingKey) {
       {{"--graph=S", "--png=out.png", "--watts=0"}, 2, "--watts"},
       {{"--graph=S", "--png=out.png", "--format=csv"}, 2, "--format"},
       {{"--graph=S", "--png=/nonexistent-folder/x.png"}, 1, "/nonexistent-folder/x.png"},
+      {{"--graph=S", "--png=" + std::string(300, 'x')}, 1, "File name too long"},
   };
 }
 
-// Runs each line in a folder of its own with a session file that is not
-// there: the status, one line on stderr beginning with "PROGRAM SUB: " and
+// Runs each line in a folder of its own with a session file of the built-in
+// systems from another: the status, one line on stderr beginning with "PROGRAM SUB: " and
 // naming the option, nothing on stdout, and no file written. A relative
 // --png or --output is put in the folder; export lines with status 2 also
 // get an --output there.
@@ -464,7 +490,8 @@ inline void ExpectRefusedWritingNothing(const box::BoxProgramDef& def, std::stri
     };
     std::vector<std::string> args;
     for (const std::string& a : c.args) args.push_back(inFolder(a));
-    args.push_back("--session=" + (dir.Path() / "none.ses").string());
+    const TempDir sessionDir;
+    args.push_back(BuiltInSession(def, sessionDir.Path()));
     if (subcommand == "export" && c.status == 2)
       args.push_back("--output=" + (dir.Path() / "out.csv").string());
     ExpectRefused(RunBoxSubcommand(def, subcommand, args), def.program, subcommand, c, dir.Path());
@@ -475,7 +502,8 @@ inline void ExpectRefusedWritingNothing(const box::BoxProgramDef& def, std::stri
 // first, is taken by a folder) ends with status 1 and one line naming it,
 // and leaves the file that was there as it was; once the place is free the
 // same line replaces the file. `args` are the subcommand's options but the
-// output; `output` is "--output=" or "--png=". No session file is written.
+// output; `output` is "--output=" or "--png=". The session file read stays
+// as it was.
 inline void ExpectFailedWriteKeepsTheOldFile(const box::BoxProgramDef& def,
                                              std::string_view subcommand,
                                              std::vector<std::string> args,
@@ -485,7 +513,8 @@ inline void ExpectFailedWriteKeepsTheOldFile(const box::BoxProgramDef& def,
   const std::filesystem::path out = dir.Path() / "kept";
   WriteBytes(out, {'o', 'l', 'd'});
   std::filesystem::create_directory(batch::BesidePath(out.string()));
-  args.push_back("--session=" + (dir.Path() / "none.ses").string());
+  args.push_back(BuiltInSession(def, dir.Path()));
+  const std::vector<uint8_t> session = ReadBytes(dir.Path() / "built-in.ses");
   args.push_back(output + out.string());
   SubcommandRun r = RunBoxSubcommand(def, subcommand, args);
   EXPECT_EQ(r.status, 1);
@@ -496,17 +525,19 @@ inline void ExpectFailedWriteKeepsTheOldFile(const box::BoxProgramDef& def,
   r = RunBoxSubcommand(def, subcommand, args);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_GT(std::filesystem::file_size(out), 1000u);
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none.ses"));
+  EXPECT_EQ(ReadBytes(dir.Path() / "built-in.ses"), session);
 }
 
 // The program's real executable run in `dir` with no terminal and no TERM:
-// standard input from /dev/null, the two outputs read back from files.
+// standard input from /dev/null, the two outputs read back from files (or
+// standard output into `stdoutTo`, then read back as nothing).
 inline SubcommandRun RunExecutable(std::string_view program, const std::filesystem::path& dir,
-                                   const std::vector<std::string>& args) {
+                                   const std::vector<std::string>& args,
+                                   const std::string& stdoutTo = "out.txt") {
   std::string command =
       "cd '" + dir.string() + "' && env -u TERM '" + ProgramPath(program).string() + "'";
   for (const std::string& a : args) command += " '" + a + "'";
-  command += " </dev/null >out.txt 2>err.txt";
+  command += " </dev/null >" + stdoutTo + " 2>err.txt";
   const int status = std::system(command.c_str());
   SubcommandRun r;
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -519,8 +550,10 @@ inline SubcommandRun RunExecutable(std::string_view program, const std::filesyst
 
 // Each of `lines` (the subcommand and its options) run by the real
 // executable without a terminal, in a folder without a session file, writes
-// what the in-process run writes, with the same exit status, and leaves the
-// folder empty; a PNG written by the executable is the in-process one.
+// what the in-process run of a session file of the built-in systems writes,
+// with the same exit status (and, when it reads the systems and succeeds,
+// the line saying the built-in ones were used), and leaves the folder empty; a PNG written by
+// the executable is the in-process one.
 inline void ExpectExecutableAsInProcess(const box::BoxProgramDef& def,
                                         const std::vector<std::vector<std::string>>& lines) {
   ASSERT_TRUE(std::filesystem::exists(ProgramPath(def.program)));
@@ -530,24 +563,255 @@ inline void ExpectExecutableAsInProcess(const box::BoxProgramDef& def,
     const SubcommandRun real = RunExecutable(def.program, dir.Path(), line);
     const std::vector<std::string> options(line.begin() + 1, line.end());
     std::vector<std::string> inProcess = options;
-    inProcess.push_back("--session=" + (dir.Path() / "none.ses").string());
+    const TempDir sessionDir;
+    inProcess.push_back(BuiltInSession(def, sessionDir.Path()));
     const SubcommandRun in = RunBoxSubcommand(def, line[0], inProcess);
     EXPECT_EQ(real.status, in.status);
     EXPECT_EQ(real.out, in.out);
-    EXPECT_EQ(real.err, in.err);
+    const bool help = std::find(line.begin(), line.end(), "--help") != line.end();
+    EXPECT_EQ(real.err, in.err + (in.status == 0 && !help ? BuiltInNote(def, line[0]) : ""));
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
   }
   TempDir dir;
   const SubcommandRun real =
       RunExecutable(def.program, dir.Path(), {"plot", "--graph=S", "--png=real.png"});
   ASSERT_EQ(real.status, 0) << real.err;
+  EXPECT_EQ(real.err, BuiltInNote(def, "plot"));
+  const TempDir sessionDir;
   const SubcommandRun in =
       RunBoxSubcommand(def, "plot",
                        {"--graph=S", "--png=" + (dir.Path() / "in.png").string(),
-                        "--session=" + (dir.Path() / "none.ses").string()});
+                        BuiltInSession(def, sessionDir.Path())});
   ASSERT_EQ(in.status, 0) << in.err;
   EXPECT_EQ(ReadBytes(dir.Path() / "real.png"), ReadBytes(dir.Path() / "in.png"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / (std::string(def.program) + ".ses")));
+}
+
+// A session file a subcommand refuses: how it is made at a path, and what
+// the one line saying so holds besides the path.
+struct BadSession {
+  std::string name;
+  std::function<void(const std::filesystem::path&)> make;
+  std::string reason;
+};
+
+// Every kind of file that is not a whole session file of `def`'s program:
+// none, a folder, a FIFO, an empty, short or long file, each other box
+// program's session file, and a name longer than the file system takes.
+inline std::vector<BadSession> BadSessions(const box::BoxProgramDef& def) {
+  namespace fs = std::filesystem;
+  const size_t whole = 4 * def.recordSize;
+  auto ofSize = [&def](size_t size) {
+    return [&def, size](const fs::path& p) {
+      std::vector<uint8_t> bytes;
+      while (bytes.size() < size)
+        bytes.insert(bytes.end(), def.defaults.begin(), def.defaults.end());
+      bytes.resize(size);
+      WriteBytes(p, bytes);
+    };
+  };
+  std::vector<BadSession> cases{
+      {"missing", [](const fs::path&) {}, std::strerror(ENOENT)},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, std::strerror(EISDIR)},
+      {"a FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }, "not a regular file"},
+      {"a dangling link", [](const fs::path& p) { fs::create_symlink("gone.ses", p); },
+       std::strerror(ENOENT)},
+      {"empty", ofSize(0), "is empty"},
+      {"a record short", ofSize(whole - def.recordSize),
+       "holds " + std::to_string(whole - def.recordSize) + " bytes"},
+      {"a byte long", ofSize(whole + 1), "holds " + std::to_string(whole + 1) + " bytes"},
+  };
+  for (const box::SessionSize& other : box::kSessionSizes) {
+    if (other.program == def.program) continue;
+    cases.push_back({std::string(other.program) + "'s", ofSize(other.bytes),
+                     "is a " + std::string(other.program) + " session file"});
+  }
+  return cases;
+}
+
+// Each bad session file given to `subcommand` (run by `run` with `args`)
+// ends it with status 1, nothing on stdout and one line naming the file and
+// the reason; the file stays as it was and nothing is written beside it.
+inline void ExpectBadSessionsRefused(const box::BoxProgramDef& def, std::string_view subcommand,
+                                     const SubcommandRunner& run,
+                                     const std::vector<std::string>& args) {
+  namespace fs = std::filesystem;
+  std::vector<BadSession> cases = BadSessions(def);
+  cases.push_back({"a name too long", [](const fs::path&) {}, std::strerror(ENAMETOOLONG)});
+  for (const BadSession& c : cases) {
+    SCOPED_TRACE(std::string(subcommand) + " of " + c.name);
+    TempDir dir;
+    const fs::path ses =
+        dir.Path() / (c.name == "a name too long" ? std::string(300, 's') : "s.ses");
+    c.make(ses);
+    std::vector<std::string> line = args;
+    line.push_back("--session=" + ses.string());
+    const SubcommandRun r = run(line);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    const std::string prefix = std::string(def.program) + " " + std::string(subcommand) + ": ";
+    EXPECT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(ses.string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path())) ++entries;
+    EXPECT_EQ(entries, c.name == "missing" || c.name == "a name too long" ? 0u : 1u);
+  }
+}
+
+// The program's own session file here is read with the same rules: one that
+// is not whole ends each subcommand (the real executable, run in its folder)
+// with status 1 and one line naming it; one that is whole is used without a
+// word.
+inline void ExpectDefaultSessionChecked(const box::BoxProgramDef& def,
+                                        const std::vector<std::vector<std::string>>& lines) {
+  const std::string file(def.sessionFile);
+  for (const auto& line : lines) {
+    SCOPED_TRACE(Joined(line));
+    for (const BadSession& c : BadSessions(def)) {
+      if (c.name == "missing") continue;  // the built-in systems
+      SCOPED_TRACE(c.name);
+      TempDir dir;
+      c.make(dir.Path() / file);
+      const SubcommandRun r = RunExecutable(def.program, dir.Path(), line);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind(std::string(def.program) + " " + line[0] + ": ", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    TempDir dir;
+    WriteRecords(dir.Path() / file, std::vector<std::vector<uint8_t>>(4, def.defaults));
+    const SubcommandRun r = RunExecutable(def.program, dir.Path(), line);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// An output that is the session file being read, by any name or link, is
+// refused with status 2 and one line, and the session file stays whole;
+// also the program's own file here, read without --session.
+inline void ExpectSessionIsNoOutput(const box::BoxProgramDef& def, std::string_view subcommand,
+                                    const std::string& outputOption,
+                                    const std::vector<std::string>& args) {
+  namespace fs = std::filesystem;
+  SCOPED_TRACE(subcommand);
+  struct Name {
+    const char* name;
+    std::function<fs::path(const fs::path& dir, const fs::path& ses)> make;
+  };
+  const Name names[] = {
+      {"itself", [](const fs::path&, const fs::path& ses) { return ses; }},
+      {"through its folder",
+       [](const fs::path& dir, const fs::path& ses) {
+         return dir / "." / ".." / dir.filename() / ses.filename();
+       }},
+      {"a second name",
+       [](const fs::path& dir, const fs::path& ses) {
+         fs::create_hard_link(ses, dir / "second");
+         return dir / "second";
+       }},
+      {"a link to it",
+       [](const fs::path& dir, const fs::path& ses) {
+         fs::create_symlink(ses.filename(), dir / "link");
+         return dir / "link";
+       }},
+  };
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.name);
+    TempDir dir;
+    const std::string option = BuiltInSession(def, dir.Path());
+    const fs::path ses = dir.Path() / "built-in.ses";
+    const std::vector<uint8_t> before = ReadBytes(ses);
+    std::vector<std::string> line = args;
+    line.push_back(option);
+    line.push_back(outputOption + n.make(dir.Path(), ses).string());
+    const SubcommandRun r = RunBoxSubcommand(def, subcommand, line);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(outputOption.substr(0, outputOption.size() - 1) +
+                         " is the session file being read"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadBytes(ses), before);
+    EXPECT_FALSE(fs::is_symlink(ses));
+  }
+  TempDir dir;
+  const fs::path ses = dir.Path() / std::string(def.sessionFile);
+  WriteRecords(ses, std::vector<std::vector<uint8_t>>(4, def.defaults));
+  const std::vector<uint8_t> before = ReadBytes(ses);
+  std::vector<std::string> line{std::string(subcommand)};
+  line.insert(line.end(), args.begin(), args.end());
+  line.push_back(outputOption + std::string(def.sessionFile));
+  const SubcommandRun r = RunExecutable(def.program, dir.Path(), line);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("is the session file being read"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadBytes(ses), before);
+}
+
+// The output of `program`'s `subcommand` (`args` but the output, which
+// `outputOption` names) goes where its path leads without replacing what
+// is there: into a FIFO a reader takes it from, into the file a link names
+// (the link stays, the file keeps its mode 600), and with the real
+// executable into a device node (made where the test may, as root). What is
+// written starts with `magic`.
+inline void ExpectOutputsGoWhereTheyPoint(std::string_view program, std::string_view subcommand,
+                                          const SubcommandRunner& run,
+                                          const std::vector<std::string>& args,
+                                          const std::string& outputOption,
+                                          const std::string& magic) {
+  namespace fs = std::filesystem;
+  SCOPED_TRACE(std::string(program) + " " + std::string(subcommand));
+  const TempDir sessionDir;
+  {
+    SCOPED_TRACE("a FIFO");
+    TempDir dir;
+    const fs::path fifo = dir.Path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string got;
+    std::thread reader([&] { got = ReadText(fifo); });
+    std::vector<std::string> line = args;
+    line.push_back(outputOption + fifo.string());
+    const SubcommandRun r = run(line);
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(got.rfind(magic, 0), 0u);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+  }
+  {
+    SCOPED_TRACE("a link");
+    TempDir dir;
+    const fs::path target = dir.Path() / "target";
+    WriteBytes(target, {'o', 'l', 'd'});
+    fs::permissions(target, fs::perms(0600));
+    fs::create_symlink("target", dir.Path() / "link");
+    std::vector<std::string> line = args;
+    line.push_back(outputOption + (dir.Path() / "link").string());
+    const SubcommandRun r = run(line);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link"));
+    EXPECT_EQ(ReadText(target).rfind(magic, 0), 0u);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0600));
+  }
+  TempDir dir;
+  const fs::path node = dir.Path() / "node";
+  if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    std::cout << "no device node can be made here (" << std::strerror(errno)
+              << "): the device case is not run\n";
+    return;
+  }
+  std::vector<std::string> line{std::string(subcommand)};
+  line.insert(line.end(), args.begin(), args.end());
+  line.push_back(outputOption + "node");
+  const SubcommandRun r = RunExecutable(program, dir.Path(), line);
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st {};
+  ASSERT_EQ(::stat(node.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(st.st_rdev, makedev(1, 3));
 }
 
 }  // namespace testing_support

@@ -132,8 +132,9 @@ TEST(ExportBlocks, WriteFailingMidwayKeepsTheOldFile) {
   limit = saved;
   limit.rlim_cur = 200000;  // a few blocks of the table
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const ExportRun r = Export({"--session=" + (dir.Path() / "none.ses").string(), "--systems=ABCD",
-                              "--points=10000", "--output=" + out.string()});
+  const testing_support::TempDir sessionDir;
+  const ExportRun r = Export({BuiltInSession(sessionDir.Path()), "--systems=ABCD", "--points=10000",
+                              "--output=" + out.string()});
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::sigaction(SIGXFSZ, &before, nullptr);
   EXPECT_EQ(r.status, 1);

@@ -160,9 +160,8 @@ TEST_F(ExportFormats, FrdAndZmaLinesAreSplAndImpedance) {
 // The three boxes of the fixture at 20 W over the range: each limit sets
 // some rows.
 TEST_F(ExportFormats, MaximumSplTakesThePeakExcursionToXmax) {
-  TempDir none;
-  ExportRun r = Export(
-      {"--session=" + (none.Path() / "none.ses").string(), "--points=5", "--from=10", "--to=40"});
+  TempDir builtIn;
+  ExportRun r = Export({BuiltInSession(builtIn.Path()), "--points=5", "--from=10", "--to=40"});
   ASSERT_EQ(r.status, 0) << r.err;
   auto rows = testing_support::ReadCsv(r.out);
   ASSERT_TRUE(rows);
@@ -246,6 +245,24 @@ TEST_F(ExportFormats, ResponsesAgainstTheirClosedForms) {
   EXPECT_NEAR(CsvColumn(*rows, "B box magnitude (dB)")[1], 20.0 * std::log10(h * h / alphaV), 1e-6);
   const std::vector<double> x = CsvColumn(*rows, "B cone excursion (mm RMS)");
   EXPECT_LT(x[1], 1e-6 * std::max(x[0], x[2]));
+}
+
+// A driver ID holding control characters (a line break, a carriage return,
+// an escape) is written with each of them as '?', so the FRD's comment
+// stays one line and no control sequence reaches a terminal.
+TEST_F(ExportFormats, ControlCharactersOfTheIdAreShownAsQuestionMarks) {
+  vortamen::SystemSlot s = vortamen::DefaultSystem();
+  core::SetDriverId(s.driver, std::string_view("W\nf\r\x1b[2JZ\x7f", 10));
+  WriteExportSession(session_, {s});
+  const ExportRun frd = Export({Session(), "--format=frd"});
+  ASSERT_EQ(frd.status, 0) << frd.err;
+  const FrequencyFile f = ReadFrequencyFile(frd.out);
+  ASSERT_EQ(f.comments.size(), 3u);
+  EXPECT_EQ(f.comments[1], "* system A: W?f??[2JZ?");
+  EXPECT_EQ(f.points.size(), 65u);
+  const ExportRun j = Export({Session(), "--format=json"});
+  ASSERT_EQ(j.status, 0) << j.err;
+  EXPECT_EQ(json::parse(j.out)["systems"][0]["id"], "W?f??[2JZ?");
 }
 
 }  // namespace

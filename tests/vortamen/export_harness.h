@@ -32,6 +32,14 @@ inline void WriteExportSession(const std::filesystem::path& file,
   testing_support::WriteBytes(file, bytes);
 }
 
+// A session file of the built-in systems in `dir` (what the program takes
+// where it finds none), as the option that names it.
+inline std::string BuiltInSession(const std::filesystem::path& dir) {
+  const std::filesystem::path file = dir / "built-in.ses";
+  WriteExportSession(file, {});
+  return "--session=" + file.string();
+}
+
 // A lossless box of the default driver: closed, or vented at `fB`.
 inline vortamen::SystemSlot LosslessBox(vortamen::BoxKind kind, double VB, double fB = 0.0) {
   vortamen::SystemSlot s = vortamen::DefaultSystem();

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "tests/support/export_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vortamen/sweep_harness.h"
+#include "vortamen/export.h"
 
 namespace vortamen_test {
 namespace {
@@ -68,9 +72,9 @@ TEST(SweepErrors, WrongCommandLinesWriteNothing) {
     std::string line;
     for (const auto& a : c.args) line += a + " ";
     SCOPED_TRACE(line);
-    testing_support::TempDir dir;
+    testing_support::TempDir dir, sessionDir;
     std::vector<std::string> args = c.args;
-    args.push_back("--session=" + (dir.Path() / "v.ses").string());
+    args.push_back(BuiltInSession(sessionDir.Path()));
     const SweepResult r = Sweep(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
@@ -103,7 +107,8 @@ TEST(SweepErrors, ControlCharactersAreNotWritten) {
 // The edges of the ranges are accepted.
 TEST(SweepErrors, RangeEdgesAreAccepted) {
   testing_support::TempDir dir;
-  const std::string session = "--session=" + (dir.Path() / "v.ses").string();
+  const std::string session = BuiltInSession(dir.Path());
+  const std::vector<uint8_t> before = testing_support::ReadBytes(dir.Path() / "built-in.ses");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--type=vented", "--vb=9999.99", "--fb=0:9999.99:9999.99"},
            {"--type=pr", "--vb=0", "--fp=9999.99", "--vp=9999.99", "--pr-area=9999.9"},
@@ -116,7 +121,8 @@ TEST(SweepErrors, RangeEdgesAreAccepted) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
   }
-  EXPECT_TRUE(fs::is_empty(dir.Path())) << "the session file was written";
+  EXPECT_EQ(testing_support::ReadBytes(dir.Path() / "built-in.ses"), before)
+      << "the session file was written";
 }
 
 TEST(SweepErrors, HelpListsTheOptions) {
@@ -128,6 +134,35 @@ TEST(SweepErrors, HelpListsTheOptions) {
   for (const std::string& line :
        {std::string("--vb=FROM:TO:STEP"), std::string("from 0 to 9999.99")})
     EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+// The sweep reads its session file as export does: a file that is not a
+// whole vortamen session stops it with one line (status 1).
+TEST(SweepErrors, SessionMustBeAWholeOneOfVortamen) {
+  const box::BoxProgramDef def = vortamen::ExportDefinition();
+  const auto sweep = [](const std::vector<std::string>& args) {
+    const SweepResult r = Sweep(args);
+    return testing_support::SubcommandRun{r.status, r.out, r.err};
+  };
+  testing_support::ExpectBadSessionsRefused(def, "sweep", sweep, {"--type=closed", "--vb=10"});
+  testing_support::ExpectDefaultSessionChecked(def, {{"sweep", "--type=closed", "--vb=10"}});
+}
+
+// Rows that cannot be written (a full disk) end the sweep with one line
+// saying why, status 1; so does an export to standard output.
+TEST(SweepErrors, FullDiskSaysWhy) {
+  for (const std::vector<std::string>& line : std::vector<std::vector<std::string>>{
+           {"sweep", "--type=vented", "--vb=10:200:1", "--fb=20:60:1"},
+           {"export", "--points=2000"},
+       }) {
+    SCOPED_TRACE(line[0]);
+    testing_support::TempDir dir;
+    const testing_support::SubcommandRun r =
+        testing_support::RunExecutable("vortamen", dir.Path(), line, "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vortamen " + line[0] +
+                         ": cannot write to standard output: " + std::strerror(ENOSPC) + "\n");
+  }
 }
 
 }  // namespace

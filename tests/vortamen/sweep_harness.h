@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/csv.h"
+#include "tests/vortamen/export_harness.h"
 #include "vortamen/sweep_command.h"
 
 namespace vortamen_test {

@@ -24,6 +24,7 @@
 #include "tests/support/paths.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/vortamen/sweep_harness.h"
 #include "vortamen/sweep_command.h"
 
 extern char** environ;
@@ -149,8 +150,7 @@ TEST(SweepInterrupt, SignalsLeaveWholeRows) {
     SCOPED_TRACE(std::string(c.name) + " " + c.format);
     testing_support::TempDir dir;
     std::vector<std::string> args = kLongSweep;
-    args.insert(args.end(), {std::string("--format=") + c.format,
-                             "--session=" + (dir.Path() / "none.ses").string()});
+    args.insert(args.end(), {std::string("--format=") + c.format, BuiltInSession(dir.Path())});
     const Child child = Start(args);
     ASSERT_GT(child.pid, 0);
     std::string out, err;
@@ -192,7 +192,7 @@ TEST(SweepInterrupt, TopSweepWritesTheBestSoFar) {
     testing_support::TempDir dir;
     std::vector<std::string> args = kLongSweep;
     args.insert(args.end(), {"--top=5", "--by=volume", std::string("--format=") + c.format,
-                             "--session=" + (dir.Path() / "none.ses").string()});
+                             BuiltInSession(dir.Path())});
     const Child child = Start(args);
     ASSERT_GT(child.pid, 0);
     // Time enough on the processors for many blocks of designs.
@@ -234,8 +234,8 @@ TEST(SweepInterrupt, ProgressOnATerminalOnly) {
   // on one thread: about two million designs, so the sweep lasts well beyond
   // a second even on a fast, quiet machine.
   const std::string command = "exec '" + exe +
-                              "' sweep --type=pr --vb=1:9999:1 --fp=10:200:1 --exact --jobs=1 "
-                              "--session=none.ses >/dev/null";
+                              "' sweep --type=pr --vb=1:9999:1 --fp=10:200:1 --exact --jobs=1 '" +
+                              BuiltInSession(dir.Path()) + "' >/dev/null";
   testing_support::PtyProgram p("/bin/sh", dir.Path(), {.args = {"-c", command}});
   ASSERT_TRUE(p.Started());
   auto showsProgress = [&] {
@@ -254,7 +254,7 @@ TEST(SweepInterrupt, ProgressOnATerminalOnly) {
 // On a terminal a sweep shorter than a second shows no progress line.
 TEST(SweepInterrupt, NoProgressForAShortSweep) {
   testing_support::TempDir dir;
-  const std::string session = "--session=" + (dir.Path() / "none.ses").string();
+  const std::string session = BuiltInSession(dir.Path());
   const std::vector<std::string> args{"--type=vented", "--vb=10:20:5", "--fb=30:40:5", session};
   const std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out, err;

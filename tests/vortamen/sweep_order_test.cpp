@@ -17,7 +17,7 @@ namespace {
 class SweepOrder : public ::testing::Test {
  protected:
   std::vector<std::string> With(std::vector<std::string> args) const {
-    args.push_back("--session=" + (dir_.Path() / "none.ses").string());
+    args.push_back(BuiltInSession(dir_.Path()));
     return args;
   }
   testing_support::TempDir dir_;

@@ -154,7 +154,7 @@ TEST(SweepRows, EveryTypeAgreesWithTheExactCurves) {
     if (c.kind == BoxKind::Closed) std::erase(args, std::string("--qps=40"));
     args.insert(args.end(), c.args.begin(), c.args.end());
     testing_support::TempDir dir;
-    args.push_back("--session=" + (dir.Path() / "none.ses").string());
+    args.push_back(BuiltInSession(dir.Path()));
     const SweepResult r = Sweep(args);
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rows = SweepCsv(r.out);
@@ -215,7 +215,7 @@ TEST(SweepRows, EveryTypeAgreesWithTheExactCurves) {
 // with the vectorised ones.
 TEST(SweepRows, ExactPathGivesTheSameRows) {
   testing_support::TempDir dir;
-  const std::string session = "--session=" + (dir.Path() / "none.ses").string();
+  const std::string session = BuiltInSession(dir.Path());
   const std::vector<std::string> base{session, "--type=vented", "--vb=10:11:0.1", "--fb=30:40:5"};
   const SweepResult fast = Sweep(base);
   std::vector<std::string> exactArgs = base;
@@ -251,7 +251,7 @@ TEST(SweepRows, ExactPathGivesTheSameRows) {
 // cut-off, while the usable cut-off has one.
 TEST(SweepRows, DesignsThatAreNotBoxes) {
   testing_support::TempDir dir;
-  const std::string session = "--session=" + (dir.Path() / "none.ses").string();
+  const std::string session = BuiltInSession(dir.Path());
   struct Case {
     std::vector<std::string> args;
     std::string note;
@@ -313,7 +313,7 @@ TEST(SweepRows, DesignsThatAreNotBoxes) {
 // the default losses, which the window's cut-offs ranked by a sag to -3.9 dB.
 TEST(SweepRows, LowestF3PassesOverResponsesThatSag) {
   testing_support::TempDir dir;
-  const std::string session = "--session=" + (dir.Path() / "none.ses").string();
+  const std::string session = BuiltInSession(dir.Path());
   const std::vector<std::string> lossless{session,        "--type=vented",     "--vb=10:200:1",
                                           "--fb=10:60:1", "--qas=99999",       "--qls=99999",
                                           "--qps=99999",  "--vent-diameter=10"};
@@ -393,7 +393,7 @@ TEST(SweepRows, BaseSystemFromTheSession) {
 
 TEST(SweepRows, JsonHoldsTheSameRows) {
   testing_support::TempDir dir;
-  const std::string session = "--session=" + (dir.Path() / "none.ses").string();
+  const std::string session = BuiltInSession(dir.Path());
   const std::vector<std::string> args{session, "--type=vented", "--vb=0:40:20", "--fb=30:40:10"};
   const SweepResult csv = Sweep(args);
   std::vector<std::string> jsonArgs = args;
