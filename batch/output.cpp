@@ -114,30 +114,34 @@ bool IsFile(const std::string& path, unsigned long device, unsigned long inode) 
 ResultFile::ResultFile(const std::string& path, std::ostream& out) : path_(path), out_(out) {
   toStream_ = path.empty() || path == "-";
   if (toStream_) return;
-  std::string target;
-  if (!FollowLinks(path, target)) {
+  // What the path names, its links followed as open(2) follows them (also
+  // the links of /proc/self/fd to a pipe or terminal, which name no path).
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) {
     Fail(errno);
     return;
   }
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0) {
-    if (errno != ENOENT) {
-      Fail(errno);
-      return;
-    }
-    OpenBeside(target);
-    return;
-  }
-  if (S_ISDIR(st.st_mode)) {
+  if (exists && S_ISDIR(st.st_mode)) {
     Fail(EISDIR);
     return;
   }
-  if (!S_ISREG(st.st_mode)) {
+  if (exists && !S_ISREG(st.st_mode)) {
     // A device, FIFO or socket takes the result as a redirection gives it
     // (a FIFO waits for its reader; a socket cannot be opened).
     direct_ = true;
     fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) Fail(errno);
+    return;
+  }
+  // A file to replace or to make: where the links lead.
+  std::string target;
+  if (!FollowLinks(path, target)) {
+    Fail(errno);
+    return;
+  }
+  if (!exists) {
+    OpenBeside(target);
     return;
   }
   // A file the process may not write is not replaced either.

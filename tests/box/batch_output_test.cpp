@@ -158,6 +158,20 @@ TEST(ResultFile, FifoIsWrittenIntoAndStays) {
   EXPECT_EQ(Entries(dir.Path()), 1u);
 }
 
+// A pipe named by a link of /proc/self/fd (as /dev/stdout names standard
+// output), a link to no path, is written into.
+TEST(ResultFile, PipeNamedThroughProcIsWrittenInto) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  EXPECT_EQ(WriteNewText("/proc/self/fd/" + std::to_string(pipeFds[1])), "");
+  ::close(pipeFds[1]);
+  std::string got(64, '\0');
+  const ssize_t n = ::read(pipeFds[0], got.data(), got.size());
+  got.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  EXPECT_EQ(got, "new text\n");
+  ::close(pipeFds[0]);
+}
+
 // A terminal device (a pseudo-terminal's slave in raw mode) gets the bytes
 // in order, and a device node made beside is written into and stays the
 // same node (that needs root; elsewhere only the terminal is tried).
