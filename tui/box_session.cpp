@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/file_replace.h"
+
 namespace tui {
 
 namespace {
@@ -30,26 +32,6 @@ bool ReadUpTo(int fd, size_t limit, std::vector<uint8_t>& out) {
   }
   out.resize(got);
   return true;
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 }  // namespace
@@ -149,16 +131,11 @@ bool BoxSession::Save(const std::vector<Record>& records) {
   }
   // A session file that is a link is replaced where it points, so the link
   // and the file it names both stay; the new file keeps the old one's mode.
-  std::string target = path_;
-  struct stat link {};
-  if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char* resolved = ::realpath(path_.c_str(), nullptr);
-    if (resolved == nullptr) {
-      Fail("cannot save", errno);
-      return false;
-    }
-    target = resolved;
-    std::free(resolved);
+  int err = 0;
+  const std::optional<std::string> target = platform::FileToReplace(path_, err);
+  if (!target) {
+    Fail("cannot save", err);
+    return false;
   }
   std::vector<uint8_t> bytes;
   for (size_t i = 0; i < kSlotCount; ++i) {
@@ -168,49 +145,14 @@ bool BoxSession::Save(const std::vector<Record>& records) {
     }
     bytes.insert(bytes.end(), r.begin(), r.end());
   }
-  return WriteAtomically(target, bytes, damaged_, st.st_mode & 07777);
+  return WriteAtomically(*target, bytes, damaged_, st.st_mode & 07777);
 }
 
 bool BoxSession::WriteAtomically(const std::string& target, const std::vector<uint8_t>& bytes,
                                  bool keepBackup, unsigned mode) {
-  std::string tmp = target + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
-    Fail("cannot write", errno);
-    return false;
-  }
-  ::fchmod(fd, static_cast<mode_t>(mode));
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && keepBackup) {
-    // The original is kept beside the new file under the backup name: a hard
-    // link keeps the name in place until the rename below replaces it.
-    std::string bak = BackupPath();
-    ::unlink(bak.c_str());
-    if (::link(target.c_str(), bak.c_str()) != 0 && ::rename(target.c_str(), bak.c_str()) != 0) {
-      ok = false;
-      err = errno;
-    }
-  }
-  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    Fail("cannot write", err);
-    return false;
-  }
-  int dir = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  const int err = platform::ReplaceFile(target, bytes, keepBackup ? BackupPath() : "", mode);
+  if (err != 0) Fail("cannot write", err);
+  return err == 0;
 }
 
 }  // namespace tui

@@ -1,0 +1,27 @@
+// A file replaced in one step, so that a crash, a full disk or a kill at any
+// moment leaves the old file or the new one, never a torn one: the new
+// bytes are written to a file beside it, forced to the disk, and renamed
+// over it; then the folder is forced too. The session files and the driver
+// library are saved this way.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+// Replaces `target` by `bytes`, the new file with the permission bits
+// `mode`. With a `backup` name, the file that stood at `target` is kept
+// under it first (a hard link, or a rename where no link can be made).
+// Returns 0, or the errno of the step that failed, with `target` as it was
+// and no file of the attempt left behind.
+int ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
+                const std::string& backup, unsigned mode);
+
+// The file a save of `path` replaces: `path` itself, or the file it names
+// when it is a symbolic link (so the link and the file both stay). Empty,
+// with `err` set, when a link cannot be followed.
+std::optional<std::string> FileToReplace(const std::string& path, int& err);
+
+}  // namespace platform
