@@ -24,6 +24,7 @@ std::vector<std::string> ExpectedFiles(const std::string& prefix) {
     files.push_back(prefix + "/share/man/man1/" + p + ".1.gz");
   }
   files.push_back(prefix + "/share/doc/loudspeaker-suite/README.md");
+  files.push_back(prefix + "/share/loudspeaker-suite/drivers.json");
   std::sort(files.begin(), files.end());
   return files;
 }

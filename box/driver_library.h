@@ -1,0 +1,126 @@
+// The driver library: named drivers in a JSON file, the driver window's
+// fields by the export's names and in its units, so a driver is typed in
+// (or fitted from a measurement) once and loaded into any system of any box
+// program:
+//
+//   {
+//     "drivers": [
+//       {"ID": "Woofer 8", "fS": 40.0, "VAS": 28.3, "QES": 0.399, "QMS": 9.35,
+//        "RE": 6.0, "SD": 220.0, "PE": 80.0, "xmax": 4.0,
+//        "maker": "", "model": "", "notes": "measured 2026-11-02"}
+//     ]
+//   }
+//
+// A value may also be written as the export writes it, {"value": 40.0,
+// "unit": "Hz"}, with the unit the export gives it. The ID is the driver
+// window's (at most 12 characters of the PC's character set, trailing
+// blanks dropped); maker, model and notes are optional text.
+//
+// Two files make the library: the user's, which saves go to
+// ($XDG_DATA_HOME/loudspeaker-suite/drivers.json, else
+// ~/.local/share/loudspeaker-suite/drivers.json), and the installed one
+// (share/loudspeaker-suite/drivers.json beside the folder of the program,
+// read only). A driver in the user's file stands for an installed one of the
+// same ID. A file that cannot be read, or an entry that is not a driver, is
+// one problem line naming the file and the entry; the good entries stay.
+//
+// Numbers are written as the shortest text that reads back to the same
+// double, so a driver saved and loaded again has exactly its values.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/driver.h"
+
+namespace box {
+
+// A field of the library's entries: the driver window's, in its order, by
+// the export's name and unit, with the largest value the window shows.
+struct LibraryField {
+  std::string_view name;
+  std::string_view unit;
+  double core::DriverData::*value;
+  double max;
+};
+inline constexpr std::array<LibraryField, 8> kLibraryFields{{
+    {"fS", "Hz", &core::DriverData::fS, 9999.9},
+    {"VAS", "l", &core::DriverData::VAS, 9999.9},
+    {"QES", "", &core::DriverData::QES, 99.999},
+    {"QMS", "", &core::DriverData::QMS, 99.999},
+    {"RE", "ohm", &core::DriverData::RE, 999.99},
+    {"SD", "cm2", &core::DriverData::SD, 9999.9},
+    {"PE", "W", &core::DriverData::PE, 9999.9},
+    {"xmax", "mm", &core::DriverData::xmax, 999.99},
+}};
+
+struct LibraryDriver {
+  std::string id;         // UTF-8, as the file has it (without trailing blanks)
+  core::DriverData data;  // the ID in the PC's character set, as a system holds it
+  std::string maker, model, notes;
+  bool installed = false;  // from the installed library
+};
+
+struct LibraryPaths {
+  std::string user;       // read and saved to; empty when no folder can be named
+  std::string installed;  // read only; empty for none
+};
+
+// The user's and the installed library, as the environment names them.
+LibraryPaths DefaultLibraryPaths();
+// The user's library for an XDG_DATA_HOME and a HOME (either may be null or
+// empty; a relative XDG_DATA_HOME is ignored, as the XDG rules say).
+std::string UserLibraryPath(const char* xdgDataHome, const char* home);
+// One file alone (--drivers=FILE): read, and saved to.
+LibraryPaths SingleLibrary(std::string path);
+
+class DriverLibrary {
+ public:
+  // The drivers in the order of their IDs (letter case aside).
+  const std::vector<LibraryDriver>& Drivers() const { return drivers_; }
+  // One line per file that cannot be read and per bad entry.
+  const std::vector<std::string>& Problems() const { return problems_; }
+  const LibraryDriver* Find(std::string_view id) const;
+
+  // Adds the entries of one file's text (`name` as the problems name it);
+  // an installed file's drivers give way to the user's of the same ID.
+  void AddText(std::string_view text, std::string_view name, bool installed);
+  void AddProblem(std::string line) { problems_.push_back(std::move(line)); }
+
+ private:
+  std::vector<LibraryDriver> drivers_;
+  std::vector<std::string> problems_;
+};
+
+// Reads both files (a missing file is an empty one).
+DriverLibrary ReadLibrary(const LibraryPaths& paths);
+
+// The ID a system's driver has in the library: its text in UTF-8 without
+// the blanks that pad it; empty when it cannot be one (no character, more
+// than 12, a control character).
+std::string LibraryIdOf(const core::DriverData& d);
+
+// The entry's JSON object, fields in the window's order.
+std::string EntryText(const LibraryDriver& d);
+
+// Whether the user's library holds a driver of this ID (the save asks
+// before it replaces one).
+bool UserLibraryHas(const std::string& path, std::string_view id);
+
+struct SaveResult {
+  bool saved = false;
+  bool replaced = false;    // an entry of the same ID was replaced
+  bool keptBackup = false;  // a damaged file was kept as <file>.bak
+  std::string error;        // one line when not saved
+};
+
+// Saves `d` into the library file at `path`, replacing the entry of the
+// same ID or adding one; every other entry stays as it is, bad ones too. A
+// file that is not a library is kept as "<path>.bak" and a new one holds the
+// driver. The file is replaced in one step; a missing file and its folders
+// are made.
+SaveResult SaveToLibrary(const std::string& path, const LibraryDriver& d);
+
+}  // namespace box
