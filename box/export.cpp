@@ -83,6 +83,21 @@ nlohmann::ordered_json Numbers(const std::vector<double>& values) {
   return j;
 }
 
+// True when the model computes something of `s` on `grid`: its combined
+// response or its impedance at some frequency. A system without (an fS of
+// 0, a value that is not a number) is not exported. The first frequencies
+// settle it for any system that is computable at all; only one that is not
+// there is evaluated at every frequency.
+bool Computable(const ExportSource& s, std::span<const double> grid) {
+  auto any = [](const std::vector<ExportPoint>& points) {
+    return std::any_of(points.begin(), points.end(), [](const ExportPoint& p) {
+      return std::isfinite(Level(p.systemMag)) || std::isfinite(p.impedanceMag);
+    });
+  };
+  const std::span<const double> first = grid.first(std::min(grid.size(), core::kGridPoints));
+  return any(s.on(first)) || (first.size() < grid.size() && any(s.on(grid)));
+}
+
 }  // namespace
 
 std::span<const batch::ArgSpec> ExportOptions() {
@@ -156,15 +171,6 @@ std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const d
   return curves;
 }
 
-bool HasComputablePoint(std::span<const ExportCurve> curves) {
-  for (const ExportCurve& c : curves) {
-    if (c.name != "system magnitude" && c.name != "impedance magnitude") continue;
-    if (std::any_of(c.values.begin(), c.values.end(), [](double v) { return std::isfinite(v); }))
-      return true;
-  }
-  return false;
-}
-
 int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, std::ostream& out,
               std::ostream& err) {
   const std::string prefix = std::string(def.program) + " export: ";
@@ -223,18 +229,16 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
     for (const std::string& note : notes) err << prefix << platform::Printable(note) << "\n";
     return 0;
   };
-  auto uncomputable = [&](char letter) {
-    return "system " + std::string(1, letter) +
-           " has no point that can be computed: its response and impedance are not numbers at "
-           "any frequency";
-  };
+  if (format == "csv" || format == "json") {
+    for (size_t i = 0; i < sources.size(); ++i)
+      if (!Computable(sources[i], grid))
+        return fail(1, "system " + std::string(1, chosen[i]) +
+                           " has no point that can be computed: its response and impedance are "
+                           "not numbers at any frequency");
+  }
   if (format == "csv") {
     batch::ResultFile file(output, out);
-    const std::vector<bool> computable =
-        WriteCsvOfSystems(file, sources, chosen, grid, V, batch::UsableProcessors());
-    if (file.Failed()) return fail(1, file.Commit());
-    for (size_t i = 0; i < computable.size(); ++i)
-      if (!computable[i]) return fail(1, uncomputable(chosen[i]));
+    WriteCsvOfSystems(file, sources, chosen, grid, V, batch::UsableProcessors());
     return done(file.Commit());
   }
   std::string content;
@@ -247,7 +251,6 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
     j["systems"] = nlohmann::ordered_json::array();
     for (size_t i = 0; i < sources.size(); ++i) {
       const std::vector<ExportCurve> curves = SystemCurvesOn(sources[i], grid, V);
-      if (!HasComputablePoint(curves)) return fail(1, uncomputable(chosen[i]));
       nlohmann::ordered_json s;
       s["system"] = std::string(1, chosen[i]);
       s["id"] = sources[i].id;

@@ -118,11 +118,6 @@ struct ExportCurve {
 std::vector<ExportCurve> SystemCurvesOn(const ExportSource& s, std::span<const double> grid,
                                         double V);
 
-// True when the curves have a point the model computed: a frequency at
-// which the combined response or the impedance is a number. A system
-// without one (an fS of 0, a NaN in its values) is not exported.
-bool HasComputablePoint(std::span<const ExportCurve> curves);
-
 // The options of `export`, for --help, the completion and the tests.
 std::span<const batch::ArgSpec> ExportOptions();
 

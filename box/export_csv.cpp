@@ -86,9 +86,9 @@ class InOrder {
 
 }  // namespace
 
-std::vector<bool> WriteCsvOfSystems(batch::ResultFile& file, std::span<const ExportSource> sources,
-                                    std::span<const char> letters, std::span<const double> grid,
-                                    double V, size_t threads) {
+void WriteCsvOfSystems(batch::ResultFile& file, std::span<const ExportSource> sources,
+                       std::span<const char> letters, std::span<const double> grid, double V,
+                       size_t threads) {
 #ifdef __GLIBC__
   // Each block's curves are made and freed in turn, some hundred kilobytes at
   // the top of the heap: by default the allocator hands that memory back to
@@ -101,9 +101,7 @@ std::vector<bool> WriteCsvOfSystems(batch::ResultFile& file, std::span<const Exp
   for (size_t i = 0; i < sources.size(); ++i)
     for (const ExportCurve& c : SystemCurvesOn(sources[i], {}, V))
       names.push_back(ColumnName(letters[i], c));
-  std::vector<bool> computable(sources.size(), false);
-  if (!file.Write(batch::CsvHeader(names))) return computable;
-  std::mutex computed;
+  if (!file.Write(batch::CsvHeader(names))) return;
 
   const size_t blocks = (grid.size() + kBlockRows - 1) / kBlockRows;
   InOrder order(file, blocks);
@@ -115,18 +113,12 @@ std::vector<bool> WriteCsvOfSystems(batch::ResultFile& file, std::span<const Exp
     std::vector<std::vector<ExportCurve>> curves;
     std::vector<std::span<const double>> columns;
     for (const ExportSource& s : sources) curves.push_back(SystemCurvesOn(s, rows, V));
-    for (size_t i = 0; i < curves.size(); ++i) {
-      if (!HasComputablePoint(curves[i])) continue;
-      const std::lock_guard<std::mutex> hold(computed);
-      computable[i] = true;
-    }
     for (const auto& system : curves)
       for (const ExportCurve& c : system) columns.emplace_back(c.values);
     batch::TextBuffer text = order.Buffer();
     batch::AppendCsvRows(text, rows, columns);
     order.Done(b, std::move(text));
   });
-  return computable;
 }
 
 }  // namespace box

@@ -104,7 +104,8 @@ TEST(ExportErrors, OutputsGoWhereTheyPoint) {
 }
 
 // A system of which no point can be computed is refused in the formats
-// that would hold nothing of it: one line, status 1, no file. An SD of 0
+// that would hold nothing of it: one line, status 1, no file and nothing on
+// standard output. An SD of 0
 // leaves the response and impedance (CSV, JSON, ZMA) but no SPL (FRD); an
 // fS of 0 or a VB that is not a number leaves nothing.
 TEST(ExportErrors, SystemWithoutAnyPointIsRefused) {
@@ -148,6 +149,11 @@ TEST(ExportErrors, SystemWithoutAnyPointIsRefused) {
                              "\n");
       }
       fs::remove(out);
+      // Nor does standard output get any of it.
+      const ExportRun toStdout =
+          Export({"--session=" + ses.string(), "--systems=" + systems, "--format=" + format});
+      EXPECT_EQ(toStdout.status, r.status);
+      EXPECT_EQ(toStdout.out.empty(), !written);
     }
   }
 }
