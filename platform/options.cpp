@@ -71,6 +71,12 @@ std::string WithName(std::string_view text, std::string_view name) {
 
 }  // namespace
 
+const std::string* Options::ProgramOptionValue(std::string_view name) const {
+  for (const auto& [given, value] : programOptions)
+    if (given == name) return &value;
+  return nullptr;
+}
+
 std::string Printable(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
@@ -114,6 +120,13 @@ std::string HelpText(const ProgramInfo& info) {
     heading += "  ";
     if (heading.size() < kHelpColumn) heading.resize(kHelpColumn, ' ');
     out += WrapHelp(heading, WithName(o.help, info.name), kHelpColumn);
+  }
+  for (const ProgramOption& o : info.programOptions) {
+    std::string heading = "  " + std::string(o.name);
+    if (!o.value.empty()) heading += "=" + std::string(o.value);
+    heading += "  ";
+    if (heading.size() < kHelpColumn) heading.resize(kHelpColumn, ' ');
+    out += WrapHelp(heading, o.help, kHelpColumn);
   }
   if (!info.argument.empty() && !info.argumentHelp.empty())
     out += "\nArgument:\n" + WrapHelp("  ", info.argumentHelp, 2);
@@ -181,6 +194,23 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
     const std::string_view key = a.substr(0, eq);
     const bool hasValue = eq != std::string_view::npos;
     const std::string_view v = hasValue ? a.substr(eq + 1) : std::string_view{};
+    const auto own = std::find_if(info.programOptions.begin(), info.programOptions.end(),
+                                  [&](const ProgramOption& p) { return p.name == key; });
+    if (own != info.programOptions.end()) {
+      if (own->value.empty() && hasValue)
+        return usageError(std::string(own->name) + " takes no value");
+      if (!own->value.empty() && v.empty())
+        return usageError(std::string(own->name) + " needs a value: " +
+                          std::string(own->wanted.empty() ? own->value : own->wanted));
+      if (!own->value.empty() && own->accepts != nullptr && !own->accepts(v))
+        return usageError(std::string(own->name) + " accepts " + std::string(own->wanted) +
+                          ", not '" + std::string(v) + "'");
+      const std::string name(own->name.substr(2));
+      auto& given = o.programOptions;
+      std::erase_if(given, [&](const auto& p) { return p.first == name; });
+      given.emplace_back(name, std::string(v));
+      continue;
+    }
     const auto entry = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& s) {
       return s.name == key || (!s.shortName.empty() && s.shortName == key);
     });

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/adapter.h"
@@ -23,6 +24,18 @@ struct Subcommand {
   std::string_view summary;  // one line: what it does
 };
 
+// An option of one program alone ("--woofer=FRD[,ZMA]", "--zobel"): the
+// shared parser takes it and hands its value to the program.
+struct ProgramOption {
+  std::string_view name;   // "--woofer"
+  std::string_view value;  // the value's name in the help ("FRD[,ZMA]"); empty: a flag
+  std::string_view help;   // one line for --help
+  // The values it accepts (nullptr: any non-empty text), and what they are,
+  // for the usage error.
+  bool (*accepts)(std::string_view value) = nullptr;
+  std::string_view wanted = {};
+};
+
 struct ProgramInfo {
   std::string_view name;         // "vortamen"
   std::string_view summary;      // one line: what the program does
@@ -37,6 +50,8 @@ struct ProgramInfo {
   // The subcommands the program's main runs before the interactive program;
   // --help gives each a usage line and a line of its own.
   std::span<const Subcommand> subcommands = {};
+  // The options of this program alone, listed after the shared ones.
+  std::span<const ProgramOption> programOptions = {};
 };
 
 struct Options {
@@ -48,6 +63,11 @@ struct Options {
   std::string savePlotsDir;
   std::string sessionPath;  // --session, else the program's session file in the current directory
   std::vector<std::string> args;  // positional arguments (at most one)
+  // The program's own options given, by name without "--" ("woofer"), each
+  // its last value ("" for a flag).
+  std::vector<std::pair<std::string, std::string>> programOptions;
+  // The value of a program option, or nullptr when it was not given.
+  const std::string* ProgramOptionValue(std::string_view name) const;
 };
 
 struct ParsedCommandLine {

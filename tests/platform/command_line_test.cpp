@@ -249,3 +249,63 @@ TEST(CommandLine, SessionFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program's own options: parsed by the shared parser, their last value
+// handed over, checked by the program's test of a value, listed in --help.
+bool TwoNamesAtMost(std::string_view v) {
+  return std::count(v.begin(), v.end(), ',') <= 1;
+}
+constexpr platform::ProgramOption kOwnOptions[] = {
+    {"--woofer", "FRD[,ZMA]", "the woofer's files", TwoNamesAtMost, "FRD or FRD,ZMA"},
+    {"--zobel", "", "connect the Zobels"},
+};
+const ProgramInfo kWithOwnOptions{
+    "pellanor", "Computes crossovers.", "", "", "3.1, 1990", false, "", {}, kOwnOptions};
+
+TEST(CommandLine, ProgramOptions) {
+  const Parsed none = Parse(kWithOwnOptions, {"--adapter=ega"});
+  EXPECT_EQ(none.r.action, ParsedCommandLine::Action::Run);
+  EXPECT_TRUE(none.r.options.programOptions.empty());
+  EXPECT_EQ(none.r.options.ProgramOptionValue("woofer"), nullptr);
+
+  const Parsed given = Parse(
+      kWithOwnOptions, {"--woofer=a.frd", "--zobel", "--woofer=b.frd,b.zma", "--adapter=ega"});
+  EXPECT_EQ(given.r.action, ParsedCommandLine::Action::Run);
+  EXPECT_EQ(given.r.options.adapter, AdapterKind::EGA);
+  ASSERT_NE(given.r.options.ProgramOptionValue("woofer"), nullptr);
+  EXPECT_EQ(*given.r.options.ProgramOptionValue("woofer"), "b.frd,b.zma");  // the last one
+  ASSERT_NE(given.r.options.ProgramOptionValue("zobel"), nullptr);
+  EXPECT_EQ(*given.r.options.ProgramOptionValue("zobel"), "");
+  EXPECT_EQ(given.r.options.programOptions.size(), 2u);
+
+  struct Case {
+    std::vector<const char*> args;
+    std::string err;
+  };
+  const Case mistakes[] = {
+      {{"--woofer"}, "pellanor: --woofer needs a value: FRD or FRD,ZMA (try --help)\n"},
+      {{"--woofer="}, "pellanor: --woofer needs a value: FRD or FRD,ZMA (try --help)\n"},
+      {{"--woofer=a,b,c"}, "pellanor: --woofer accepts FRD or FRD,ZMA, not 'a,b,c' (try --help)\n"},
+      {{"--zobel=yes"}, "pellanor: --zobel takes no value (try --help)\n"},
+      {{"--mid=a.frd"}, "pellanor: unknown option '--mid=a.frd' (try --help)\n"},
+  };
+  for (const Case& c : mistakes) {
+    SCOPED_TRACE(c.args.front());
+    const Parsed run = Parse(kWithOwnOptions, c.args);
+    EXPECT_EQ(run.r.action, ParsedCommandLine::Action::Exit);
+    EXPECT_EQ(run.r.exitStatus, 2);
+    EXPECT_EQ(run.err, c.err);
+  }
+  // Another program does not take them.
+  EXPECT_EQ(Parse(kNoPrinter, {"--zobel"}).r.exitStatus, 2);
+
+  const std::string help = platform::HelpText(kWithOwnOptions);
+  EXPECT_NE(help.find("\n  --woofer=FRD[,ZMA]      the woofer's files\n"), std::string::npos)
+      << help;
+  EXPECT_NE(help.find("\n  --zobel                 connect the Zobels\n"), std::string::npos)
+      << help;
+}
+
+}  // namespace
