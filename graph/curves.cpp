@@ -16,10 +16,14 @@ void Graph::PlotCurves(int curveCount, const CurveList& curves) {
     const CurvePixels* rows = curves[static_cast<size_t>(c - 1)];
     if (rows == nullptr) continue;
     s.SetColour(g.curveColour[c]);
-    for (size_t k = 1; k < kGridPoints; ++k) s.Line(g.x[k - 1], (*rows)[k - 1], g.x[k], (*rows)[k]);
+    for (size_t k = 1; k < kGridPoints; ++k) {
+      if ((*rows)[k - 1] == kNoPixel || (*rows)[k] == kNoPixel) continue;
+      s.Line(g.x[k - 1], (*rows)[k - 1], g.x[k], (*rows)[k]);
+    }
     if (n > 1)
       for (int point : {13 + 2 * c, 21 + 2 * c, 28 + 2 * c})
-        DrawMarker(g.x[point], (*rows)[point], g.curveColour[c], c - 1);
+        if ((*rows)[point] != kNoPixel)
+          DrawMarker(g.x[point], (*rows)[point], g.curveColour[c], c - 1);
   }
 }
 

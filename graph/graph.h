@@ -24,6 +24,10 @@ inline constexpr int kMaxCurves = 4;
 
 // Pixel rows of one curve at the 65 points of the frequency grid.
 using CurvePixels = std::array<int16_t, kGridPoints>;
+// A point a curve does not have (a value that is not a number, left out):
+// no line leads to it or from it, and it carries no marker. ValueToPixelY
+// never gives it.
+inline constexpr int16_t kNoPixel = INT16_MIN;
 // Label s - 1 belongs to curve s: up to 4 characters, ended early by a NUL.
 using LegendLabels = std::array<std::string_view, kMaxCurves>;
 // The curves of one plot; entries past the curve count are not read.
@@ -89,7 +93,7 @@ class Graph {
   void DrawAxes(std::string_view title, std::string_view unit, int scale, int curveCount,
                 const LegendLabels& legendLabels);
   // Draws curveCount curves, clipped to the frame, with markers when there
-  // is more than one.
+  // is more than one; points at kNoPixel are left out.
   void PlotCurves(int curveCount, const CurveList& curves);
   void DrawLegend(int curveCount, const LegendLabels& labels);
   void DrawMarker(int x, int y, int colour, int shape);
