@@ -44,10 +44,14 @@ double ShuntSusceptance(const Branch& b, double w) {
 }  // namespace
 
 LadderResponse AnalyseLadder(const Ladder& ladder, double load, double omega) {
+  return AnalyseLadderInto(ladder, ComplexValue{Recip(load), 0.0}, omega);
+}
+
+LadderResponse AnalyseLadderInto(const Ladder& ladder, ComplexValue loadAdmittance, double omega) {
   // Walk from the load (1 V across it) back to the source: a series branch
   // adds I·jX to the voltage, a shunt branch V·jB to the current.
   double vr = 1.0, vi = 0.0;
-  double ir = Recip(load), ii = 0.0;
+  double ir = loadAdmittance.re, ii = loadAdmittance.im;
   for (auto it = ladder.rbegin(); it != ladder.rend(); ++it) {
     if (it->shunt) {
       const double b = ShuntSusceptance(*it, omega);

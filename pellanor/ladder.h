@@ -25,5 +25,9 @@ struct LadderResponse {
 };
 
 LadderResponse AnalyseLadder(const Ladder& ladder, double load, double omega);
+// The same into a load of any impedance, given as its admittance 1/Z (a
+// measured driver): AnalyseLadder's load R is the admittance 1/R + 0j.
+LadderResponse AnalyseLadderInto(const Ladder& ladder, core::ComplexValue loadAdmittance,
+                                 double omega);
 
 }  // namespace pellanor

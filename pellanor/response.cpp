@@ -60,27 +60,39 @@ ResponseSet ComputeResponsesAt(const CrossoverSetup& setup, const ComponentValue
       ComplexValue& h = three ? band.H : high.H;
       h = ComplexScale(-1.0, h);
     }
-    const ComplexValue sum = ComplexAdd(ComplexAdd(low.H, band.H), high.H);
-    ComplexValue y = ComplexAdd(core::ComplexRecip(low.Zin), core::ComplexRecip(high.Zin));
-    if (three) y = ComplexAdd(y, core::ComplexRecip(band.Zin));
-    const double a = ComplexAbs(low.H), b = ComplexAbs(band.H), c = ComplexAbs(high.H);
-
-    std::array<double, kQuantityCount> q{};
-    q[kCombinedMag] = Db(sum);
-    q[kCombinedPhase] = Degrees(sum);
-    q[kCombinedPower] = 10 * std::log10(a * a + b * b + c * c);
-    q[kInputImpedance] = ComplexAbs(core::ComplexRecip(y));
-    q[kLowMag] = Db(low.H);
-    q[kLowPhase] = Degrees(low.H);
-    q[kHighMag] = Db(high.H);
-    q[kHighPhase] = Degrees(high.H);
-    if (three) {
-      q[kBandMag] = Db(band.H);
-      q[kBandPhase] = Degrees(band.H);
-    }
-    set.value.push_back(q);
+    set.value.push_back(ResponseQuantities(low, band, high, three));
   }
   return set;
+}
+
+ComplexValue InputImpedance(const LadderResponse& low, const LadderResponse& band,
+                            const LadderResponse& high, bool threeWay) {
+  ComplexValue y = ComplexAdd(core::ComplexRecip(low.Zin), core::ComplexRecip(high.Zin));
+  if (threeWay) y = ComplexAdd(y, core::ComplexRecip(band.Zin));
+  return core::ComplexRecip(y);
+}
+
+std::array<double, kQuantityCount> ResponseQuantities(const LadderResponse& low,
+                                                      const LadderResponse& band,
+                                                      const LadderResponse& high, bool threeWay) {
+  const ComplexValue bandH = threeWay ? band.H : core::kComplexZero;
+  const ComplexValue sum = ComplexAdd(ComplexAdd(low.H, bandH), high.H);
+  const double a = ComplexAbs(low.H), b = ComplexAbs(bandH), c = ComplexAbs(high.H);
+
+  std::array<double, kQuantityCount> q{};
+  q[kCombinedMag] = Db(sum);
+  q[kCombinedPhase] = Degrees(sum);
+  q[kCombinedPower] = 10 * std::log10(a * a + b * b + c * c);
+  q[kInputImpedance] = ComplexAbs(InputImpedance(low, band, high, threeWay));
+  q[kLowMag] = Db(low.H);
+  q[kLowPhase] = Degrees(low.H);
+  q[kHighMag] = Db(high.H);
+  q[kHighPhase] = Degrees(high.H);
+  if (threeWay) {
+    q[kBandMag] = Db(band.H);
+    q[kBandPhase] = Degrees(band.H);
+  }
+  return q;
 }
 
 }  // namespace pellanor

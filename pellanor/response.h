@@ -44,6 +44,16 @@ std::vector<double> FrequencyGrid(double lowerFrequency, int count);
 // The same spacing up to `upperFrequency`.
 std::vector<double> FrequencyGrid(double lowerFrequency, double upperFrequency, int count);
 
+// The ten quantities at one frequency from the sections' responses (the
+// polarity counted; in a two-way design `band` is not read).
+std::array<double, kQuantityCount> ResponseQuantities(const LadderResponse& low,
+                                                      const LadderResponse& band,
+                                                      const LadderResponse& high, bool threeWay);
+// The impedance the amplifier sees: the sections' input impedances in
+// parallel (the band-pass one only in a three-way design).
+core::ComplexValue InputImpedance(const LadderResponse& low, const LadderResponse& band,
+                                  const LadderResponse& high, bool threeWay);
+
 ResponseSet ComputeResponses(const CrossoverSetup& setup, const ComponentValues& values,
                              double lowerFrequency, int count = kResponsePoints);
 // The ten quantities at any frequencies (in Hz, each above 0).

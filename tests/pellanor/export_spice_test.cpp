@@ -14,7 +14,9 @@
 
 #include "batch/args.h"
 #include "pellanor/design_options.h"
+#include "pellanor/measured_response.h"
 #include "tests/pellanor/export_harness.h"
+#include "tests/pellanor/measured_harness.h"
 #include "tests/support/temp_dir.h"
 
 namespace pellanor_test {
@@ -22,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::TempDir;
-using Complex = std::complex<double>;
 
 bool NgspiceOnPath() {
   const char* path = std::getenv("PATH");
@@ -213,6 +214,131 @@ TEST(ExportSpice, NgspiceGivesTheSectionResponses) {
       }
       const double impedance = std::abs(v.at("v(in)")[k] / v.at("i(v_in)")[k]);
       EXPECT_NEAR(impedance, q[pellanor::kInputImpedance], 1e-4 * q[pellanor::kInputImpedance]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pellanor_test
+
+namespace pellanor_test {
+namespace {
+
+// The netlist's driver resistor `name` ("R_W") replaced by the driver model:
+// RE and Le in series, then the resonance as a parallel RLC to ground.
+std::string WithDriverModel(std::string netlist, const std::string& name, const RlcDriver& d,
+                            const std::optional<pellanor::Zobel>& zobel) {
+  const size_t at = netlist.find("\n" + name + " ");
+  EXPECT_NE(at, std::string::npos) << name;
+  if (at == std::string::npos) return netlist;
+  const size_t end = netlist.find('\n', at + 1);
+  std::istringstream fields(netlist.substr(at + 1, end - at - 1));
+  std::string element, node, ground;
+  fields >> element >> node >> ground;
+  const std::string e = node + "_e", m = node + "_m";
+  std::string model = name + "E " + node + " " + e + " " + batch::FormatNumber(d.RE) + "\n" + "L" +
+                      name + "E " + e + " " + m + " " + batch::FormatNumber(d.Le) + "\n" + name +
+                      "S " + m + " 0 " + batch::FormatNumber(d.Res) + "\n" + "L" + name + "S " + m +
+                      " 0 " + batch::FormatNumber(d.Lces) + "\n" + "C" + name + "S " + m + " 0 " +
+                      batch::FormatNumber(d.Cmes);
+  if (zobel)
+    model += "\n" + name + "Z " + node + " " + node + "_z " + batch::FormatNumber(zobel->R) +
+             "\nC" + name + "Z " + node + "_z 0 " + batch::FormatNumber(zobel->C);
+  netlist.replace(at + 1, end - at - 1, model);
+  return netlist;
+}
+
+// Each way's driver as an RLC model, the same model in ngspice and, through
+// a ZMA file written from it, in pellanor: the voltages across the drivers
+// agree.
+TEST(ExportSpice, NgspiceAgreesIntoMeasuredImpedances) {
+  if (!NgspiceOnPath())
+    GTEST_SKIP() << "ngspice is not on the PATH: install the Debian package ngspice (make deps) "
+                    "to run the exported netlists";
+  const RlcDriver woofer{6.2, 0.6e-3, 40, 0.05, 300e-6};
+  const RlcDriver mid{5.6, 0.2e-3, 25, 5e-3, 60e-6};
+  const RlcDriver tweeter{3.4, 0.04e-3, 8, 0.35e-3, 50e-6};
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool zobel;
+  };
+  const Case cases[] = {
+      {"two-way third-order All-pass, Reverse",
+       {"--order=3", "--reverse", "--rlow=6.2", "--rhigh=3.4"},
+       false},
+      {"two-way second-order Butterworth with Zobels",
+       {"--order=2", "--type=butterworth", "--fc=2500"},
+       true},
+      {"three-way second-order cscDR", {"--ways=3", "--order=2", "--topology=cscDR"}, false},
+      {"three-way fourth-order trnsR with Zobels",
+       {"--ways=3", "--order=4", "--fl=400", "--fh=4000"},
+       true},
+      {"three-way third-order Cscd, Reverse",
+       {"--ways=3", "--order=3", "--reverse", "--topology=Cscd"},
+       false},
+  };
+  TempDir files;
+  const std::vector<double> grid = LogPoints(5, 40000, 2000);
+  pellanor::MeasuredDrivers drivers;
+  const RlcDriver* models[] = {&woofer, &mid, &tweeter};
+  for (int w = 0; w < pellanor::kWayCount; ++w) {
+    const auto zma = files.Path() / ("way" + std::to_string(w) + ".zma");
+    const auto frd = files.Path() / ("way" + std::to_string(w) + ".frd");
+    WriteCurve(
+        zma, grid, [&](double f) { return models[w]->At(f); }, false);
+    WriteCurve(
+        frd, grid, [](double) { return Complex(1, 0); }, true);
+    drivers.way[w] = LoadedDriver(frd.string(), zma.string());
+    ASSERT_TRUE(drivers.way[w].zobel.has_value());
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::vector<std::string> args = c.args;
+    args.push_back("--format=spice");
+    const SubcommandRun r = Export(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const pellanor::CrossoverSetup setup = SetupOf(c.args);
+    const bool three = setup.ThreeWay();
+    drivers.zobel = c.zobel;
+    auto zobelOf = [&](int w) {
+      return c.zobel ? drivers.way[w].zobel : std::optional<pellanor::Zobel>();
+    };
+    std::string netlist = WithDriverModel(r.out, "R_W", woofer, zobelOf(pellanor::kWoofer));
+    netlist = WithDriverModel(netlist, "R_T", tweeter, zobelOf(pellanor::kTweeter));
+    if (three) netlist = WithDriverModel(netlist, "R_M", mid, zobelOf(pellanor::kMidrange));
+    std::ofstream(dir.Path() / "crossover.cir") << netlist;
+    ASSERT_EQ(Shell("cd '" + dir.Path().string() +
+                    "' && SPICE_ASCIIRAWFILE=1 ngspice -b -r out.raw crossover.cir "
+                    ">/dev/null 2>&1"),
+              0)
+        << netlist;
+    const auto raw = ReadRaw(ReadText(dir.Path() / "out.raw"));
+    ASSERT_TRUE(raw.has_value());
+    ASSERT_GE(raw->frequency.size(), 65u);
+
+    const pellanor::MeasuredResponseSet own = pellanor::ComputeMeasuredResponses(
+        setup, pellanor::DesignNetwork(setup), drivers, raw->frequency);
+    const bool reverse = setup.Polarity == pellanor::kReverse;
+    const auto& v = raw->vectors;
+    for (size_t k = 0; k < raw->frequency.size(); ++k) {
+      SCOPED_TRACE(std::to_string(raw->frequency[k]) + " Hz");
+      const auto& q = own.network.value[k];
+      const Complex low = v.at("v(woofer)")[k];
+      const Complex high = v.at("v(tweeter)")[k] * (reverse && !three ? -1.0 : 1.0);
+      EXPECT_NEAR(Db(low), q[pellanor::kLowMag], 0.01);
+      EXPECT_LE(AngleApart(Degrees(low), q[pellanor::kLowPhase]), 0.1);
+      EXPECT_NEAR(Db(high), q[pellanor::kHighMag], 0.01);
+      EXPECT_LE(AngleApart(Degrees(high), q[pellanor::kHighPhase]), 0.1);
+      if (three) {
+        const Complex band = v.at("v(mid)")[k] * (reverse ? -1.0 : 1.0);
+        EXPECT_NEAR(Db(band), q[pellanor::kBandMag], 0.01);
+        EXPECT_LE(AngleApart(Degrees(band), q[pellanor::kBandPhase]), 0.1);
+      }
+      const Complex z = v.at("v(in)")[k] / -v.at("i(v_in)")[k];
+      EXPECT_NEAR(std::abs(z), q[pellanor::kInputImpedance], 1e-3 * std::abs(z));
+      EXPECT_LE(AngleApart(Degrees(z), own.impedancePhase[k]), 0.1);
     }
   }
 }
