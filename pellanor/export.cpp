@@ -7,6 +7,9 @@
 #include "batch/formats.h"
 #include "batch/output.h"
 #include "pellanor/design_options.h"
+#include "pellanor/export_json.h"
+#include "pellanor/measured_export.h"
+#include "pellanor/measured_options.h"
 #include "pellanor/spice.h"
 
 namespace pellanor {
@@ -18,14 +21,15 @@ using Json = nlohmann::ordered_json;
 
 // clang-format off
 constexpr std::array<batch::ArgSpec, 5> kOutputOptions{{
-    {"format", batch::ArgKind::Choice, 0, 0, "json|csv|spice", "output format (default json)", "FORMAT"},
+    {"format", batch::ArgKind::Choice, 0, 0, "json|csv|spice|frd|zma", "output format (default json); frd: the acoustic sum of measured drivers, zma: the input impedance", "FORMAT"},
     {"points", batch::ArgKind::Integer, 2, 100000, "", "number of frequencies (default 65)", "N"},
     {"from", batch::ArgKind::Number, 1, 100000, "", "lowest frequency in Hz (default 20)", "HZ"},
     {"to", batch::ArgKind::Number, 1, 100000, "", "highest frequency in Hz (default 20000)", "HZ"},
     {"output", batch::ArgKind::Text, 0, 0, "", "file to write (default: standard output)"},
 }};
 // clang-format on
-constexpr auto kExportOptions = JoinOptions(kDesignOptions, kOutputOptions);
+constexpr auto kExportOptions =
+    JoinOptions(JoinOptions(kDesignOptions, kOutputOptions), kMeasuredOptions);
 
 constexpr std::array<ResponseName, kQuantityCount> kResponseNames{{
     {"combined magnitude", "dB"},
@@ -97,8 +101,10 @@ std::string Csv(const ResponseSet& set) {
   return batch::WriteCsv(set.frequency, columns);
 }
 
-std::string JsonText(const CrossoverSetup& setup, const ComponentValues& values,
-                     const ResponseSet& set) {
+}  // namespace
+
+Json ExportJson(const CrossoverSetup& setup, const ComponentValues& values,
+                const ResponseSet& set) {
   Json j;
   j["program"] = "pellanor";
   j["design"] = DesignJson(setup);
@@ -121,10 +127,12 @@ std::string JsonText(const CrossoverSetup& setup, const ComponentValues& values,
                                          {"values", std::move(curve)}};
   }
   j["responses"] = std::move(responses);
-  return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return j;
 }
 
-}  // namespace
+std::string JsonDump(const Json& j) {
+  return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
 
 std::span<const batch::ArgSpec> ExportOptions() {
   return kExportOptions;
@@ -188,14 +196,27 @@ int RunExport(std::span<const std::string_view> argv, std::ostream& out, std::os
   const ComponentValues values = DesignNetwork(setup);
 
   const std::string format = args.Text("format", "json");
+  const auto measured = DriversFromArgs(args, setup.ThreeWay());
+  if (const auto* problem = std::get_if<DriverProblem>(&measured))
+    return fail(problem->status, problem->line);
+  const MeasuredDrivers& drivers = std::get<MeasuredDrivers>(measured);
   std::string content;
-  if (format == "spice") {
+  if (const std::string refused = MeasuredFormatRefusal(format, setup, drivers); !refused.empty())
+    return fail(2, refused);
+  if (drivers.Any() || format == "frd" || format == "zma") {
+    const std::vector<double> grid = ExportGrid(args);
+    std::vector<std::string> notes =
+        SubcommandNotes(drivers, setup.ThreeWay(), args.Number("from", kTableLowerFrequency),
+                        args.Number("to", kResponseUpper));
+    content = MeasuredExportText(format, setup, values, drivers, grid, notes);
+    for (const std::string& note : notes) batch::Fail(err, "pellanor export: ", note, 0);
+  } else if (format == "spice") {
     content = SpiceNetlist(setup, values, args.Number("from", kTableLowerFrequency),
                            args.Number("to", kResponseUpper),
                            static_cast<int>(args.Number("points", kResponsePoints)));
   } else {
     const ResponseSet set = ComputeResponsesAt(setup, values, ExportGrid(args));
-    content = format == "csv" ? Csv(set) : JsonText(setup, values, set);
+    content = format == "csv" ? Csv(set) : JsonDump(ExportJson(setup, values, set));
   }
   const std::string failure = batch::WriteResult(args.Text("output"), content, out);
   if (!failure.empty()) return fail(1, failure);

@@ -1,9 +1,13 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "batch/descriptor_stream.h"
 #include "pellanor/export.h"
+#include "pellanor/measured_options.h"
 #include "pellanor/program.h"
 #include "platform/terminal/app.h"
 #include "tui/title.h"
@@ -23,10 +27,13 @@ int main(int argc, char** argv) {
       tui::TitleVersion(pellanor::TitleLines()),
       /*printer=*/false,
       "",
-      pellanor::kSubcommands};
-  return platform::RunApp(argc, argv, info,
-                          [](platform::Machine& machine, const platform::Options&) {
-                            pellanor::Program program(machine);
-                            return program.Run();
-                          });
+      pellanor::kSubcommands,
+      pellanor::kProgramOptions};
+  return platform::RunApp(
+      argc, argv, info, [](platform::Machine& machine, const platform::Options& options) {
+        std::vector<std::string> notices;
+        pellanor::MeasuredDrivers drivers = pellanor::DriversFromOptions(options, notices);
+        pellanor::Program program(machine, std::move(drivers), std::move(notices));
+        return program.Run();
+      });
 }

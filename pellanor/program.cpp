@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "tui/data_window.h"
 #include "tui/templates.h"
@@ -56,6 +57,14 @@ constexpr std::array<tui::MenuItem, 11> kMainItems{{
     {"Info", 2, 7},
     {"Quit", 10, 7},
 }};
+// With a measured impedance the main menu has the Zobel item too, on the
+// free place of its last row.
+constexpr std::array<tui::MenuItem, 12> kMainItemsWithZobel = [] {
+  std::array<tui::MenuItem, 12> items{};
+  for (size_t i = 0; i < kMainItems.size(); ++i) items[i] = kMainItems[i];
+  items[kItemZobel] = {"Zobel", 44, 7};
+  return items;
+}();
 constexpr std::array<tui::MenuItem, 2> kWaysItems{{{"2", 2, 1}, {"3", 2, 2}}};
 constexpr std::array<tui::MenuItem, 3> kTypeItems{
     {{"All-pass", 2, 1}, {"Butterworth", 2, 2}, {"Compromise", 2, 3}}};
@@ -76,6 +85,14 @@ constexpr std::array<tui::MenuItem, 12> kResponseItems{{
     {"Grid|    ON", 1, 11},
     {"Db|  [-6,3]", 1, 12},
 }};
+// With measured responses the Response menu has the acoustic sum too, one
+// row further down.
+constexpr std::array<tui::MenuItem, 13> kResponseItemsWithAcoustic = [] {
+  std::array<tui::MenuItem, 13> items{};
+  for (size_t i = 0; i < kResponseItems.size(); ++i) items[i] = kResponseItems[i];
+  items[kResponseAcoustic] = {"aCoustic", 1, 13};
+  return items;
+}();
 constexpr std::array<tui::MenuItem, 4> kBptypeItems{
     {{"trnsR", 2, 1}, {"Trns", 2, 2}, {"cscDR", 2, 3}, {"Cscd", 2, 4}}};
 
@@ -105,6 +122,14 @@ std::span<const tui::TitleLine> TitleLines() {
 
 Program::Program(platform::Machine& machine) : machine_(machine), ui_(machine), graph_(ui_) {}
 
+Program::Program(platform::Machine& machine, MeasuredDrivers drivers,
+                 std::vector<std::string> notices)
+    : machine_(machine),
+      ui_(machine),
+      graph_(ui_),
+      drivers_(std::move(drivers)),
+      notices_(std::move(notices)) {}
+
 void Program::BuildScreen() {
   auto& win = ui_.Win();
   tui::WriteStatusLine(ui_, kStatusLine);
@@ -118,7 +143,13 @@ void Program::BuildScreen() {
   mainDef.title = "CROSSOVER DATA";
   mainDef.hotKeys = "wtoxlprkbiq";
   mainDef.enabled = Without(0x7FF, {kItemPeak, kItemBptype});
-  mainMenu_ = tui::CreateMenu(ui_, kMainItems, 0, mainDef);
+  if (drivers_.AnyImpedance()) {
+    mainDef.hotKeys = "wtoxlprkbiqz";
+    mainDef.enabled = Without(0xFFF, {kItemPeak, kItemBptype});
+    mainMenu_ = tui::CreateMenu(ui_, kMainItemsWithZobel, 0, mainDef);
+  } else {
+    mainMenu_ = tui::CreateMenu(ui_, kMainItems, 0, mainDef);
+  }
 
   designWin_ = ui_.OpenWindow(kDesignWindow);
   win.SetTitle(designWin_, "CROSSOVER DESIGN", TitlePlace::UpperCentre);
@@ -129,7 +160,13 @@ void Program::BuildScreen() {
   polarityMenu_ = tui::CreateMenu(ui_, kPolarityItems, 0, SubMenu(56, 4, 65, 7, "or", true, false));
   tui::MenuDef responseDef = SubMenu(66, 4, 78, 17, "mpwilabshegd", false, true);
   responseDef.enabled = Without(0xFFF, {kResponseBandMag, kResponseBandPhase});
-  responseMenu_ = tui::CreateMenu(ui_, kResponseItems, 0, responseDef);
+  if (drivers_.AnyResponse()) {
+    responseDef = SubMenu(66, 4, 78, 18, "mpwilabshegdc", false, true);
+    responseDef.enabled = Without(0x1FFF, {kResponseBandMag, kResponseBandPhase});
+    responseMenu_ = tui::CreateMenu(ui_, kResponseItemsWithAcoustic, 0, responseDef);
+  } else {
+    responseMenu_ = tui::CreateMenu(ui_, kResponseItems, 0, responseDef);
+  }
 
   xoWin_ = ui_.OpenWindow(kXoWindow);
   loadsWin_ = ui_.OpenWindow(kLoadsWindow);
@@ -167,6 +204,7 @@ int Program::Run() {
   tui::WriteReal(ui_, current_.Peak, 4, 5);
   DrawSchematics(current_);
   values_ = ComputeComponentValues(current_);
+  ShowNotices();
 
   for (;;) {
     mainChoice_ = tui::RunMenu(ui_, mainMenu_, true);
@@ -303,6 +341,9 @@ void Program::MainLoopStep(int choice) {
       break;
     case kItemInfo:
       ShowInfoPages();
+      break;
+    case kItemZobel:
+      ChooseZobel();
       break;
     default:
       break;

@@ -4,10 +4,13 @@
 // of the program's state lives in one Program object.
 #pragma once
 #include <span>
+#include <string>
+#include <vector>
 
 #include "graph/graph.h"
 #include "pellanor/crossover_setup.h"
 #include "pellanor/design.h"
+#include "pellanor/measured_drivers.h"
 #include "platform/machine.h"
 #include "tui/menu.h"
 #include "tui/title.h"
@@ -28,6 +31,7 @@ enum MainItem : int {
   kItemBptype,
   kItemInfo,
   kItemQuit,
+  kItemZobel,  // only with a measured impedance
 };
 
 // Response-menu items that select no quantity.
@@ -35,6 +39,8 @@ inline constexpr int kResponseGrid = 10;
 inline constexpr int kResponseDb = 11;
 inline constexpr int kResponseBandMag = 6;
 inline constexpr int kResponseBandPhase = 7;
+// With measured drivers: the acoustic sum, below Db.
+inline constexpr int kResponseAcoustic = 12;
 
 // The title box's lines (its version line is also what --version shows).
 std::span<const tui::TitleLine> TitleLines();
@@ -42,6 +48,9 @@ std::span<const tui::TitleLine> TitleLines();
 class Program {
  public:
   explicit Program(platform::Machine& machine);
+  // With measured drivers, and the notices shown before the first menu (one
+  // for each file that could not be used or does not cover the graphs).
+  Program(platform::Machine& machine, MeasuredDrivers drivers, std::vector<std::string> notices);
   // Runs from the title box to Quit; returns the exit status.
   int Run();
 
@@ -50,6 +59,7 @@ class Program {
   const CrossoverSetup& Saved2() const { return saved2_; }
   const CrossoverSetup& Saved3() const { return saved3_; }
   const ComponentValues& Values() const { return values_; }
+  const MeasuredDrivers& Drivers() const { return drivers_; }
 
  private:
   void BuildScreen();
@@ -82,6 +92,10 @@ class Program {
 
   void ShowInfoPages();
 
+  // Measured drivers.
+  void ShowNotices();
+  void ChooseZobel();
+
   platform::Machine& machine_;
   tui::Ui ui_;
   graph::Graph graph_;
@@ -92,8 +106,11 @@ class Program {
   int mainChoice_ = 0;
   ComponentValues values_{};
   bool buildable_ = true;
+  MeasuredDrivers drivers_;
+  std::vector<std::string> notices_;
 
   tui::Menu mainMenu_, waysMenu_, typeMenu_, orderMenu_, polarityMenu_, responseMenu_, bptypeMenu_;
+  tui::Menu zobelMenu_;  // only with a measured impedance
   platform::WindowId designWin_ = platform::kNoWindow, xoWin_ = platform::kNoWindow,
                      loadsWin_ = platform::kNoWindow, peakWin_ = platform::kNoWindow;
   platform::WindowId lpArea_ = platform::kNoWindow, bpArea_ = platform::kNoWindow,

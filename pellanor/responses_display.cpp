@@ -1,10 +1,13 @@
 // The Response item: plots picked from a PICK box on a graphics adapter, a
 // table of values on an adapter without graphics.
 #include <array>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "graph/pick.h"
+#include "pellanor/measured_plot.h"
+#include "pellanor/measured_response.h"
 #include "pellanor/program.h"
 #include "pellanor/response.h"
 #include "pellanor/response_plot.h"
@@ -41,6 +44,8 @@ constexpr std::array<TableItem, 10> kTableItems{{
     {kHighMag, "    HP Mgnitude Response", "dB"},
     {kHighPhase, "      HP Phase Response", "°"},
 }};
+// With measured responses: the acoustic sum, after the ten quantities.
+constexpr TableItem kAcousticItem{kQuantityCount, "    Acoustic Sum Response", "dB"};
 
 }  // namespace
 
@@ -57,28 +62,25 @@ void Program::ShowResponses(const CrossoverSetup& setup, const ComponentValues& 
 }
 
 void Program::PlotResponses(const CrossoverSetup& setup, const ComponentValues& values) {
-  ResponseCurves curves{};
+  ResponsePlot plot;
   {
     auto& win = ui_.Win();
     tui::OutputGuard out(ui_);
     const platform::WindowId notice = ui_.OpenWindow(kCalculating);
     win.Write("Calculating");
     machine_.Present();
-    curves = ResponsePixels(graph_, ComputeResponses(setup, values, kGraphLowerFrequency));
+    plot = MakeResponsePlot(graph_, setup, values, drivers_);
     win.Close(notice);
   }
 
   graph_.SetFrequencyRange(kGraphFrequencyRange);
   if (!graph_.EnterGraphics()) return;
-  const std::vector<graph::PickLine> lines = ResponsePickLines(setup.ThreeWay());
+  const std::vector<graph::PickLine> lines = PickLinesFor(setup.ThreeWay(), plot.acoustic);
   graph::RunPick(
       graph_, lines,
       graph::PickBoxPlace{3, 1, 79, graph::PickReturn::Alone, graph::PickPause::KeyAfterGraph},
       [&](char key) {
-        if (const ResponseGraph* item = ResponseGraphOf(key)) {
-          DrawResponseGraph(graph_, curves, *item);
-          graph_.SavePlot(std::string_view(&item->key, 1));
-        }
+        if (DrawPlotGraph(graph_, plot, key)) graph_.SavePlot(std::string_view(&key, 1));
       });
   graph_.LeaveGraphics();
 }
@@ -87,8 +89,10 @@ void Program::ShowResponseTable(const CrossoverSetup& setup, const ComponentValu
   auto& win = ui_.Win();
   tui::OutputGuard out(ui_);
   const platform::WindowId saved = out.Saved();
-  // The frequencies and the ten quantities, kept as 32-bit reals.
-  std::vector<std::array<float, kQuantityCount + 1>> table;
+  // The frequencies, the ten quantities and the acoustic sum, kept as
+  // 32-bit reals.
+  std::vector<std::array<float, kQuantityCount + 2>> table;
+  const bool measuredLoads = MeasuredLoads(setup, drivers_);
   {
     const platform::WindowId notice = ui_.OpenWindow(kTableNotice);
     win.WriteAt(1, 1, "Calculating");
@@ -96,12 +100,29 @@ void Program::ShowResponseTable(const CrossoverSetup& setup, const ComponentValu
     const platform::WindowId calc = ui_.OpenWindow(kCalculating);
     win.Write("Calculating");
     machine_.Present();
-    const ResponseSet set = ComputeResponses(setup, values, kTableLowerFrequency);
+    MeasuredResponseSet measured;
+    if (drivers_.Any()) {
+      measured = ComputeMeasuredResponses(setup, values, drivers_,
+                                          FrequencyGrid(kTableLowerFrequency, kResponsePoints));
+    } else {
+      measured.network = ComputeResponses(setup, values, kTableLowerFrequency);
+    }
+    const ResponseSet& set = measured.network;
     for (size_t i = 0; i < set.value.size(); ++i) {
-      std::array<float, kQuantityCount + 1> row{};
+      std::array<float, kQuantityCount + 2> row{};
       row[0] = static_cast<float>(set.frequency[i]);
       for (int q = 0; q < kQuantityCount; ++q) row[q + 1] = static_cast<float>(set.value[i][q]);
+      row[kQuantityCount + 1] = i < measured.sumLevel.size()
+                                    ? static_cast<float>(measured.sumLevel[i])
+                                    : std::numeric_limits<float>::quiet_NaN();
       table.push_back(row);
+    }
+    // The acoustic sum needs every way's FRD.
+    if (drivers_.AnyResponse()) {
+      if (measured.complete)
+        tui::EnableItem(ui_, responseMenu_, kResponseAcoustic);
+      else
+        tui::DisableItem(ui_, responseMenu_, kResponseAcoustic);
     }
     win.Close(calc);
     win.Close(notice);
@@ -121,13 +142,15 @@ void Program::ShowResponseTable(const CrossoverSetup& setup, const ComponentValu
                     14, 2, 9);
       continue;
     }
-    if (c >= static_cast<int>(kTableItems.size())) continue;
-    const TableItem& item = kTableItems[static_cast<size_t>(c)];
+    if (c != kResponseAcoustic && c >= static_cast<int>(kTableItems.size())) continue;
+    const TableItem& item =
+        c == kResponseAcoustic ? kAcousticItem : kTableItems[static_cast<size_t>(c)];
     win.Raise(tableWin);
     win.SetCurrent(tableWin);
     win.GotoXY(1, 1);
     win.Write("                        ");
     win.Write(item.title);
+    if (measuredLoads) win.Write(", measured loads");
     for (int col : {6, 34, 62}) win.WriteAt(col, 2, "Hz");
     for (int col : {16, 44, 72}) win.WriteAt(col, 2, item.unit);
     win.GotoXY(1, 4);

@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "pellanor/measured_options.h"
+#include "tests/pellanor/measured_harness.h"
 #include "tests/pellanor/program_harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace pellanor_test {
 namespace {
@@ -16,8 +19,10 @@ namespace {
 using pellanor::CrossoverSetup;
 
 constexpr std::string_view kLetters = "wtoxlprkbiq23abc1234rtdcmpwilabshegd0123456789 ";
+// With measured drivers also the Zobel item and the acoustic graph and sum.
+constexpr std::string_view kMeasuredLetters = "wtoxlprkbiq23abc1234rtdcmpwilabshegd0123456789 zcz";
 
-platform::Key PickKey(uint32_t r) {
+platform::Key PickKey(uint32_t r, std::string_view letters = kLetters) {
   const uint32_t kind = r % 16;
   if (kind == 0) return platform::keys::Enter;
   if (kind == 1) return (r >> 8) % 3 == 0 ? platform::keys::Esc : platform::keys::Enter;
@@ -25,7 +30,7 @@ platform::Key PickKey(uint32_t r) {
   if (kind == 3) return platform::keys::Left;
   if (kind == 4) return (r >> 8) % 2 ? platform::keys::Up : platform::keys::Down;
   if (kind == 5) return (r >> 8) % 3 ? platform::keys::Home : platform::keys::F1;
-  char c = kLetters[(r >> 8) % kLetters.size()];
+  char c = letters[(r >> 8) % letters.size()];
   // Quit rarely, so that a sequence gets somewhere.
   if (c == 'q' && (r >> 16) % 4 != 0) c = 'x';
   return platform::keys::Char(c);
@@ -96,6 +101,43 @@ TEST(ProgramFuzz, KeysInAnyOrderKeepTheDesignSound) {
     keysRead += static_cast<int>(s.Keys().KeysRead()) - 1;
   }
   EXPECT_GT(keysRead, 2000) << "the sequences end too early to show anything";
+}
+
+// The same with measured drivers, one of them reaching only part of the
+// graphs: the Zobel item, the acoustic graph and sum, points left out.
+TEST(ProgramFuzz, KeysInAnyOrderWithMeasuredDrivers) {
+  testing_support::TempDir dir;
+  const std::string wooferFrd = (dir.Path() / "w.frd").string();
+  const std::string wooferZma = (dir.Path() / "w.zma").string();
+  const std::string tweeterFrd = (dir.Path() / "t.frd").string();
+  WriteCurve(
+      wooferFrd, LogPoints(10, 20000, 120), [](double) { return Complex(30000, 0); }, true);
+  WriteCurve(
+      wooferZma, LogPoints(100, 5000, 60), [](double f) { return RlcDriver{}.At(f); }, false);
+  WriteCurve(
+      tweeterFrd, LogPoints(500, 20000, 60), [](double f) { return Complex(0, f / 2000); }, true,
+      false);
+  uint32_t seed = 54321;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 4;
+  };
+  for (int run = 0; run < 6; ++run) {
+    platform::Options options;
+    options.programOptions = {{"woofer", wooferFrd + "," + wooferZma},
+                              {"tweeter", tweeterFrd},
+                              {"mid", tweeterFrd + "," + wooferZma}};
+    std::vector<std::string> notices;
+    pellanor::MeasuredDrivers drivers = pellanor::DriversFromOptions(options, notices);
+    Session s(std::move(drivers), notices,
+              run % 2 ? platform::AdapterKind::MDA : platform::AdapterKind::VGA);
+    s.Type(std::string(1 + notices.size(), ' '));
+    for (int step = 0; step < 300; ++step) {
+      s.Push(PickKey(next(), kMeasuredLetters));
+      s.Then([&s, step] { CheckInvariants(s, step); });
+    }
+    s.Go();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // The crossover program run in-process on the headless screen (see
 // tests/support/program_run.h); it keeps no session file.
 #pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "pellanor/program.h"
 #include "tests/support/program_run.h"
 
@@ -10,6 +15,13 @@ class Session : public testing_support::ProgramRun<pellanor::Program> {
  public:
   explicit Session(platform::AdapterKind adapter = platform::AdapterKind::VGA)
       : ProgramRun(Config(adapter)) {}
+  // With measured drivers and the notices the program shows at start.
+  Session(pellanor::MeasuredDrivers drivers, std::vector<std::string> notices,
+          platform::AdapterKind adapter = platform::AdapterKind::VGA)
+      : ProgramRun(Config(adapter), [&](platform::Machine& machine) {
+          return std::make_unique<pellanor::Program>(machine, std::move(drivers),
+                                                     std::move(notices));
+        }) {}
   const pellanor::CrossoverSetup& Current() const { return Program().Current(); }
 
  private:

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ class ProgramRun {
   explicit ProgramRun(const platform::MachineConfig& config)
       : machine_(std::make_unique<platform::Machine>(keys_, config)),
         program_(std::make_unique<P>(*machine_)) {}
+  // A program made by `make` on the run's machine (a program built with
+  // more than its machine).
+  ProgramRun(const platform::MachineConfig& config,
+             const std::function<std::unique_ptr<P>(platform::Machine&)>& make)
+      : machine_(std::make_unique<platform::Machine>(keys_, config)), program_(make(*machine_)) {}
   virtual ~ProgramRun() = default;
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
