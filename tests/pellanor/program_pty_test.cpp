@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/support/pty_program.h"
 #include "tests/support/temp_dir.h"
@@ -44,6 +45,35 @@ TEST(ProgramPty, MonochromeAdapterShowsTheResponseTable) {
   program.Send("i");
   EXPECT_EQ(program.Row(0).find("Input Impedance"), 31u) << program.Row(0);
   EXPECT_EQ(program.Row(3).substr(0, 20), "     20       8.0000") << program.Row(3);
+  program.Send(" ");
+  program.Send("\x1b");
+  program.Send("q");
+  EXPECT_EQ(program.Wait(), 0);
+}
+
+// The options name the measured drivers: a file that is not there is said
+// at the start, and a good one gives the table its acoustic sum.
+TEST(ProgramPty, MeasuredDriversFromTheCommandLine) {
+  const fs::path exe = ProgramPath("pellanor");
+  TempDir dir;
+  {
+    std::ofstream flat(dir.Path() / "flat.frd");
+    flat << "* flat at 90 dB\n5 90 0\n40000 90 0\n";
+  }
+  PtyProgram program(
+      exe, dir.Path(),
+      {.args = {"--adapter=mda", "--woofer=flat.frd", "--tweeter=flat.frd", "--mid=none.frd"}});
+  ASSERT_TRUE(program.Started());
+  program.Settle();  // the title box
+  program.Send(" ");
+  EXPECT_NE(program.Row(13).find("cannot read none.frd: No such file or directory. The"),
+            std::string::npos)
+      << program.Row(13);
+  program.Send(" ");  // the notice goes
+  program.Send("r");
+  program.Send("c");  // the acoustic sum: the flat drivers sum as the network does, 90 dB
+  EXPECT_EQ(program.Row(0).find("Acoustic Sum Response"), 28u) << program.Row(0);
+  EXPECT_EQ(program.Row(3).substr(0, 20), "     20      90.0000") << program.Row(3);
   program.Send(" ");
   program.Send("\x1b");
   program.Send("q");
