@@ -308,6 +308,10 @@ TEST(ExportSpice, NgspiceAgreesIntoMeasuredImpedances) {
     std::string netlist = WithDriverModel(r.out, "R_W", woofer, zobelOf(pellanor::kWoofer));
     netlist = WithDriverModel(netlist, "R_T", tweeter, zobelOf(pellanor::kTweeter));
     if (three) netlist = WithDriverModel(netlist, "R_M", mid, zobelOf(pellanor::kMidrange));
+    // Partial pivoting on every column: with ngspice's default threshold
+    // (pivrel 1e-3) its solve loses a dB where a low-pass L and C resonate
+    // on a grid point (200 Hz in the cscDR design) with RLC drivers.
+    netlist.insert(netlist.rfind(".end"), ".options pivrel=1\n");
     std::ofstream(dir.Path() / "crossover.cir") << netlist;
     ASSERT_EQ(Shell("cd '" + dir.Path().string() +
                     "' && SPICE_ASCIIRAWFILE=1 ngspice -b -r out.raw crossover.cir "
