@@ -10,8 +10,9 @@
 #   ("PROGRAM SUBCOMMAND --help") gives its options.
 # - An option's values come from the program's own answer to the option with
 #   no value, which names them as "a|b|c". An option that names no values
-#   takes a path when its value is one: a folder for a DIR, a file for a FILE
-#   or PATH; other values (numbers, letters) are not completed.
+#   takes a path when its value is one: a folder for a DIR, a file for a FILE,
+#   PATH or FRD (a measurement file, "FRD[,ZMA]"); other values (numbers,
+#   letters) are not completed.
 # A subcommand's option takes its value after "=" or as the next word.
 # Works with or without the bash-completion package.
 
@@ -84,7 +85,7 @@ _loudspeaker_suite_complete_value() {
     local kind
     case $meta in
         DIR) kind=-d ;;
-        FILE | PATH) kind=-f ;;
+        FILE | PATH | FRD) kind=-f ;;
         *) return 0 ;;
     esac
     compopt -o filenames 2>/dev/null

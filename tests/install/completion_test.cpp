@@ -159,6 +159,10 @@ TEST(Completion, OffersFileNamesForPaths) {
             (Words{"plots", "plotter.txt"}));
   EXPECT_EQ(Complete("selvaran", "plot --png plo", scratch.Path()),
             (Words{"plots", "plotter.txt"}));
+  // A measurement file (FRD[,ZMA]), for the program and its subcommands.
+  EXPECT_EQ(Complete("pellanor", "--woofer=plo", scratch.Path()), (Words{"plots", "plotter.txt"}));
+  EXPECT_EQ(Complete("pellanor", "export --tweeter plo", scratch.Path()),
+            (Words{"plots", "plotter.txt"}));
 }
 
 // With "=" not among bash's word breaks the whole word is replaced, so the
