@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "vortamen/system.h"
+#include "vortamen/fields.h"
 
 extern char** environ;
 

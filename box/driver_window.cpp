@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "box/field_window.h"
 #include "tui/data_window.h"
 #include "tui/templates.h"
 
@@ -34,27 +36,10 @@ constinit const std::array<tui::Topic, 9> kDriverTopics{{
 
 namespace {
 
-constexpr int kIdMaxLength = static_cast<int>(core::kDriverIdMaxText);
-constexpr int kValueWidth = 5;
-
-// The eight reals in field order after the ID (field i + 1 on window row
-// i + 2), with their decimals; all are 5 wide at column 6.
-struct RealField {
-  double core::DriverData::*value;
-  uint16_t decimals;
-};
-constexpr std::array<RealField, 8> kRealFields{{
-    {&core::DriverData::fS, 1},
-    {&core::DriverData::VAS, 1},
-    {&core::DriverData::QES, 3},
-    {&core::DriverData::QMS, 3},
-    {&core::DriverData::RE, 2},
-    {&core::DriverData::SD, 1},
-    {&core::DriverData::PE, 1},
-    {&core::DriverData::xmax, 2},
-}};
-constexpr uint16_t kIdColumn = 4;
-constexpr uint16_t kRealColumn = 6;
+// The fields in the window's order, ID first.
+std::vector<const Field<core::DriverData>*> WindowRows(const core::DriverData& d) {
+  return RowsIn<core::DriverData>(kDriverFields, kDriverWindow, d);
+}
 
 constexpr std::array<std::string_view, 9> kDriverLabels{
     "ID:",
@@ -122,11 +107,13 @@ void DriverPanel::ShowDriverData(const core::DriverData& d, const core::AirCondi
   {
     tui::OutputGuard out(ui_, windows_.window);
     auto& win = ui_.Win();
-    win.GotoXY(kIdColumn + 1, 1);
-    win.WriteCp437(IdFieldText(d));
-    for (size_t i = 0; i < kRealFields.size(); ++i) {
-      win.GotoXY(kRealColumn + 1, static_cast<int>(i) + 2);
-      tui::WriteReal(ui_, d.*kRealFields[i].value, kRealFields[i].decimals, kValueWidth);
+    for (const Field<core::DriverData>* f : WindowRows(d)) {
+      win.GotoXY(f->column + 1, f->row);
+      if (f->member.kind == FieldKind::Id) {
+        win.WriteCp437(IdFieldText(d));
+      } else {
+        tui::WriteReal(ui_, Shown(*f, d, air), f->decimals, f->width);
+      }
     }
   }
   ComputeDriverDerived(d, air);
@@ -134,22 +121,29 @@ void DriverPanel::ShowDriverData(const core::DriverData& d, const core::AirCondi
 }
 
 bool DriverPanel::EditDriverData(core::DriverData& d, const core::AirConditions& air) {
-  std::array<tui::FieldDef, 9> fields;
-  fields[0] = tui::FieldDef::Text(kIdColumn, 1, static_cast<uint16_t>(kIdMaxLength));
-  fields[0].text = core::DriverIdText(d);
-  for (size_t i = 0; i < kRealFields.size(); ++i) {
-    tui::FieldDef& f = fields[i + 1];
-    f = tui::FieldDef::Real(kRealColumn, static_cast<uint16_t>(i + 2), kRealFields[i].decimals,
-                            kValueWidth);
-    f.value = d.*kRealFields[i].value;
+  const std::vector<const Field<core::DriverData>*> rows = WindowRows(d);
+  std::vector<tui::FieldDef> fields;
+  for (const Field<core::DriverData>* f : rows) {
+    if (f->member.kind == FieldKind::Id) {
+      fields.push_back(tui::FieldDef::Text(f->column, f->row, f->width));
+      fields.back().text = core::DriverIdText(d);
+    } else {
+      fields.push_back(tui::FieldDef::Real(f->column, f->row, f->decimals, f->width));
+      fields.back().value = Shown(*f, d, air);
+    }
   }
 
   const bool changed = tui::RunDataWindowWithTopics(ui_, windows_.window, fields, false, false,
                                                     texts_.topics, texts_.helpX, texts_.helpY);
   if (!changed) return false;
 
-  core::SetDriverId(d, fields[0].text);
-  for (size_t i = 0; i < kRealFields.size(); ++i) d.*kRealFields[i].value = fields[i + 1].value;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]->member.kind == FieldKind::Id) {
+      core::SetDriverId(d, fields[i].text);
+    } else {
+      StoreShown(*rows[i], d, fields[i].value, air);
+    }
+  }
   ComputeDriverDerived(d, air);
   ShowQTS(d.QES, d.QMS);
   return true;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "box/field_table.h"
 #include "core/air.h"
 #include "core/driver.h"
 #include "tui/help.h"
@@ -19,6 +20,24 @@ namespace box {
 // The driver field topics in field order (ID, fS, VAS, QES, QMS, RE, SD, PE,
 // xmax) in the common wording of vortamen and morvelin; selvaran has its own.
 extern const std::array<tui::Topic, 9> kDriverTopics;
+
+// The driver window's fields in the record's order: the ID (col 4, row 1,
+// at most 12 characters), then the eight reals, each 5 wide at column 6 on
+// the row the window shows it.
+// clang-format off
+inline constexpr std::array<Field<core::DriverData>, 9> kDriverFields{{
+    Entered<&core::DriverData::ID>("ID", "", kDriverWindow, 4, 1, 0,
+                                   static_cast<uint16_t>(core::kDriverIdMaxText)).Range(0, 0),
+    Entered<&core::DriverData::RE>  ("RE",   "ohm", kDriverWindow, 6, 6, 2, 5),
+    Entered<&core::DriverData::fS>  ("fS",   "Hz",  kDriverWindow, 6, 2, 1, 5),
+    Entered<&core::DriverData::VAS> ("VAS",  "l",   kDriverWindow, 6, 3, 1, 5),
+    Entered<&core::DriverData::QES> ("QES",  "",    kDriverWindow, 6, 4, 3, 5),
+    Entered<&core::DriverData::QMS> ("QMS",  "",    kDriverWindow, 6, 5, 3, 5),
+    Entered<&core::DriverData::SD>  ("SD",   "cm2", kDriverWindow, 6, 7, 1, 5),
+    Entered<&core::DriverData::PE>  ("PE",   "W",   kDriverWindow, 6, 8, 1, 5),
+    Entered<&core::DriverData::xmax>("xmax", "mm",  kDriverWindow, 6, 9, 2, 5),
+}};
+// clang-format on
 
 // The window's general topic, shown from the main menu.
 inline constexpr std::string_view kDriverWindowTopic = "Enter all driver data here.";

@@ -1,7 +1,9 @@
 #include "box/eq_windows.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "box/field_window.h"
 #include "tui/data_window.h"
 #include "tui/templates.h"
 
@@ -16,12 +18,6 @@ constexpr tui::Topic kCr2Topic{52, {"Cr2 is the corner frequency of the 2nd orde
 
 constexpr std::string_view kDmpLabel = "Dmp = ";
 constexpr std::string_view kHz = " Hz";
-
-// The editing fields: column 6, rows 1 to 3, reals in width 6.
-constexpr uint16_t kFieldColumn = 6;
-constexpr uint16_t kFieldWidth = 6;
-constexpr uint16_t kCornerDecimals = 2;
-constexpr uint16_t kDmpDecimals = 4;
 
 // The order as the windows treat it: a stored order above 3 acts as 3.
 uint16_t ShownOrder(uint16_t order) {
@@ -169,24 +165,19 @@ void EqPanel::EditEqOrder(core::EqualizerData& eq) {
 
 bool EqPanel::EditEqData(core::EqualizerData& eq) {
   const uint16_t order = ShownOrder(eq.EqOrder);
-  const std::span<const EqValue> rows = RowsOf(order);
   const std::span<const tui::Topic> topics = order == 1   ? layout_.order1Topics
                                              : order == 2 ? layout_.order2Topics
                                                           : layout_.order3Topics;
-  std::array<tui::FieldDef, 3> fields;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const uint16_t decimals = rows[i] == EqValue::Dmp ? kDmpDecimals : kCornerDecimals;
-    fields[i] =
-        tui::FieldDef::Real(kFieldColumn, static_cast<uint16_t>(i + 1), decimals, kFieldWidth);
-    fields[i].value = ValueOf(eq, rows[i]);
-  }
+  // The fields of the order, one after the other from row 1.
+  const std::vector<const Field<core::EqualizerData>*> rows =
+      RowsIn<core::EqualizerData>(kEqFields, kEqDataWindow, eq);
+  std::vector<tui::FieldDef> fields = FieldDefsOf<core::EqualizerData>(rows, eq, {});
+  for (size_t i = 0; i < fields.size(); ++i) fields[i].row = static_cast<uint16_t>(i + 1);
 
   if (rows.empty()) return false;
-  const bool changed = tui::RunDataWindowWithTopics(
-      ui_, dataWindow_, std::span<tui::FieldDef>(fields.data(), rows.size()), false, false, topics,
-      layout_.helpX, layout_.helpY);
-  if (changed)
-    for (size_t i = 0; i < rows.size(); ++i) ValueOf(eq, rows[i]) = fields[i].value;
+  const bool changed = tui::RunDataWindowWithTopics(ui_, dataWindow_, fields, false, false, topics,
+                                                    layout_.helpX, layout_.helpY);
+  if (changed) StoreFields<core::EqualizerData>(rows, fields, eq, {});
   return changed;
 }
 

@@ -9,12 +9,39 @@
 #include <span>
 #include <string_view>
 
+#include "box/field_table.h"
 #include "core/equalizer.h"
 #include "tui/help.h"
 #include "tui/menu.h"
 #include "tui/ui.h"
 
 namespace box {
+
+// The order as the windows treat it: a stored order above 3 acts as 3.
+constexpr uint16_t ShownEqOrder(const core::EqualizerData& eq) {
+  return eq.EqOrder > core::kMaxEqOrder ? core::kMaxEqOrder : eq.EqOrder;
+}
+constexpr bool HasCr1(const core::EqualizerData& eq) {
+  return ShownEqOrder(eq) == 1 || ShownEqOrder(eq) == 3;
+}
+constexpr bool HasSecondOrder(const core::EqualizerData& eq) {
+  return ShownEqOrder(eq) >= 2;
+}
+
+// The equalizer's fields in the record's order: the order (a cardinal field
+// of one digit, 0 to 3) and the data window's reals, each 6 wide at column
+// 6. The rows are those of order 3; order 2 has Cr2 and Dmp one row up.
+// clang-format off
+inline constexpr std::array<Field<core::EqualizerData>, 4> kEqFields{{
+    Entered<&core::EqualizerData::EqOrder>("EqOrder", "", kEqOrderWindow, 8, 1, 0, 1)
+        .Range(0, core::kMaxEqOrder),
+    Entered<&core::EqualizerData::Cr1>("Cr1", "Hz", kEqDataWindow, 6, 1, 2, 6).When(&HasCr1),
+    Entered<&core::EqualizerData::Cr2>("Cr2", "Hz", kEqDataWindow, 6, 2, 2, 6)
+        .When(&HasSecondOrder),
+    Entered<&core::EqualizerData::Dmp>("Dmp", "", kEqDataWindow, 6, 3, 4, 6)
+        .When(&HasSecondOrder),
+}};
+// clang-format on
 
 struct EqWindowsLayout {
   // Frame corners at creation (the data window's lower edge moves with the order).

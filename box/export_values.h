@@ -11,6 +11,8 @@
 
 #include "box/common_curves.h"
 #include "box/export.h"
+#include "box/field_table.h"
+#include "box/field_window.h"
 #include "core/air.h"
 #include "core/driver.h"
 #include "core/equalizer.h"
@@ -22,6 +24,19 @@ namespace box {
 // The driver's ID as the driver window shows it, without the blanks that
 // pad it, each control character shown as '?'.
 std::string DriverName(const core::DriverData& d);
+
+// Every value a user enters in a system, in the record's order: each
+// entered row of the field table but the ID, by its name in exports, in its
+// unit and as its window shows it.
+template <class Slot>
+std::vector<NamedValue> InputsOf(std::span<const Field<Slot>> rows, const Slot& slot,
+                                 const core::AirConditions& air) {
+  std::vector<NamedValue> v;
+  for (const Field<Slot>& f : rows)
+    if (f.role == Role::Entered && f.member.kind != FieldKind::Id)
+      v.push_back({std::string(f.ExportName()), std::string(f.unit), Shown(f, slot, air)});
+  return v;
+}
 
 // The driver window's nine fields but the ID: RE, fS, VAS, QES, QMS, SD,
 // PE, xmax.

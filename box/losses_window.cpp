@@ -12,9 +12,6 @@ namespace box {
 
 namespace {
 
-constexpr uint16_t kDecimals = 1, kWidth = 6;
-// Fields at column 6, so the values stand from column 7 after the labels.
-constexpr uint16_t kFieldColumn = 6;
 constexpr std::array<std::string_view, 3> kLabels{"QAS =", "QLS =", "QPS ="};
 
 }  // namespace
@@ -22,9 +19,9 @@ constexpr std::array<std::string_view, 3> kLabels{"QAS =", "QLS =", "QPS ="};
 void WriteLoss(tui::Ui& ui, double q, bool infinite) {
   if (infinite) {
     ui.Win().Write(" ∞");
-    ui.Win().Write(std::string(kWidth + 1 - 2, ' '));
+    ui.Win().Write(std::string(kLossWidth + 1 - 2, ' '));
   } else {
-    tui::WriteReal(ui, q, kDecimals, kWidth);
+    tui::WriteReal(ui, q, kLossDecimals, kLossWidth);
   }
 }
 
@@ -37,7 +34,7 @@ void ShowLosses(tui::Ui& ui, const LossesWindow& w, const LossQs& q, bool closed
     const std::array<double, 3> qs{q.QAS, q.QLS, q.QPS};
     for (int i = 0; i < (closed ? 2 : 3); ++i) {
       ui.Win().WriteAt(1, i + 1, kLabels[static_cast<size_t>(i)]);
-      ui.Win().GotoXY(kFieldColumn + 1, i + 1);
+      ui.Win().GotoXY(kLossColumn + 1, i + 1);
       const double value = qs[static_cast<size_t>(i)];
       WriteLoss(ui, value, core::LossIsInfinite(value));
     }
@@ -56,9 +53,10 @@ void ShowQBS(tui::Ui& ui, const LossesWindow& w, const LossQs& q, bool closed) {
 
 bool EditLosses(tui::Ui& ui, const LossesWindow& w, LossQs& q, bool closed,
                 std::span<const tui::Topic> topics) {
-  std::array<tui::FieldDef, 3> fields{tui::FieldDef::Real(kFieldColumn, 1, kDecimals, kWidth),
-                                      tui::FieldDef::Real(kFieldColumn, 2, kDecimals, kWidth),
-                                      tui::FieldDef::Real(kFieldColumn, 3, kDecimals, kWidth)};
+  std::array<tui::FieldDef, 3> fields{
+      tui::FieldDef::Real(kLossColumn, 1, kLossDecimals, kLossWidth),
+      tui::FieldDef::Real(kLossColumn, 2, kLossDecimals, kLossWidth),
+      tui::FieldDef::Real(kLossColumn, 3, kLossDecimals, kLossWidth)};
   // A lossless Q shows as 99999.0, also one stored above it.
   auto shown = [](double v) { return v > core::kLossless ? core::kLossless : v; };
   fields[0].value = shown(q.QAS);

@@ -5,11 +5,30 @@
 #pragma once
 #include <span>
 
+#include "box/field_table.h"
+#include "core/losses.h"
 #include "platform/windows.h"
 #include "tui/help.h"
 #include "tui/ui.h"
 
 namespace box {
+
+// The window's fields: each Q 6 wide with 1 decimal at column 6 of its row.
+inline constexpr uint16_t kLossColumn = 6, kLossDecimals = 1, kLossWidth = 6;
+
+// The losses rule for a record's member M: the window's value as
+// core::StoreLossQ stores it.
+template <auto M>
+void StoreLoss(ClassOf<M>& slot, double shown, const core::AirConditions&) {
+  slot.*M = core::StoreLossQ(shown);
+}
+
+// The row of a loss Q on row `row` of the losses window.
+template <auto M>
+constexpr Field<ClassOf<M>> LossRow(std::string_view name, uint16_t row) {
+  return Entered<M>(name, "", kLossesWindow, kLossColumn, row, kLossDecimals, kLossWidth)
+      .Rule(nullptr, &StoreLoss<M>);
+}
 
 struct LossesWindow {
   tui::WindowId window = platform::kNoWindow;

@@ -3,47 +3,21 @@
 #include <array>
 #include <vector>
 
+#include "box/field_window.h"
 #include "tui/data_window.h"
 
 namespace box {
 
 namespace {
 
-constexpr uint16_t kFieldColumn = 4, kDecimals = 2, kWidth = 6;
-constexpr double kMilli = 1000.0, kMicro = 1000000.0;
-
-// The component rows of a type: which values the window shows, in order.
-struct Rows {
-  bool inductor = false;
-  bool capacitor = false;
-  int count = 0;
-};
-
-Rows RowsOf(uint8_t type) {
-  switch (core::EffectivePassiveType(type)) {
-    case core::kPassiveLops:
-      return {true, false, 1};
-    case core::kPassiveHips:
-      return {false, true, 1};
-    case core::kPassiveBoth:
-      return {true, true, 2};
-    default:
-      return {};
-  }
+// The component rows of a type, one after the other from row 1.
+std::vector<const Field<core::PassiveEqData>*> RowsOf(const core::PassiveEqData& eq) {
+  return RowsIn<core::PassiveEqData>(kPassiveFields, kPassiveWindow, eq);
 }
 
 std::vector<tui::FieldDef> FieldsOf(const core::PassiveEqData& eq) {
-  const Rows rows = RowsOf(eq.PassiveType);
-  std::vector<tui::FieldDef> fields;
-  uint16_t row = 1;
-  if (rows.inductor) {
-    fields.push_back(tui::FieldDef::Real(kFieldColumn, row++, kDecimals, kWidth));
-    fields.back().value = eq.L * kMilli;
-  }
-  if (rows.capacitor) {
-    fields.push_back(tui::FieldDef::Real(kFieldColumn, row, kDecimals, kWidth));
-    fields.back().value = eq.C * kMicro;
-  }
+  std::vector<tui::FieldDef> fields = FieldDefsOf<core::PassiveEqData>(RowsOf(eq), eq, {});
+  for (size_t i = 0; i < fields.size(); ++i) fields[i].row = static_cast<uint16_t>(i + 1);
   return fields;
 }
 
@@ -62,19 +36,19 @@ void PassiveEqPanel::ShowPassiveEq(const core::PassiveEqData& eq) {
   const tui::OutputGuard keep(ui_);
   const uint8_t type = core::EffectivePassiveType(eq.PassiveType);
   tui::MarkCurrent(ui_, typeMenu_, type);
-  const Rows rows = RowsOf(type);
-  if (rows.count == 0) {
+  const std::vector<const Field<core::PassiveEqData>*> rows = RowsOf(eq);
+  if (rows.empty()) {
     win.Hide(window_);
     tui::DisableItem(ui_, mainMenu_, layout_.editItem);
     return;
   }
   const platform::WindowTemplate& t = layout_.componentWindow;
-  win.Move(window_, t.x1, t.y1, t.x2, t.y1 + rows.count + 1);
+  win.Move(window_, t.x1, t.y1, t.x2, static_cast<int>(t.y1 + rows.size() + 1));
   win.SetCurrent(window_);
   win.Clear();
-  int row = 1;
-  if (rows.inductor) win.WriteAt(1, row++, kInductorLabel);
-  if (rows.capacitor) win.WriteAt(1, row, kCapacitorLabel);
+  for (size_t i = 0; i < rows.size(); ++i)
+    win.WriteAt(1, static_cast<int>(i) + 1,
+                rows[i]->name == "L" ? kInductorLabel : kCapacitorLabel);
   win.Raise(window_);
   tui::EnableItem(ui_, mainMenu_, layout_.editItem);
   std::vector<tui::FieldDef> fields = FieldsOf(eq);
@@ -82,14 +56,12 @@ void PassiveEqPanel::ShowPassiveEq(const core::PassiveEqData& eq) {
 }
 
 bool PassiveEqPanel::EditPassiveEq(core::PassiveEqData& eq) {
-  const Rows rows = RowsOf(eq.PassiveType);
-  if (rows.count == 0) return false;
+  const std::vector<const Field<core::PassiveEqData>*> rows = RowsOf(eq);
+  if (rows.empty()) return false;
   std::vector<tui::FieldDef> fields = FieldsOf(eq);
   const tui::OutputGuard keep(ui_);
   if (!tui::RunDataWindow(ui_, window_, fields, false, false)) return false;
-  size_t i = 0;
-  if (rows.inductor) eq.L = fields[i++].value / kMilli;
-  if (rows.capacitor) eq.C = fields[i].value / kMicro;
+  StoreFields<core::PassiveEqData>(rows, fields, eq, {});
   return true;
 }
 
@@ -112,7 +84,8 @@ bool PassiveEqPanel::EditSourceResistance(double& Rs) {
   const tui::OutputGuard keep(ui_);
   const tui::WindowId w = ui_.OpenWindow(layout_.rsWindow);
   win.WriteAt(1, 1, kRsLabel);
-  std::array<tui::FieldDef, 1> field{tui::FieldDef::Real(12, 1, 2, 5)};
+  const Field<core::PassiveEqData>& f = kSourceResistanceFields[0];
+  std::array<tui::FieldDef, 1> field{tui::FieldDef::Real(f.column, f.row, f.decimals, f.width)};
   field[0].value = Rs;
   const bool changed = tui::RunDataWindow(ui_, w, field, false, false);
   if (changed) Rs = field[0].value;

@@ -9,12 +9,40 @@
 #include <span>
 #include <string_view>
 
+#include "box/field_table.h"
 #include "core/passive_eq.h"
 #include "tui/help.h"
 #include "tui/menu.h"
 #include "tui/ui.h"
 
 namespace box {
+
+inline bool HasInductor(const core::PassiveEqData& p) {
+  const uint8_t t = core::EffectivePassiveType(p.PassiveType);
+  return t == core::kPassiveLops || t == core::kPassiveBoth;
+}
+inline bool HasCapacitor(const core::PassiveEqData& p) {
+  const uint8_t t = core::EffectivePassiveType(p.PassiveType);
+  return t == core::kPassiveHips || t == core::kPassiveBoth;
+}
+
+// The passive equalizer's fields in the record's order: the type chosen in
+// its menu, and the components in mH and µF, each 6 wide at column 4 of the
+// component window (C on row 2 with Both, on row 1 with Hips).
+// clang-format off
+inline constexpr std::array<Field<core::PassiveEqData>, 3> kPassiveFields{{
+    Chosen<&core::PassiveEqData::PassiveType>(
+        "PassiveType", "0 none, 1 series L, 2 series C, 3 both", 0, core::kPassiveBoth),
+    Entered<&core::PassiveEqData::L>("L", "mH", kPassiveWindow, 4, 1, 2, 6, 1000.0)
+        .When(&HasInductor),
+    Entered<&core::PassiveEqData::C>("C", "uF", kPassiveWindow, 4, 2, 2, 6, 1000000.0)
+        .When(&HasCapacitor),
+}};
+// The source resistance, 5 wide at column 12 of its window.
+inline constexpr std::array<Field<core::PassiveEqData>, 1> kSourceResistanceFields{{
+    Entered<&core::PassiveEqData::Rs>("Rs", "ohm", kSourceResistanceWindow, 12, 1, 2, 5),
+}};
+// clang-format on
 
 struct PassiveEqLayout {
   // The component window's corners at creation; one row of components puts

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/support/box_program.h"
+#include "morvelin/fields.h"
 #include "morvelin/program.h"
-#include "morvelin/slot_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using morvelin::SystemSlot;

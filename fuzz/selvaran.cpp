@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/support/box_program.h"
+#include "selvaran/fields.h"
 #include "selvaran/program.h"
-#include "selvaran/record.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 
 #include "fuzz/support/check.h"
 #include "fuzz/support/files.h"
-#include "morvelin/slot_record.h"
-#include "selvaran/record.h"
+#include "morvelin/fields.h"
+#include "selvaran/fields.h"
 #include "tui/box_session.h"
-#include "vortamen/system.h"
+#include "vortamen/fields.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/support/box_program.h"
+#include "vortamen/fields.h"
 #include "vortamen/program.h"
-#include "vortamen/system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using vortamen::SystemSlot;

@@ -6,36 +6,15 @@
 #include "box/derived.h"
 #include "box/export_values.h"
 #include "core/air.h"
+#include "morvelin/fields.h"
 #include "morvelin/misc_calc.h"
 #include "morvelin/model.h"
 #include "morvelin/plots.h"
 #include "morvelin/program.h"
-#include "morvelin/slot_record.h"
 
 namespace morvelin {
 
 namespace {
-
-std::vector<box::NamedValue> Inputs(const SystemSlot& s) {
-  std::vector<box::NamedValue> v = box::DriverInputs(s.driver);
-  box::Append(v, box::EqInputs(s.eq));
-  box::Append(v, box::PassiveInputs(s.passive, false));
-  // The line and fibre windows' fields in their units.
-  box::Append(v, {
-                     {"LineLength", "m", s.LineLength},
-                     {"PackingDensity", "kg/m3", s.PackingDensity},
-                     {"Flare", "", s.Flare},
-                     {"CouplingVolume", "l", s.CouplingVolume * 1000.0},
-                     {"cL", "m/s", s.cL},
-                     {"S0", "cm2", s.S0 * 10000.0},
-                     {"FiberDiameter", "mm", s.FiberDiameter * 1000.0},
-                     {"rhof", "kg/m3", s.rhof},
-                     {"DragA", "", s.DragA},
-                     {"DragExp", "", s.DragExp},
-                     {"Porosity", "", s.Porosity},
-                 });
-  return v;
-}
 
 // The miscellaneous window's values as the model takes them: the driver
 // quantities and the in-line air density as the record holds them (a system
@@ -65,7 +44,7 @@ box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t index) {
   const core::AirConditions air = core::MorvelinDefaultAir();
   box::ExportSource s;
   s.id = box::DriverName(slot.driver);
-  s.inputs = Inputs(slot);
+  s.inputs = box::InputsOf<SystemSlot>(kFields.Rows(), slot, air);
   s.derived = Derived(slot, air);
   s.driver = slot.driver;
   s.extras.push_back({"line exit air speed", "%cL"});

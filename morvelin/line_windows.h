@@ -1,7 +1,7 @@
 // The line and fibre data windows of morvelin and the in-line density and
-// lambda areas of the miscellaneous window. Each window shows (or edits) its fields of the
-// working copy, scaled to the units the screen shows, and always ends by
-// storing and showing the in-line air density rhoL.
+// lambda areas of the miscellaneous window. Each window shows (or edits) its
+// fields of the working copy (morvelin/fields.h), in the units the screen
+// shows, and always ends by storing and showing the in-line air density rhoL.
 #pragma once
 #include <span>
 
@@ -10,18 +10,6 @@
 #include "tui/ui.h"
 
 namespace morvelin {
-
-// One real field of a data window: where it stands, how it is written, and
-// the slot member it shows as the stored value times `factor`.
-struct ScaledField {
-  double SystemSlot::*member;
-  double factor;
-  uint16_t column, row, decimals, width;
-};
-
-// The six line fields and the five fibre fields, in field order.
-std::span<const ScaledField> LineFields();
-std::span<const ScaledField> FiberFields();
 
 struct LineWindowIds {
   tui::WindowId line = platform::kNoWindow;
@@ -33,12 +21,6 @@ struct LineWindowIds {
 tui::WindowId OpenLineWindow(tui::Ui& ui);
 tui::WindowId OpenFiberWindow(tui::Ui& ui);
 tui::WindowId OpenDensityArea(tui::Ui& ui);
-
-// Shows the fields of `fields` in `window`, or runs them for editing with the
-// item help `topics`; on a change the values go back into `slot`, each
-// divided by its factor. True on a change.
-bool RunScaledWindow(tui::Ui& ui, tui::WindowId window, std::span<const ScaledField> fields,
-                     std::span<const tui::Topic> topics, SystemSlot& slot, bool displayOnly);
 
 // rhoL from the slot's cL and Porosity, stored into the slot when it is a
 // finite number (a zero cL or porosity keeps the last stored value), and

@@ -9,10 +9,10 @@
 #include "box/misc_menu.h"
 #include "box/plot.h"
 #include "box/start.h"
+#include "morvelin/fields.h"
 #include "morvelin/help_texts.h"
 #include "morvelin/layout.h"
 #include "morvelin/plots.h"
-#include "morvelin/slot_record.h"
 #include "tui/help.h"
 
 namespace morvelin {

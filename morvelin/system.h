@@ -1,8 +1,8 @@
 // One transmission-line system: the driver with its stored derived values,
 // the active and passive equalizers, the fibre filling and the line. The
 // record is also the unit of the session file: exactly 259 bytes, every field
-// little-endian at a fixed offset, no padding. The members below are in
-// record order; the comment of each gives its offset and stored unit.
+// little-endian, no padding (morvelin/fields.h). The members below are in
+// record order; the comment of each gives its stored unit.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -16,82 +16,40 @@ namespace morvelin {
 
 // Plain data; kDefaultSystem holds the built-in values.
 struct SystemSlot {
-  // 0, 79 bytes: ID (15 bytes) at 0, then the eight reals RE (ohm) 15, fS
-  // (Hz) 23, VAS (litre) 31, QES 39, QMS 47, SD (cm²) 55, PE (W) 63, xmax
-  // (mm) 71.
   core::DriverData driver;
   // Derived driver values, stored by the driver window and used by the model
   // as they stand (never recomputed from the driver data there).
-  double CMS = 0.0;  // 79: suspension compliance, m/N
-  double MMS = 0.0;  // 87: moving mass, kg
-  double RMS = 0.0;  // 95: mechanical resistance, kg/s
-  double Bl = 0.0;   // 103: force factor, T·m
-  double Sns = 0.0;  // 111: sensitivity at 1 W, 1 m, dB
-  // 119: line-exit flag, 1 = open. Every record the program creates holds 1;
+  double CMS = 0.0;  // suspension compliance, m/N
+  double MMS = 0.0;  // moving mass, kg
+  double RMS = 0.0;  // mechanical resistance, kg/s
+  double Bl = 0.0;   // force factor, T·m
+  double Sns = 0.0;  // sensitivity at 1 W, 1 m, dB
+  // Line-exit flag, 1 = open. Every record the program creates holds 1;
   // nothing reads or changes it.
   uint8_t LineEnd = 1;
-  // 120: EqOrder (16 bits, kept as stored; see EqOrderOf), 122 Cr1 (Hz),
-  // 130 Cr2 (Hz), 138 Dmp.
+  // EqOrder kept as stored (see EqOrderOf); Cr1 and Cr2 in Hz.
   core::EqualizerData eq;
-  // 146: PassiveType (byte, kept as stored; see PassiveTypeOf), 147 L (H),
-  // 155 C (F). Rs is not part of this record: it stays 0, is neither read
-  // nor written, and the program has no source resistance.
+  // PassiveType kept as stored (see PassiveTypeOf), L in H, C in F. Rs is
+  // not part of this record: it stays 0, is neither read nor written, and
+  // the program has no source resistance.
   core::PassiveEqData passive;
-  double FiberDiameter = 0.0;   // 163: diameter of one fibre, m (shown in mm)
-  double rhof = 0.0;            // 171: density of the fibre material, kg/m³
-  double DragA = 0.0;           // 179: constant A of the fibre-drag model
-  double DragExp = 0.0;         // 187: exponent n of the fibre-drag model
-  double LineLength = 0.0;      // 195: line length, m
-  double PackingDensity = 0.0;  // 203: mass of filling per line volume, kg/m³
-  double Flare = 0.0;           // 211: area at the driver end / area at the exit
-  double CouplingVolume = 0.0;  // 219: volume behind the driver, m³ (shown in litres)
-  double S0 = 0.0;              // 227: line area at the driver end, m² (shown in cm²)
-  double cL = 0.0;              // 235: speed of sound in the filled line, m/s
-  double Porosity = 0.0;        // 243: fraction of the line volume open to the air
-  double rhoL = 0.0;            // 251: derived in-line air density, kg/m³
+  double FiberDiameter = 0.0;   // diameter of one fibre, m (shown in mm)
+  double rhof = 0.0;            // density of the fibre material, kg/m³
+  double DragA = 0.0;           // constant A of the fibre-drag model
+  double DragExp = 0.0;         // exponent n of the fibre-drag model
+  double LineLength = 0.0;      // line length, m
+  double PackingDensity = 0.0;  // mass of filling per line volume, kg/m³
+  double Flare = 0.0;           // area at the driver end / area at the exit
+  double CouplingVolume = 0.0;  // volume behind the driver, m³ (shown in litres)
+  double S0 = 0.0;              // line area at the driver end, m² (shown in cm²)
+  double cL = 0.0;              // speed of sound in the filled line, m/s
+  double Porosity = 0.0;        // fraction of the line volume open to the air
+  double rhoL = 0.0;            // derived in-line air density, kg/m³
 };
 
 inline constexpr size_t kSlotSize = 259;
 inline constexpr size_t kSlotCount = 4;
 inline constexpr size_t kSessionSize = kSlotSize * kSlotCount;  // 1036
-
-// Byte offsets of the fields inside the 259-byte record.
-namespace slot_offset {
-inline constexpr size_t kID = 0;
-inline constexpr size_t kRE = 15;
-inline constexpr size_t kfS = 23;
-inline constexpr size_t kVAS = 31;
-inline constexpr size_t kQES = 39;
-inline constexpr size_t kQMS = 47;
-inline constexpr size_t kSD = 55;
-inline constexpr size_t kPE = 63;
-inline constexpr size_t kxmax = 71;
-inline constexpr size_t kCMS = 79;
-inline constexpr size_t kMMS = 87;
-inline constexpr size_t kRMS = 95;
-inline constexpr size_t kBl = 103;
-inline constexpr size_t kSns = 111;
-inline constexpr size_t kLineEnd = 119;
-inline constexpr size_t kEqOrder = 120;
-inline constexpr size_t kCr1 = 122;
-inline constexpr size_t kCr2 = 130;
-inline constexpr size_t kDmp = 138;
-inline constexpr size_t kPassiveType = 146;
-inline constexpr size_t kL = 147;
-inline constexpr size_t kC = 155;
-inline constexpr size_t kFiberDiameter = 163;
-inline constexpr size_t krhof = 171;
-inline constexpr size_t kDragA = 179;
-inline constexpr size_t kDragExp = 187;
-inline constexpr size_t kLineLength = 195;
-inline constexpr size_t kPackingDensity = 203;
-inline constexpr size_t kFlare = 211;
-inline constexpr size_t kCouplingVolume = 219;
-inline constexpr size_t kS0 = 227;
-inline constexpr size_t kcL = 235;
-inline constexpr size_t kPorosity = 243;
-inline constexpr size_t krhoL = 251;
-}  // namespace slot_offset
 
 // The built-in system used for every slot when there is no session file. Its
 // stored derived values (CMS to Sns, rhoL 1.18) are fixed numbers of the

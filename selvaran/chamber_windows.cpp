@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "box/derived.h"
+#include "box/field_window.h"
 #include "box/losses_window.h"
+#include "selvaran/fields.h"
 #include "selvaran/help_texts.h"
 #include "selvaran/layout.h"
 #include "selvaran/misc_calc.h"
@@ -16,18 +18,10 @@ namespace selvaran {
 
 namespace {
 
-using tui::FieldDef;
-
-// The rear box window's fields: three reals with 2 decimals in width 6, and
-// the PR area with 1 decimal in width 5.
-constexpr uint16_t kRearColumn = 5;
-constexpr uint16_t kRearDecimals = 2, kRearWidth = 6;
-constexpr uint16_t kAreaDecimals = 1, kAreaWidth = 5;
-
 // Lower frame rows of the rear box window: Pr, Vented, Closed.
 constexpr std::array<uint16_t, 3> kRearBoxBottom{8, 7, 5};
 
-// The front box window's fields, all at column 6.
+// The front box window's fields, all at column 6: a lossless Q shows as ∞.
 constexpr uint16_t kFrontColumn = 6;
 constexpr int kFrontVentBottom = 15, kFrontPrBottom = 17;
 constexpr std::array<std::string_view, 2> kFrontVentLabels{"fBF =         Hz", "VD  =         cm"};
@@ -46,42 +40,6 @@ void WriteLabels(tui::Ui& ui, int firstRow, std::span<const std::string_view> la
   for (size_t i = 0; i < labels.size(); ++i) {
     ui.Win().WriteAt(1, firstRow + static_cast<int>(i), labels[i]);
   }
-}
-
-void WriteValue(tui::Ui& ui, int column, int row, double value, int decimals, int width) {
-  ui.Win().GotoXY(column, row);
-  tui::WriteReal(ui, value, decimals, width);
-}
-
-bool FrontIsPr(const SystemSlot& slot) {
-  return FrontOf(slot) == FrontKind::Pr;
-}
-
-// The front box fields for the front type: four for a vent, six for a PR.
-struct FrontFields {
-  std::array<FieldDef, 6> fields;
-  size_t count;
-};
-
-FrontFields FrontFieldsOf(const SystemSlot& slot, const core::AirConditions& air) {
-  const bool pr = FrontIsPr(slot);
-  FrontFields f{{FieldDef::Real(kFrontColumn, 1, 2, 6), FieldDef::Real(kFrontColumn, 2, 1, 6),
-                 FieldDef::Real(kFrontColumn, 3, 2, 6),
-                 pr ? FieldDef::Real(kFrontColumn, 4, 1, 5) : FieldDef::Real(kFrontColumn, 4, 1, 6),
-                 FieldDef::Real(kFrontColumn, 5, 2, 6), FieldDef::Real(kFrontColumn, 6, 1, 6)},
-                pr ? size_t{6} : size_t{4}};
-  f.fields[0].value = slot.VBF * 1000.0;
-  f.fields[1].value = slot.QAF;
-  if (pr) {
-    f.fields[2].value = slot.fPF;
-    f.fields[3].value = slot.SPF * 10000.0;
-    f.fields[4].value = slot.VPF * 1000.0;
-    f.fields[5].value = slot.QPF;
-  } else {
-    f.fields[2].value = FrontVentTuning(slot, air.SoundSpeed);
-    f.fields[3].value = slot.VDF * 100.0;
-  }
-  return f;
 }
 
 // The rear losses window, with QBS on row 1 of the REAR BOX area.
@@ -135,46 +93,19 @@ void ShowRearBox(tui::Ui& ui, const ChamberWindows& w, const SystemSlot& slot) {
   const auto& t = layout::kRearBoxWindow;
   ui.Win().Move(w.rearBox, t.x1, t.y1, t.x2, kRearBoxBottom[static_cast<size_t>(kind)]);
   tui::OutputGuard out(ui, w.rearBox);
-  WriteValue(ui, kRearColumn + 1, 1, slot.VB, kRearDecimals, kRearWidth);
   if (kind == RearKind::Pr) {
     WriteLabels(
         ui, 2,
         std::array<std::string_view, 3>{"fP =         Hz", "VP =         l ", "SP =        cm²"});
-    WriteValue(ui, kRearColumn + 1, 2, slot.fP, kRearDecimals, kRearWidth);
-    WriteValue(ui, kRearColumn + 1, 3, slot.VP, kRearDecimals, kRearWidth);
-    WriteValue(ui, kRearColumn + 1, 4, slot.SP, kAreaDecimals, kAreaWidth);
   } else if (kind == RearKind::Vented) {
     WriteLabels(ui, 2, std::array<std::string_view, 2>{"fB =         Hz", "VD =         cm"});
-    WriteValue(ui, kRearColumn + 1, 2, slot.fB, kRearDecimals, kRearWidth);
-    WriteValue(ui, kRearColumn + 1, 3, slot.VD, kRearDecimals, kRearWidth);
   }
+  box::WriteFields<SystemSlot>(ui, kFields.Rows(), kRearBoxWindow, slot, {});
 }
 
 bool EditRearBox(tui::Ui& ui, const ChamberWindows& w, SystemSlot& slot) {
-  const RearKind kind = RearOf(slot);
-  std::array<FieldDef, 4> fields{FieldDef::Real(kRearColumn, 1, kRearDecimals, kRearWidth),
-                                 FieldDef::Real(kRearColumn, 2, kRearDecimals, kRearWidth),
-                                 FieldDef::Real(kRearColumn, 3, kRearDecimals, kRearWidth),
-                                 FieldDef::Real(kRearColumn, 4, kAreaDecimals, kAreaWidth)};
-  // The values of each field by type, in field order.
-  std::array<double*, 4> values{};
-  size_t count = 1;
-  values[0] = &slot.VB;
-  if (kind == RearKind::Pr) {
-    values[1] = &slot.fP, values[2] = &slot.VP, values[3] = &slot.SP;
-    count = 4;
-  } else if (kind == RearKind::Vented) {
-    values[1] = &slot.fB, values[2] = &slot.VD;
-    count = 3;
-  }
-  for (size_t i = 0; i < count; ++i) fields[i].value = *values[i];
-  const bool changed =
-      tui::RunDataWindowWithTopics(ui, w.rearBox, std::span(fields.data(), count), false, false,
-                                   RearBoxTopics(static_cast<int>(kind)));
-  if (changed) {
-    for (size_t i = 0; i < count; ++i) *values[i] = fields[i].value;
-  }
-  return changed;
+  return box::RunFieldWindow<SystemSlot>(ui, w.rearBox, kFields.Rows(), kRearBoxWindow, slot, {},
+                                         false);
 }
 
 void ShowFrontBox(tui::Ui& ui, const ChamberWindows& w, tui::Menu& mainMenu, tui::Menu& frontMenu,
@@ -210,28 +141,14 @@ void ShowFrontBox(tui::Ui& ui, const ChamberWindows& w, tui::Menu& mainMenu, tui
 bool EditFrontBox(tui::Ui& ui, const ChamberWindows& w, SystemSlot& slot,
                   const core::AirConditions& air, bool displayOnly) {
   const bool pr = FrontIsPr(slot);
-  FrontFields f = FrontFieldsOf(slot, air);
-  const auto fields = std::span(f.fields.data(), f.count);
-  const bool changed =
-      tui::RunDataWindowWithTopics(ui, w.frontBox, fields, displayOnly, false, FrontBoxTopics(pr));
-  if (changed && !displayOnly) {
-    slot.VBF = fields[0].value / 1000.0;
-    slot.QAF = fields[1].value;
-    if (pr) {
-      slot.fPF = fields[2].value;
-      slot.SPF = fields[3].value / 10000.0;
-      slot.VPF = fields[4].value / 1000.0;
-      slot.QPF = fields[5].value;
-    } else {
-      slot.VDF = fields[3].value / 100.0;
-      const FrontVentLength vent =
-          FrontVentLengthFor(fields[2].value, slot.VBF, slot.VDF, air.SoundSpeed);
-      if (vent.tooShort) ShowVentWarning(ui);
-      // A length that cannot be computed (a zero volume or tuning) keeps the
-      // stored one, so putting the input right brings the tuning back.
-      box::StoreIfFinite(slot.VLF, vent.VLF);
-    }
-  }
+  const box::FieldRun<SystemSlot> run = box::RunFields<SystemSlot>(
+      ui, w.frontBox, kFields.Rows(), kFrontBoxWindow, slot, air, displayOnly);
+  const bool changed = run.changed;
+  // The stored length follows the entered tuning (the window's rule); one
+  // too short for it is shown.
+  if (changed && !pr &&
+      FrontVentLengthFor(run.Entered("VLF"), slot.VBF, slot.VDF, air.SoundSpeed).tooShort)
+    ShowVentWarning(ui);
   ui.ResetItemHelp();
   tui::OutputGuard out(ui, w.frontBox);
   if (slot.QAF >= kLossless) {

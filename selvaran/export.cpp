@@ -7,49 +7,15 @@
 #include "box/export_values.h"
 #include "core/air.h"
 #include "selvaran/curves.h"
+#include "selvaran/fields.h"
 #include "selvaran/misc_calc.h"
 #include "selvaran/model.h"
 #include "selvaran/plots.h"
 #include "selvaran/program.h"
-#include "selvaran/record.h"
 
 namespace selvaran {
 
 namespace {
-
-std::vector<box::NamedValue> Inputs(const SystemSlot& s, const core::AirConditions& air) {
-  std::vector<box::NamedValue> v = box::DriverInputs(s.driver);
-  box::Append(v, {
-                     {"RearType", "0 PR, 1 vented, 2 closed", static_cast<double>(s.RearType)},
-                     {"QAS", "", s.QAS},
-                     {"QLS", "", s.QLS},
-                     {"QPS", "", s.QPS},
-                     {"VB", "l", s.VB},
-                     {"fB", "Hz", s.fB},
-                     {"fP", "Hz", s.fP},
-                     {"VP", "l", s.VP},
-                     {"SP", "cm2", s.SP},
-                     {"VD", "cm", s.VD},
-                 });
-  box::Append(v, box::EqInputs(s.eq));
-  // The front box window: the vent by its tuning, the areas and volumes in
-  // the window's units.
-  box::Append(v,
-              {
-                  {"FrontType", "0 PR, 1 pVent, 2 Mvent, 4 none", static_cast<double>(s.FrontType)},
-                  {"VBF", "l", s.VBF * 1000.0},
-                  {"QAF", "", s.QAF},
-                  {"fBF", "Hz", FrontVentTuning(s, air.SoundSpeed)},
-                  {"VDF", "cm", s.VDF * 100.0},
-                  {"fPF", "Hz", s.fPF},
-                  {"SPF", "cm2", s.SPF * 10000.0},
-                  {"VPF", "l", s.VPF * 1000.0},
-                  {"QPF", "", s.QPF},
-              });
-  box::Append(v, box::PassiveInputs(s.passive, true));
-  v.push_back({"Connection", "0 cascade, 1 parallel", static_cast<double>(s.Connection)});
-  return v;
-}
 
 // A line of the box areas as a value: ∞ is an infinity.
 double ValueOf(const MiscLine& line) {
@@ -127,7 +93,7 @@ box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t index) {
   const core::AirConditions air = core::DefaultAir();
   box::ExportSource s;
   s.id = box::DriverName(slot.driver);
-  s.inputs = Inputs(slot, air);
+  s.inputs = box::InputsOf<SystemSlot>(kFields.Rows(), slot, air);
   s.derived = Derived(slot, air);
   s.driver = slot.driver;
   const std::vector<Outlet> outlets = OutletsOf(slot);

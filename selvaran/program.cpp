@@ -7,12 +7,12 @@
 #include "box/main_loop.h"
 #include "box/misc_menu.h"
 #include "box/start.h"
+#include "selvaran/fields.h"
 #include "selvaran/help_texts.h"
 #include "selvaran/layout.h"
 #include "selvaran/misc_window.h"
 #include "selvaran/model.h"
 #include "selvaran/plots.h"
-#include "selvaran/record.h"
 #include "tui/help.h"
 #include "tui/info_pages.h"
 

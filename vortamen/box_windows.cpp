@@ -3,8 +3,10 @@
 #include <array>
 #include <string>
 
+#include "box/field_window.h"
 #include "box/losses_window.h"
 #include "tui/data_window.h"
+#include "vortamen/fields.h"
 #include "vortamen/help_texts.h"
 #include "vortamen/layout.h"
 #include "vortamen/misc_calc.h"
@@ -80,21 +82,8 @@ void ShowBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
 }
 
 bool EditBox(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot) {
-  const BoxKind kind = KindOf(slot);
-  const bool pr = kind == BoxKind::PassiveRadiator;
-  std::array<FieldDef, 3> fields{FieldDef::Real(5, 1, kBoxDecimals, kBoxWidth),
-                                 FieldDef::Real(5, 2, kBoxDecimals, kBoxWidth),
-                                 FieldDef::Real(5, 3, kBoxDecimals, kBoxWidth)};
-  fields[0].value = slot.VB;
-  fields[1].value = pr ? slot.fP : slot.fB;
-  fields[2].value = slot.VP;
-  const size_t count = static_cast<size_t>(BoxRows(kind));
-  const bool changed = tui::RunDataWindowWithTopics(
-      ui, w.box, std::span(fields.data(), count), false, false, BoxTopics(static_cast<int>(kind)));
-  if (!changed) return false;
-  slot.VB = fields[0].value;
-  if (count >= 2) (pr ? slot.fP : slot.fB) = fields[1].value;
-  if (count >= 3) slot.VP = fields[2].value;
+  if (!box::RunFieldWindow<SystemSlot>(ui, w.box, kFields.Rows(), kBoxWindow, slot, {}, false))
+    return false;
   ApplyTuningRule(slot);
   return true;
 }
@@ -131,18 +120,10 @@ void ShowVentOrPR(tui::Ui& ui, const BoxWindowIds& w, const SystemSlot& slot) {
 
 bool EditVentOrPR(tui::Ui& ui, const BoxWindowIds& w, SystemSlot& slot,
                   const core::AirConditions& air) {
-  const BoxKind kind = KindOf(slot);
-  if (kind == BoxKind::Closed) return false;
-  const bool pr = kind == BoxKind::PassiveRadiator;
-  std::array<FieldDef, 1> field{pr ? FieldDef::Real(0, 2, 1, 5) : FieldDef::Real(0, 2, 2, 5)};
-  field[0].value = pr ? slot.PRArea : slot.VentDiameter;
-  if (!tui::RunDataWindow(ui, w.ventOrPR, field, false, false)) return false;
-  if (pr) {
-    slot.PRArea = field[0].value;
-  } else {
-    slot.VentDiameter = field[0].value;
-    ShowVentLength(ui, w, slot.fB, slot.VentDiameter / 2.0, slot.VB, air);
-  }
+  if (!box::RunFieldWindow<SystemSlot>(ui, w.ventOrPR, kFields.Rows(), kVentOrPRWindow, slot, air,
+                                       false))
+    return false;
+  if (IsVented(slot)) ShowVentLength(ui, w, slot.fB, slot.VentDiameter / 2.0, slot.VB, air);
   return true;
 }
 

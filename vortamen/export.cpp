@@ -7,6 +7,7 @@
 
 #include "box/export_values.h"
 #include "core/air.h"
+#include "vortamen/fields.h"
 #include "vortamen/misc_calc.h"
 #include "vortamen/model.h"
 #include "vortamen/plots.h"
@@ -14,24 +15,6 @@
 namespace vortamen {
 
 namespace {
-
-std::vector<box::NamedValue> Inputs(const SystemSlot& s) {
-  std::vector<box::NamedValue> v = box::DriverInputs(s.driver);
-  box::Append(v, {
-                     {"BoxType", "0 PR, 1 vented, 2 closed", static_cast<double>(s.BoxType)},
-                     {"QAS", "", s.QAS},
-                     {"QLS", "", s.QLS},
-                     {"QPS", "", s.QPS},
-                     {"VB", "l", s.VB},
-                     {"fB", "Hz", s.fB},
-                     {"fP", "Hz", s.fP},
-                     {"VP", "l", s.VP},
-                     {"PRArea", "cm2", s.PRArea},
-                     {"VentDiameter", "cm", s.VentDiameter},
-                 });
-  box::Append(v, box::EqInputs(s.eq));
-  return v;
-}
 
 // The miscellaneous window's values: the driver quantities, the box line
 // (fC, fB or the vent length), QBS and the two cut-offs; a cut-off the
@@ -67,7 +50,7 @@ box::ExportSource ExportSourceOf(const SystemSlot& stored) {
   const core::AirConditions air = core::DefaultAir();
   box::ExportSource s;
   s.id = box::DriverName(slot.driver);
-  s.inputs = Inputs(slot);
+  s.inputs = box::InputsOf<SystemSlot>(kFields.Rows(), slot, air);
   s.derived = Derived(slot, air);
   s.driver = slot.driver;
   switch (KindOf(slot)) {

@@ -20,7 +20,7 @@
 #include "tui/menu.h"
 #include "tui/ui.h"
 #include "vortamen/box_windows.h"
-#include "vortamen/system.h"
+#include "vortamen/fields.h"
 
 namespace vortamen {
 

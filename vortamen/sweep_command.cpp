@@ -13,8 +13,8 @@
 #include "core/air.h"
 #include "core/losses.h"
 #include "vortamen/export.h"
+#include "vortamen/fields.h"
 #include "vortamen/program.h"
-#include "vortamen/system.h"
 
 namespace vortamen {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "box/slot_record.h"
-
 namespace vortamen {
 
 SystemSlot DefaultSystem() {
@@ -30,38 +28,6 @@ BoxKind KindOf(const SystemSlot& slot) {
 
 unsigned EqOrderOf(const SystemSlot& slot) {
   return std::min<unsigned>(slot.eq.EqOrder, core::kMaxEqOrder);
-}
-
-namespace {
-
-// The record, field by field; the table checks at compile time that the
-// fields follow one another and fill the 178 bytes.
-constexpr box::RecordTable<SystemSlot, kSlotSize, 12> kRecord{{{
-    box::Driver(slot_offset::kID, &SystemSlot::driver),
-    box::Byte(slot_offset::kBoxType, &SystemSlot::BoxType),
-    box::Real(slot_offset::kQAS, &SystemSlot::QAS),
-    box::Real(slot_offset::kQLS, &SystemSlot::QLS),
-    box::Real(slot_offset::kQPS, &SystemSlot::QPS),
-    box::Real(slot_offset::kVB, &SystemSlot::VB),
-    box::Real(slot_offset::kfB, &SystemSlot::fB),
-    box::Real(slot_offset::kfP, &SystemSlot::fP),
-    box::Real(slot_offset::kVP, &SystemSlot::VP),
-    box::Real(slot_offset::kPRArea, &SystemSlot::PRArea),
-    box::Real(slot_offset::kVentDiameter, &SystemSlot::VentDiameter),
-    box::Eq(slot_offset::kEqOrder, &SystemSlot::eq),
-}}};
-
-}  // namespace
-
-std::array<uint8_t, kSlotSize> EncodeSlot(const SystemSlot& slot) {
-  return kRecord.Encode(slot);
-}
-
-SystemSlot DecodeSlot(std::span<const uint8_t> bytes) {
-  if (bytes.size() < kSlotSize) return DefaultSystem();
-  SystemSlot s;
-  kRecord.Decode(bytes, s);
-  return s;
 }
 
 }  // namespace vortamen

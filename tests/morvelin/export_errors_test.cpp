@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "morvelin/export.h"
-#include "morvelin/slot_record.h"
+#include "morvelin/fields.h"
 #include "tests/morvelin/harness.h"
 #include "tests/support/export_run.h"
 

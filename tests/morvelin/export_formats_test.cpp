@@ -13,10 +13,10 @@
 #include "core/air.h"
 #include "graph/graph.h"
 #include "morvelin/export.h"
+#include "morvelin/fields.h"
 #include "morvelin/misc_calc.h"
 #include "morvelin/model.h"
 #include "morvelin/plots.h"
-#include "morvelin/slot_record.h"
 #include "tests/morvelin/harness.h"
 #include "tests/support/export_run.h"
 

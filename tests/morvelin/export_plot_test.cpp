@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "morvelin/export.h"
-#include "morvelin/slot_record.h"
+#include "morvelin/fields.h"
 #include "tests/morvelin/harness.h"
 #include "tests/support/export_run.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "core/driver.h"
-#include "morvelin/system.h"
+#include "morvelin/fields.h"
 
 namespace morvelin {
 namespace {
@@ -12,47 +12,46 @@ namespace {
 // The offsets table is contiguous: each field starts where the one before
 // ends, and the last ends at the record size.
 TEST(MorvelinSlot, OffsetsFollowTheFieldSizes) {
-  namespace o = slot_offset;
   struct Field {
     const char* name;
     size_t offset;
     size_t size;
   };
   const Field fields[] = {
-      {"ID", o::kID, 15},
-      {"RE", o::kRE, 8},
-      {"fS", o::kfS, 8},
-      {"VAS", o::kVAS, 8},
-      {"QES", o::kQES, 8},
-      {"QMS", o::kQMS, 8},
-      {"SD", o::kSD, 8},
-      {"PE", o::kPE, 8},
-      {"xmax", o::kxmax, 8},
-      {"CMS", o::kCMS, 8},
-      {"MMS", o::kMMS, 8},
-      {"RMS", o::kRMS, 8},
-      {"Bl", o::kBl, 8},
-      {"Sns", o::kSns, 8},
-      {"LineEnd", o::kLineEnd, 1},
-      {"EqOrder", o::kEqOrder, 2},
-      {"Cr1", o::kCr1, 8},
-      {"Cr2", o::kCr2, 8},
-      {"Dmp", o::kDmp, 8},
-      {"PassiveType", o::kPassiveType, 1},
-      {"L", o::kL, 8},
-      {"C", o::kC, 8},
-      {"FiberDiameter", o::kFiberDiameter, 8},
-      {"rhof", o::krhof, 8},
-      {"DragA", o::kDragA, 8},
-      {"DragExp", o::kDragExp, 8},
-      {"LineLength", o::kLineLength, 8},
-      {"PackingDensity", o::kPackingDensity, 8},
-      {"Flare", o::kFlare, 8},
-      {"CouplingVolume", o::kCouplingVolume, 8},
-      {"S0", o::kS0, 8},
-      {"cL", o::kcL, 8},
-      {"Porosity", o::kPorosity, 8},
-      {"rhoL", o::krhoL, 8},
+      {"ID", kFields.Offset("ID"), 15},
+      {"RE", kFields.Offset("RE"), 8},
+      {"fS", kFields.Offset("fS"), 8},
+      {"VAS", kFields.Offset("VAS"), 8},
+      {"QES", kFields.Offset("QES"), 8},
+      {"QMS", kFields.Offset("QMS"), 8},
+      {"SD", kFields.Offset("SD"), 8},
+      {"PE", kFields.Offset("PE"), 8},
+      {"xmax", kFields.Offset("xmax"), 8},
+      {"CMS", kFields.Offset("CMS"), 8},
+      {"MMS", kFields.Offset("MMS"), 8},
+      {"RMS", kFields.Offset("RMS"), 8},
+      {"Bl", kFields.Offset("Bl"), 8},
+      {"Sns", kFields.Offset("Sns"), 8},
+      {"LineEnd", kFields.Offset("LineEnd"), 1},
+      {"EqOrder", kFields.Offset("EqOrder"), 2},
+      {"Cr1", kFields.Offset("Cr1"), 8},
+      {"Cr2", kFields.Offset("Cr2"), 8},
+      {"Dmp", kFields.Offset("Dmp"), 8},
+      {"PassiveType", kFields.Offset("PassiveType"), 1},
+      {"L", kFields.Offset("L"), 8},
+      {"C", kFields.Offset("C"), 8},
+      {"FiberDiameter", kFields.Offset("FiberDiameter"), 8},
+      {"rhof", kFields.Offset("rhof"), 8},
+      {"DragA", kFields.Offset("DragA"), 8},
+      {"DragExp", kFields.Offset("DragExp"), 8},
+      {"LineLength", kFields.Offset("LineLength"), 8},
+      {"PackingDensity", kFields.Offset("PackingDensity"), 8},
+      {"Flare", kFields.Offset("Flare"), 8},
+      {"CouplingVolume", kFields.Offset("CouplingVolume"), 8},
+      {"S0", kFields.Offset("S0"), 8},
+      {"cL", kFields.Offset("cL"), 8},
+      {"Porosity", kFields.Offset("Porosity"), 8},
+      {"rhoL", kFields.Offset("rhoL"), 8},
   };
   size_t next = 0;
   for (const Field& f : fields) {

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "morvelin/fields.h"
 #include "morvelin/layout.h"
-#include "morvelin/slot_record.h"
 #include "tests/morvelin/harness.h"
 #include "tests/support/key_fuzz.h"
 #include "tests/support/session_key_fuzz.h"
@@ -102,11 +102,11 @@ std::vector<uint8_t> BadValues(Random& rng, int perSlot) {
       const size_t at = kRealOffsets[rng.Below(std::size(kRealOffsets))];
       PutReal(bytes, o + at, testing_support::BadReal(rng));
     }
-    bytes[o + morvelin::slot_offset::kPassiveType] =
+    bytes[o + morvelin::kFields.Offset("PassiveType")] =
         static_cast<uint8_t>(rng.Below(4) == 0 ? rng.Below(256) : rng.Below(4));
     const uint32_t order = rng.Below(3) == 0 ? rng.Below(65536) : rng.Below(4);
-    bytes[o + morvelin::slot_offset::kEqOrder] = static_cast<uint8_t>(order);
-    bytes[o + morvelin::slot_offset::kEqOrder + 1] = static_cast<uint8_t>(order >> 8);
+    bytes[o + morvelin::kFields.Offset("EqOrder")] = static_cast<uint8_t>(order);
+    bytes[o + morvelin::kFields.Offset("EqOrder") + 1] = static_cast<uint8_t>(order >> 8);
   }
   return bytes;
 }

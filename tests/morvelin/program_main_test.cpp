@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "morvelin/fields.h"
 #include "morvelin/layout.h"
 #include "morvelin/misc_calc.h"
-#include "morvelin/slot_record.h"
 #include "tests/morvelin/harness.h"
 
 namespace morvelin_test {

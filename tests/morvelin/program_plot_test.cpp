@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "morvelin/fields.h"
 #include "morvelin/layout.h"
-#include "morvelin/slot_record.h"
 #include "tests/morvelin/harness.h"
 
 namespace morvelin_test {

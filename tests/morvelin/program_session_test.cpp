@@ -11,7 +11,7 @@
 
 #include "core/air.h"
 #include "core/driver.h"
-#include "morvelin/slot_record.h"
+#include "morvelin/fields.h"
 #include "tests/morvelin/default_record.h"
 #include "tests/morvelin/harness.h"
 

@@ -1,8 +1,6 @@
 // The 259-byte record: every field of the default system at its fixed
 // offset, read back here byte by byte, and values a damaged file may hold
 // coming back exactly as stored.
-#include "morvelin/slot_record.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "morvelin/fields.h"
 #include "tests/morvelin/default_record.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/options.h"
+#include "selvaran/fields.h"
 #include "selvaran/program.h"
-#include "selvaran/record.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 

@@ -80,20 +80,19 @@ std::vector<uint8_t> BadValues(Random& rng, int perSlot) {
   for (size_t slot = 0; slot < selvaran::kSlotCount; ++slot) {
     const size_t o = slot * selvaran::kSlotSize;
     for (int i = 0; i < perSlot; ++i) {
-      // Any real: the driver's 8, then the slot's from CMS on.
-      const auto& fields = selvaran::kRecord.Fields();
-      const auto& f = fields[rng.Below(static_cast<uint32_t>(fields.size()))];
-      if (f.kind == box::FieldKind::Real)
-        PutReal(bytes, o + f.offset, testing_support::BadReal(rng));
-      if (f.kind == box::FieldKind::Driver)
-        PutReal(bytes, o + 15 + 8 * rng.Below(8), testing_support::BadReal(rng));
+      // Any real of the record.
+      const auto rows = selvaran::kFields.Rows();
+      const size_t r = rng.Below(static_cast<uint32_t>(rows.size()));
+      if (rows[r].member.kind == box::FieldKind::Real)
+        PutReal(bytes, o + selvaran::kFields.OffsetAt(r), testing_support::BadReal(rng));
     }
-    for (size_t at : {selvaran::slot_offset::kRearType, selvaran::slot_offset::kFrontType,
-                      selvaran::slot_offset::kPassiveType, selvaran::slot_offset::kConnection})
+    for (size_t at :
+         {selvaran::kFields.Offset("RearType"), selvaran::kFields.Offset("FrontType"),
+          selvaran::kFields.Offset("PassiveType"), selvaran::kFields.Offset("Connection")})
       bytes[o + at] = static_cast<uint8_t>(rng.Below(4) == 0 ? rng.Below(256) : rng.Below(5));
     const uint32_t order = rng.Below(3) == 0 ? rng.Below(65536) : rng.Below(4);
-    bytes[o + selvaran::slot_offset::kEqOrder] = static_cast<uint8_t>(order);
-    bytes[o + selvaran::slot_offset::kEqOrder + 1] = static_cast<uint8_t>(order >> 8);
+    bytes[o + selvaran::kFields.Offset("EqOrder")] = static_cast<uint8_t>(order);
+    bytes[o + selvaran::kFields.Offset("EqOrder") + 1] = static_cast<uint8_t>(order >> 8);
   }
   return bytes;
 }
@@ -132,10 +131,11 @@ TEST(ProgramFuzz, RandomKeysOnEveryAdapterFromAnySessionFile) {
         for (size_t i = 0; i < selvaran::kSlotCount; ++i) {
           const auto a = selvaran::EncodeSlot(reloaded.Slots()[i]);
           const auto b = selvaran::EncodeSlot(written.Slots()[i]);
-          EXPECT_TRUE(std::equal(a.begin(), a.begin() + selvaran::slot_offset::kCMS, b.begin()));
-          EXPECT_TRUE(std::equal(a.begin() + selvaran::slot_offset::kRearType,
-                                 a.begin() + selvaran::slot_offset::kCAB,
-                                 b.begin() + selvaran::slot_offset::kRearType));
+          EXPECT_TRUE(
+              std::equal(a.begin(), a.begin() + selvaran::kFields.Offset("CMS"), b.begin()));
+          EXPECT_TRUE(std::equal(a.begin() + selvaran::kFields.Offset("RearType"),
+                                 a.begin() + selvaran::kFields.Offset("CAB"),
+                                 b.begin() + selvaran::kFields.Offset("RearType")));
         }
       }};
   plan.Run();

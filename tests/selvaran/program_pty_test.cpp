@@ -27,8 +27,8 @@ TEST(ProgramPty, EditedRearVolumeReachesTheSessionFile) {
   EXPECT_EQ(program.Wait(), 0);
   const auto bytes = ReadBytes(dir.Path() / "selvaran.ses");
   ASSERT_EQ(bytes.size(), 1492u);
-  EXPECT_DOUBLE_EQ(RealAt(bytes, selvaran::slot_offset::kVB), 30.01);
-  EXPECT_DOUBLE_EQ(RealAt(bytes, 373 + selvaran::slot_offset::kVB), 20.01);
+  EXPECT_DOUBLE_EQ(RealAt(bytes, selvaran::kFields.Offset("VB")), 30.01);
+  EXPECT_DOUBLE_EQ(RealAt(bytes, 373 + selvaran::kFields.Offset("VB")), 20.01);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ namespace selvaran_test {
 namespace {
 
 using selvaran::SystemSlot;
-namespace off = selvaran::slot_offset;
 
 // The default record as the record's table gives it, field by field.
 testing_support::RecordLayout DefaultRecord() {
@@ -111,8 +110,9 @@ TEST(ProgramSession, ChangedSystemCSurvivesARestart) {
   }
   const auto bytes = ReadBytes(dir.Path() / "selvaran.ses");
   ASSERT_EQ(bytes.size(), 1492u);
-  EXPECT_EQ(bytes[2 * 373 + off::kRearType], 1);
-  for (size_t s : {0u, 1u, 3u}) EXPECT_EQ(bytes[s * 373 + off::kRearType], 0) << s;
+  EXPECT_EQ(bytes[2 * 373 + selvaran::kFields.Offset("RearType")], 1);
+  for (size_t s : {0u, 1u, 3u})
+    EXPECT_EQ(bytes[s * 373 + selvaran::kFields.Offset("RearType")], 0) << s;
   DirectSession run(dir.Path());
   EXPECT_FALSE(run.Go());
   const auto& slots = run.Program().Slots();
@@ -126,8 +126,11 @@ TEST(ProgramSession, WrongStoredDerivedValuesAreRecomputedAtLoad) {
   TempDir dir;
   auto file = DefaultFile();
   for (size_t s = 0; s < 4; ++s) {
-    for (size_t at = off::kCMS; at < off::kRearType; at += 8) PutReal(file, s * 373 + at, 123.0);
-    for (size_t at = off::kCAB; at < 373; at += 8) PutReal(file, s * 373 + at, -7.0);
+    for (size_t at = selvaran::kFields.Offset("CMS"); at < selvaran::kFields.Offset("RearType");
+         at += 8)
+      PutReal(file, s * 373 + at, 123.0);
+    for (size_t at = selvaran::kFields.Offset("CAB"); at < 373; at += 8)
+      PutReal(file, s * 373 + at, -7.0);
   }
   WriteBytes(dir.Path() / "selvaran.ses", file);
   DirectSession run(dir.Path());
@@ -168,7 +171,7 @@ TEST(ProgramSession, ClosedAndBackToVentedKeepsTuningAndDiameterAcrossARestart) 
     EXPECT_DOUBLE_EQ(run.Program().Slots()[0].fB, 45.0);
     EXPECT_DOUBLE_EQ(run.Program().Slots()[0].VD, 9.0);
   }
-  EXPECT_EQ(ReadBytes(dir.Path() / "selvaran.ses")[off::kRearType], 2);
+  EXPECT_EQ(ReadBytes(dir.Path() / "selvaran.ses")[selvaran::kFields.Offset("RearType")], 2);
   DirectSession run(dir.Path());
   run.Type("rv");
   EXPECT_FALSE(run.Go());
@@ -181,9 +184,9 @@ TEST(ProgramSession, ClosedAndBackToVentedKeepsTuningAndDiameterAcrossARestart) 
 TEST(ProgramSession, ShortFileKeepsItsWholeRecordsAndIsBackedUp) {
   TempDir dir;
   auto file = DefaultFile();
-  file[off::kRearType] = 2;        // A: closed
-  file[373 + off::kRearType] = 1;  // B: vented
-  file.resize(373 + 373 + 100);    // C cut short, D missing
+  file[selvaran::kFields.Offset("RearType")] = 2;        // A: closed
+  file[373 + selvaran::kFields.Offset("RearType")] = 1;  // B: vented
+  file.resize(373 + 373 + 100);                          // C cut short, D missing
   WriteBytes(dir.Path() / "selvaran.ses", file);
   DirectSession run(dir.Path());
   run.Type("q");
@@ -200,7 +203,7 @@ TEST(ProgramSession, ShortFileKeepsItsWholeRecordsAndIsBackedUp) {
 TEST(ProgramSession, FrontTypeThreeIsShownAsNoFrontChamberAndKept) {
   TempDir dir;
   auto file = DefaultFile();
-  file[off::kFrontType] = 3;
+  file[selvaran::kFields.Offset("FrontType")] = 3;
   WriteBytes(dir.Path() / "selvaran.ses", file);
   {
     DirectSession run(dir.Path());
@@ -221,21 +224,21 @@ TEST(ProgramSession, FrontTypeThreeIsShownAsNoFrontChamberAndKept) {
     run.Run();
     EXPECT_TRUE(run.Ended());
   }
-  EXPECT_EQ(ReadBytes(dir.Path() / "selvaran.ses")[off::kFrontType], 3);
+  EXPECT_EQ(ReadBytes(dir.Path() / "selvaran.ses")[selvaran::kFields.Offset("FrontType")], 3);
   // Choosing a front type writes its code.
   DirectSession run(dir.Path());
   run.Type("fm").Type("q");
   ASSERT_TRUE(run.Go());
-  EXPECT_EQ(ReadBytes(dir.Path() / "selvaran.ses")[off::kFrontType], 2);
+  EXPECT_EQ(ReadBytes(dir.Path() / "selvaran.ses")[selvaran::kFields.Offset("FrontType")], 2);
 }
 
 TEST(ProgramSession, OutOfRangeCodesAreUsedAsTheNearestAndKept) {
   TempDir dir;
   auto file = DefaultFile();
-  file[off::kRearType] = 9;     // shown as Closed
-  file[off::kPassiveType] = 7;  // shown as Both
-  file[off::kConnection] = 5;
-  file[off::kEqOrder] = 200;  // shown as 3
+  file[selvaran::kFields.Offset("RearType")] = 9;     // shown as Closed
+  file[selvaran::kFields.Offset("PassiveType")] = 7;  // shown as Both
+  file[selvaran::kFields.Offset("Connection")] = 5;
+  file[selvaran::kFields.Offset("EqOrder")] = 200;  // shown as 3
   WriteBytes(dir.Path() / "selvaran.ses", file);
   DirectSession run(dir.Path());
   run.Type("r").Push(k::Esc).Then([&] {
@@ -248,9 +251,9 @@ TEST(ProgramSession, OutOfRangeCodesAreUsedAsTheNearestAndKept) {
   run.Run();
   ASSERT_TRUE(run.Ended());
   const auto bytes = ReadBytes(dir.Path() / "selvaran.ses");
-  EXPECT_EQ(bytes[off::kRearType], 9);
-  EXPECT_EQ(bytes[off::kPassiveType], 7);
-  EXPECT_EQ(bytes[off::kEqOrder], 200);
+  EXPECT_EQ(bytes[selvaran::kFields.Offset("RearType")], 9);
+  EXPECT_EQ(bytes[selvaran::kFields.Offset("PassiveType")], 7);
+  EXPECT_EQ(bytes[selvaran::kFields.Offset("EqOrder")], 200);
 }
 
 }  // namespace

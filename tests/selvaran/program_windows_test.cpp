@@ -327,8 +327,8 @@ TEST(ProgramWindows, PassiveEqualizerMenuAndWindows) {
 TEST(ProgramWindows, WattsPromptOffersTheSmallestRatingOfTwoSystems) {
   TempDir dir;
   auto file = DefaultFile();
-  PutReal(file, 373 + selvaran::slot_offset::kPE, 50.0);  // B: 50 W into 8 ohms
-  PutReal(file, 373 + selvaran::slot_offset::kRE, 8.0);
+  PutReal(file, 373 + selvaran::kFields.Offset("PE"), 50.0);  // B: 50 W into 8 ohms
+  PutReal(file, 373 + selvaran::kFields.Offset("RE"), 8.0);
   WriteBytes(dir.Path() / "selvaran.ses", file);
   DirectSession run(dir.Path());
   run.Type("pt").Push(k::Enter);  // Two: a,b

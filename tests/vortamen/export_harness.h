@@ -10,7 +10,7 @@
 #include "tests/support/export_run.h"
 #include "tests/support/temp_dir.h"
 #include "vortamen/export.h"
-#include "vortamen/system.h"
+#include "vortamen/fields.h"
 
 namespace vortamen_test {
 

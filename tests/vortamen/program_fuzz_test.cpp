@@ -102,11 +102,11 @@ std::vector<uint8_t> BadValues(Random& rng, int perSlot) {
       const size_t at = kRealOffsets[rng.Below(std::size(kRealOffsets))];
       PutReal(bytes, o + at, testing_support::BadReal(rng));
     }
-    bytes[o + vortamen::slot_offset::kBoxType] =
+    bytes[o + vortamen::kFields.Offset("BoxType")] =
         static_cast<uint8_t>(rng.Below(4) == 0 ? rng.Below(256) : rng.Below(3));
     const uint32_t order = rng.Below(3) == 0 ? rng.Below(65536) : rng.Below(4);
-    bytes[o + vortamen::slot_offset::kEqOrder] = static_cast<uint8_t>(order);
-    bytes[o + vortamen::slot_offset::kEqOrder + 1] = static_cast<uint8_t>(order >> 8);
+    bytes[o + vortamen::kFields.Offset("EqOrder")] = static_cast<uint8_t>(order);
+    bytes[o + vortamen::kFields.Offset("EqOrder") + 1] = static_cast<uint8_t>(order >> 8);
   }
   return bytes;
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tests/vortamen/harness.h"
-#include "vortamen/system.h"
+#include "vortamen/fields.h"
 
 namespace vortamen_test {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "vortamen/system.h"
+#include "vortamen/fields.h"
 
 namespace vortamen {
 namespace {
@@ -86,7 +86,7 @@ TEST(SystemSlot, ArbitraryBytesSurviveDecodeEncode) {
 TEST(SystemSlot, ShortInputIsNotARecord) {
   const auto bytes = EncodeSlot(DefaultSystem());
   std::array<uint8_t, kSlotSize> changed = bytes;
-  changed[slot_offset::kBoxType] = 1;
+  changed[kFields.Offset("BoxType")] = 1;
   const std::span<const uint8_t> shortSpan(changed.data(), kSlotSize - 1);
   EXPECT_EQ(EncodeSlot(DecodeSlot(shortSpan)), bytes);
   EXPECT_EQ(EncodeSlot(DecodeSlot({})), bytes);
