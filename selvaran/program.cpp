@@ -258,15 +258,34 @@ bool Program::Plot() {
 }
 
 bool Program::RunMisc() {
-  return box::RunMiscMenu(ui_, box::MiscMenu{
-                                   .menu = miscMenu_,
-                                   .topics = MiscMenuTopics(),
-                                   .printer = *printer_,
-                                   .infoPages = InfoPages(),
-                                   .airWindow = airWindow_,
-                                   .air = air_,
-                                   .airChanged = [this] { ShowDriver(current_); },
-                               });
+  bool airChanged = false;
+  const bool changed = box::RunMiscMenu(ui_, box::MiscMenu{
+                                                 .menu = miscMenu_,
+                                                 .topics = MiscMenuTopics(),
+                                                 .printer = *printer_,
+                                                 .infoPages = InfoPages(),
+                                                 .airWindow = airWindow_,
+                                                 .air = air_,
+                                                 .airChanged =
+                                                     [this, &airChanged] {
+                                                       ShowDriver(current_);
+                                                       airChanged = true;
+                                                     },
+                                             });
+  // The speed of sound sets the vents: once the air window has closed, the
+  // rear vent's length (with its warning when it is too short) and the front
+  // vent's tuning are shown as the new air gives them.
+  if (airChanged) ShowVentsForTheAir();
+  return changed;
+}
+
+void Program::ShowVentsForTheAir() {
+  RecomputeElements(current_, air_);
+  if (FrontOf(current_) != FrontKind::None) {
+    SystemSlot copy = current_;
+    EditFrontBox(ui_, chambers_, copy, air_, true);
+  }
+  ShowBoxes(ui_, chambers_, frontArea_, current_, air_);
 }
 
 }  // namespace selvaran

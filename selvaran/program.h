@@ -68,6 +68,8 @@ class Program {
   void ShowSystem();
   bool Plot();
   bool RunMisc();
+  // After a change of the air: the vent lengths and tunings it sets.
+  void ShowVentsForTheAir();
 
   bool skipTitle_;
   tui::Ui ui_;

@@ -8,7 +8,9 @@
 
 #include "core/air.h"
 #include "core/vent.h"
+#include "selvaran/misc_calc.h"
 #include "tests/selvaran/harness.h"
+#include "tui/data_window.h"
 
 namespace selvaran_test {
 namespace {
@@ -192,6 +194,42 @@ TEST(ProgramWindows, NarrowRearVentWarnsOnEveryRedisplay) {
   EXPECT_DOUBLE_EQ(run.Program().Current().VD, 0.5);
   EXPECT_EQ(run.Span(41, 22, 6), "VL  = ");
   EXPECT_EQ(run.Span(54, 22, 3), " cm");
+}
+
+// The speed of sound sets the vents: after the air conditions change, the
+// rear vent's length, with its warning when it becomes too short, and the
+// front box window's tuning are those of the new air, before any other
+// window opens. A vented rear with a 1.02 cm vent is 0.02 cm long at 21 °C
+// and too short at 0 °C.
+TEST(ProgramWindows, NewAirRedrawsTheVents) {
+  TempDir dir;
+  DirectSession run(dir.Path());
+  std::string frontTuning;
+  run.Type("rv");
+  run.Type("b").Push(k::Down).Push(k::Down).Push(k::Right).Push(k::Home).Type("   102");
+  run.Push(k::Enter).Push(k::Enter);
+  run.Then([&](const platform::Screen&) {
+    EXPECT_EQ(run.Span(41, 22, 16), "VL  =    0.02 cm");
+    frontTuning = run.Span(29, 13, 16);
+    EXPECT_EQ(frontTuning, "fBF =   42.84 Hz");
+  });
+  run.Type("ct").Push(k::Right).Push(k::Home).Type("  00").Push(k::Enter).Push(k::Enter);
+  run.Then([&](const platform::Screen&) {
+    EXPECT_EQ(run.Span(33, 20, 20), "Vent length is <= 0!");
+    EXPECT_EQ(run.Span(65, 16, 1), " ");  // the air window has closed
+  });
+  run.Type("z");
+  EXPECT_FALSE(run.Go());
+  const selvaran::SystemSlot& s = run.Program().Current();
+  const double c = run.Program().Air().SoundSpeed;
+  ASSERT_DOUBLE_EQ(c, 331.4);
+  const double length = core::VentLength(s.fB, s.VD / 2.0, s.VB, c);
+  EXPECT_TRUE(core::VentTooShort(length));
+  EXPECT_EQ(run.Span(41, 22, 16), "VL  = " + tui::RealFieldText(length, 2, 6) + " cm");
+  EXPECT_EQ(run.Span(41, 22, 16), "VL  =   -0.04 cm");
+  EXPECT_EQ(run.Span(29, 13, 16),
+            "fBF = " + tui::RealFieldText(selvaran::FrontVentTuning(s, c), 2, 6) + " Hz");
+  EXPECT_NE(run.Span(29, 13, 16), frontTuning);
 }
 
 TEST(ProgramWindows, FrontPrWindowConvertsItsUnits) {
