@@ -5,6 +5,7 @@
 // correcting the entry brings everything back.
 #pragma once
 #include <cmath>
+#include <limits>
 
 #include "core/driver.h"
 
@@ -40,6 +41,26 @@ core::DriverDerived StoredDriverDerived(const Slot& s) {
   d.Sns = s.Sns;
   d.QTS = core::ComputeQTS(s.driver.QES, s.driver.QMS);
   return d;
+}
+
+// Whether the entries give every value StoreDriverDerived stores for the
+// model (CMS, MMS, RMS, Bl). Where one is undefined (a QES, QMS or fS of 0,
+// say) the record still holds the last good one, which must not stand in
+// for it: such a system cannot be computed, and none of its curves that
+// depend on the driver has a value.
+inline bool StoredDerivedDefined(const core::DriverDerived& d) {
+  return std::isfinite(d.CMS) && std::isfinite(d.MMS) && std::isfinite(d.RMS) &&
+         std::isfinite(d.Bl);
+}
+
+// The level of a plotted system's Sns line from a record that stores Sns:
+// the stored value, but none when the driver's entries leave Sns undefined,
+// as the miscellaneous window then shows it blank.
+template <class Slot>
+double SnsLine(const Slot& s, const core::AirConditions& air) {
+  if (!std::isfinite(core::ComputeDriverDerived(s.driver, air).Sns))
+    return std::numeric_limits<double>::quiet_NaN();
+  return s.Sns;
 }
 
 }  // namespace box

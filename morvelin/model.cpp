@@ -8,6 +8,8 @@
 #include <limits>
 #include <numbers>
 
+#include "box/derived.h"
+#include "core/driver.h"
 #include "core/lanes.h"
 #include "core/maths.h"
 #include "core/poly.h"
@@ -95,6 +97,9 @@ LineModel SetupLineModel(const SystemSlot& slot, const core::AirConditions& air)
   // give no density (a zero porosity, say) a number still stored from before
   // does not make the line valid.
   model.valid = ConstantsFinite(model) && std::isfinite(InLineAirDensity(cL, slot.Porosity));
+  // Nor do derived values stored from before make a driver whose entries
+  // leave them undefined (a QES of 0, say) computable.
+  model.valid = model.valid && box::StoredDerivedDefined(core::ComputeDriverDerived(d, air));
   return model;
 }
 

@@ -9,8 +9,9 @@
 // one angular frequency, ComputeSystemCurves fills the curves of one system
 // on the frequency grid. Entries outside the domain of the arithmetic (a
 // zero cL, porosity, S0, line length, fibre diameter or fibre density, a
-// flare not above zero, stored values that are not finite) make the model
-// invalid: its responses and curves are then NaN, which the graphs clip.
+// flare not above zero, stored values that are not finite, driver entries
+// that leave the derived values undefined) make the model invalid: its
+// responses and curves are then NaN, which the graphs clip.
 #pragma once
 #include <array>
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "morvelin/plots.h"
 
+#include "box/derived.h"
+
 namespace morvelin {
 
 namespace {
@@ -50,13 +52,14 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
       data, plotSet, slots,
       [&air](const SystemSlot& s) { return ComputeSystemCurves(SetupLineModel(s, air)); }, notice);
   for (const SystemCurves& c : data.curves) data.common.push_back(CommonCurvesOf(c));
+  for (const SystemSlot& s : data.systems) data.snsLines.push_back(box::SnsLine(s, air));
   return data;
 }
 
 std::vector<box::PlottedSystem> PlottedSystems(const PlotData& data) {
   return box::PlottedSystemsOf<SystemSlot>(
       data.list, data.systems, [&](size_t i) { return &data.common[i]; },
-      [&](size_t i) { return data.systems[i].Sns; });
+      [&](size_t i) { return data.snsLines[i]; });
 }
 
 box::DriveBasis DriveBasisOf(const PlotData& data) {

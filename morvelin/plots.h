@@ -37,6 +37,9 @@ struct PlotData {
   std::vector<SystemSlot> systems;
   std::vector<SystemCurves> curves;
   std::vector<box::CommonCurves> common;  // the common graphs' view of `curves`
+  // The level of each system's Sns line: the stored Sns, none where the
+  // driver's entries leave Sns undefined (the window shows it blank).
+  std::vector<double> snsLines;
 };
 
 // The common graphs' curves: the line system for the box curves.

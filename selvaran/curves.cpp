@@ -6,8 +6,10 @@
 #include <limits>
 #include <numbers>
 
+#include "box/derived.h"
 #include "core/complex.h"
 #include "core/complex_lanes.h"
+#include "core/driver.h"
 #include "core/lanes.h"
 #include "core/maths.h"
 #include "selvaran/model.h"
@@ -141,6 +143,15 @@ SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& 
   std::copy_n(excursion.begin(), core::kGridPoints, c.excursionPerVolt.begin());
   std::copy_n(rear.begin(), core::kGridPoints, c.rearPerVolt.begin());
   std::copy_n(front.begin(), core::kGridPoints, c.frontPerVolt.begin());
+  // Entries that leave the driver's derived values undefined: the values
+  // stored from before do not make the system computable. The equalizer's
+  // own curves stay.
+  if (!box::StoredDerivedDefined(core::ComputeDriverDerived(slot.driver, air))) {
+    for (core::GridArray* a :
+         {&c.boxMag, &c.boxPhase, &c.systemMag, &c.systemPhase, &c.impedanceMag, &c.impedancePhase,
+          &c.splPerVolt, &c.excursionPerVolt, &c.rearPerVolt, &c.frontPerVolt})
+      a->fill(kNoValue);
+  }
   return c;
 }
 

@@ -29,7 +29,10 @@ struct SystemCurves : box::CommonCurves {
 };
 
 // PrepareSystem on the slot (its stored derived values and elements), then
-// SolveNetwork and the equalizer at every grid frequency.
+// SolveNetwork and the equalizer at every grid frequency. A driver whose
+// entries leave the stored derived values undefined (box::
+// StoredDerivedDefined) gives NaN for every curve but the equalizer's,
+// whatever values the slot holds from before.
 SystemCurves ComputeSystemCurves(const SystemSlot& slot, const core::AirConditions& air);
 
 // The same at up to kGridPoints frequencies of one's own: index k belongs to

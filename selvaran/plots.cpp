@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "box/derived.h"
+
 namespace selvaran {
 
 namespace {
@@ -95,6 +97,7 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
   box::EvaluateChosen(
       data, plotSet, slots, [&air](const SystemSlot& s) { return ComputeSystemCurves(s, air); },
       notice);
+  for (const SystemSlot& s : data.systems) data.snsLines.push_back(box::SnsLine(s, air));
   data.types = CommonTypesOf(data.systems);
   data.basis = box::DriveBasisOfSystems<SystemSlot>(data.systems);
   return data;
@@ -103,7 +106,7 @@ PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
 std::vector<box::PlottedSystem> PlottedSystems(const PlotData& data) {
   return box::PlottedSystemsOf<SystemSlot>(
       data.list, data.systems, [&](size_t i) { return &data.curves[i]; },
-      [&](size_t i) { return data.systems[i].Sns; });
+      [&](size_t i) { return data.snsLines[i]; });
 }
 
 std::optional<box::GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key,

@@ -54,6 +54,9 @@ struct PlotData {
   std::vector<SystemCurves> curves;
   CommonTypes types;
   box::DriveBasis basis;  // smallest PE, largest RE
+  // The level of each system's Sns line: the stored Sns, none where the
+  // driver's entries leave Sns undefined (the window shows it blank).
+  std::vector<double> snsLines;
 };
 
 // The curves of the systems of `plotSet` (A = 1 ... D = 8) from the slots as

@@ -5,8 +5,10 @@
 #include <limits>
 #include <random>
 
+#include "box/derived.h"
 #include "morvelin/misc_calc.h"
 #include "morvelin/model.h"
+#include "morvelin/plots.h"
 #include "tests/morvelin/model_support.h"
 #include "tui/data_window.h"
 
@@ -77,6 +79,59 @@ TEST(MorvelinModelDomain, EntriesOutsideTheArithmeticGiveNoCurves) {
     EXPECT_TRUE(AllNaN(curves.splPerVolt));
     EXPECT_TRUE(AllNaN(curves.excursionPerVolt));
     EXPECT_TRUE(AllNaN(curves.exitSpeedPerVolt));
+  }
+}
+
+// Driver entries that leave the derived values undefined (a QES, QMS or fS
+// of 0): the slot keeps its last good CMS, MMS, RMS and Bl, and the graph
+// with them would be that of the last good entry; but the system cannot be
+// computed, so none of its curves but the equalizer's (where it is defined,
+// on fS alone) has a value; the Sns line goes where Sns is undefined; and
+// the corrected entry gives every curve back, bit for bit.
+TEST(MorvelinModelDomain, UndefinedDriverGivesNoCurves) {
+  struct Case {
+    const char* name;
+    double core::DriverData::*field;
+    bool equalizer;  // its curves have values
+    bool snsLine;    // Sns is defined
+  };
+  const Case cases[] = {
+      {"QES 0", &core::DriverData::QES, true, false},
+      {"QMS 0", &core::DriverData::QMS, true, true},
+      {"fS 0", &core::DriverData::fS, false, false},
+  };
+  SystemSlot withEq = kDefaultSystem;
+  withEq.eq = {2, 20.0, 25.0, 0.7};
+  const SystemSlot good = Displayed(withEq);
+  const SystemCurves want = ComputeSystemCurves(SetupLineModel(good, Air()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemSlot s = good;
+    s.driver.*c.field = 0.0;
+    // As the driver window stores them: an undefined value keeps the last.
+    box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, Air()));
+    EXPECT_EQ(s.Bl, good.Bl);
+    EXPECT_EQ(s.MMS, good.MMS);
+    const LineModel m = SetupLineModel(s, Air());
+    EXPECT_FALSE(m.valid);
+    EXPECT_EQ(m.lambda, SetupLineModel(good, Air()).lambda);  // the fibre's own
+    const SystemCurves curves = ComputeSystemCurves(m);
+    for (size_t i = 0; i < curves.values.size(); ++i) {
+      const bool equalizer = i == kEqMag || i == kEqPhase;
+      EXPECT_EQ(AllNaN(curves.values[i]), !(equalizer && c.equalizer)) << i;
+    }
+    EXPECT_TRUE(AllNaN(curves.splPerVolt));
+    EXPECT_TRUE(AllNaN(curves.excursionPerVolt));
+    EXPECT_TRUE(AllNaN(curves.exitSpeedPerVolt));
+    const std::array<SystemSlot, 1> one{s};
+    const std::vector<box::PlottedSystem> plotted = PlottedSystems(EvaluatePlot(1, one, Air()));
+    ASSERT_EQ(plotted.size(), 1u);
+    EXPECT_EQ(std::isfinite(plotted[0].Sns), c.snsLine);
+
+    s.driver.*c.field = good.driver.*c.field;
+    const SystemCurves back = ComputeSystemCurves(SetupLineModel(Displayed(s), Air()));
+    for (size_t i = 0; i < back.values.size(); ++i) EXPECT_EQ(back.values[i], want.values[i]) << i;
+    EXPECT_EQ(back.splPerVolt, want.splPerVolt);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "morvelin/fields.h"
 #include "morvelin/layout.h"
 #include "tests/morvelin/harness.h"
+#include "tests/support/curve_pixels.h"
 
 namespace morvelin_test {
 namespace {
@@ -201,6 +202,37 @@ TEST(ProgramPlot, WithoutGraphicsTheNoticeIsShownAndNoPromptAsked) {
   });
   run.Type("x").Then([&] { EXPECT_EQ(run.Program().PlotSet(), 1); });
   run.Run();
+}
+
+// A driver entry that leaves the derived values undefined (QES 0 in the
+// driver window): the system cannot be computed, so the impedance phase
+// graph draws no curve; the entry corrected, the graph is drawn again.
+TEST(ProgramPlot, UndefinedDriverDrawsNoCurve) {
+  TempDir dir;
+  Session run(dir.Path());
+  int before = -1, without = -1, after = -1;
+  auto phaseGraph = [&](int& pixels) {
+    run.Type("poa").Push(Enter).Type("h");
+    run.Then([&] {
+      ASSERT_TRUE(run.Machine().InGraphicsMode());
+      pixels = testing_support::CurvePixels(run.Machine().Graphics());
+    });
+    run.Type(" q");
+  };
+  auto enterQES = [&](std::string_view digits) {
+    run.Type("d").Push(Down).Push(Down).Push(Down).Push(Right).Push(platform::keys::Home);
+    run.Type(digits).Push(Enter).Push(Enter);
+  };
+  phaseGraph(before);
+  enterQES("00000");
+  phaseGraph(without);
+  enterQES(" 0540");
+  phaseGraph(after);
+  run.Run();
+  EXPECT_GT(before, 100);
+  EXPECT_EQ(without, 0);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(run.Program().Current().driver.QES, 0.54);
 }
 
 }  // namespace

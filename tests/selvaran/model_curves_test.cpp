@@ -1,6 +1,7 @@
 // The curves of one system on the grid: against the closed-box program for
-// a plain closed box, the outlet curves against the nodal analysis, and
-// zero divisors in data the current types do not use or do use.
+// a plain closed box, the outlet curves against the nodal analysis, zero
+// divisors in data the current types do not use or do use, and driver entries
+// that leave the derived values undefined.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "core/grid.h"
 #include "selvaran/curves.h"
 #include "selvaran/model.h"
+#include "selvaran/plots.h"
 #include "tests/selvaran/model_reference.h"
 #include "vortamen/model.h"
 
@@ -266,6 +268,72 @@ TEST(SelvaranCurves, ZeroDriverDataGivesBlankNotPlausibleNumbers) {
     const SystemCurves c = ComputeSystemCurves(s, air);
     for (size_t k = 0; k < core::kGridPoints; ++k) {
       EXPECT_FALSE(std::isfinite(c.boxMag[k]) && std::isfinite(c.splPerVolt[k])) << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace selvaran
+
+namespace selvaran {
+namespace {
+
+// Driver entries that leave the derived values undefined (a QES, QMS or fS
+// of 0): the slot keeps its last good CMS, MMS, RMS and Bl, but they do not
+// make the system computable. No curve that depends on the driver has a
+// value (the equalizer's stay where it is defined, on fS alone), in every
+// chamber combination; the Sns line goes where the entries leave Sns
+// undefined; and the corrected entry gives every curve back, bit for bit.
+TEST(SelvaranCurves, UndefinedDriverGivesNoDriverCurve) {
+  const core::AirConditions air = core::DefaultAir();
+  struct Case {
+    const char* name;
+    double core::DriverData::*field;
+    bool equalizer;  // its curves have values
+    bool snsLine;    // Sns is defined
+  };
+  const Case cases[] = {
+      {"QES 0", &core::DriverData::QES, true, false},
+      {"QMS 0", &core::DriverData::QMS, true, true},
+      {"fS 0", &core::DriverData::fS, false, false},
+  };
+  for (const Case& c : cases) {
+    for (uint8_t rear = 0; rear < 3; ++rear) {
+      for (uint8_t front : {uint8_t{0}, uint8_t{1}, uint8_t{4}}) {
+        SCOPED_TRACE(std::string(c.name) + ", rear " + std::to_string(rear) + ", front " +
+                     std::to_string(front));
+        SystemSlot base = DefaultSystem();
+        base.RearType = rear;
+        base.FrontType = front;
+        base = Ready(base, air);
+        const SystemCurves want = ComputeSystemCurves(base, air);
+        SystemSlot s = base;
+        s.driver.*c.field = 0.0;
+        s = Ready(s, air);
+        EXPECT_EQ(s.Bl, base.Bl);  // kept from before; fS 0 keeps MMS
+        EXPECT_EQ(s.MMS, base.MMS);
+        const SystemCurves got = ComputeSystemCurves(s, air);
+        for (const core::GridArray* a :
+             {&got.boxMag, &got.boxPhase, &got.systemMag, &got.systemPhase, &got.impedanceMag,
+              &got.impedancePhase, &got.splPerVolt, &got.excursionPerVolt, &got.rearPerVolt,
+              &got.frontPerVolt}) {
+          for (double v : *a) EXPECT_TRUE(std::isnan(v));
+        }
+        for (double v : got.eqMag) EXPECT_EQ(std::isfinite(v), c.equalizer);
+        const std::array<SystemSlot, 1> one{s};
+        const std::vector<box::PlottedSystem> plotted = PlottedSystems(EvaluatePlot(1, one, air));
+        ASSERT_EQ(plotted.size(), 1u);
+        EXPECT_EQ(std::isfinite(plotted[0].Sns), c.snsLine);
+        if (c.snsLine) {
+          EXPECT_EQ(plotted[0].Sns, base.Sns);
+        }
+
+        s.driver.*c.field = base.driver.*c.field;
+        s = Ready(s, air);
+        const SystemCurves back = ComputeSystemCurves(s, air);
+        const auto a = All(back), b = All(want);
+        for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(*a[i], *b[i]) << "curve " << i;
+      }
     }
   }
 }

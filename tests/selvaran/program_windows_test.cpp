@@ -10,6 +10,7 @@
 #include "core/vent.h"
 #include "selvaran/misc_calc.h"
 #include "tests/selvaran/harness.h"
+#include "tests/support/curve_pixels.h"
 #include "tui/data_window.h"
 
 namespace selvaran_test {
@@ -392,6 +393,45 @@ TEST(ProgramWindows, WattsPromptOffersTheSmallestRatingOfTwoSystems) {
   run.Then([&](const platform::Screen&) { EXPECT_FALSE(run.Machine().InGraphicsMode()); });
   EXPECT_FALSE(run.Go());
   EXPECT_EQ(run.Program().PlotSet(), 3);
+}
+
+// A driver entry that leaves the derived values undefined (QES 0 in the
+// driver window): the slot keeps the force factor it had, but the system
+// cannot be computed with it, so the impedance phase graph draws no curve;
+// the entry corrected, the graph is drawn again.
+TEST(ProgramWindows, UndefinedDriverDrawsNoCurve) {
+  TempDir dir;
+  DirectSession run(dir.Path());
+  int before = -1, without = -1, after = -1;
+  auto phaseGraph = [&](int& pixels) {
+    run.Type("poa").Push(k::Enter).Type("h");
+    run.Then([&] {
+      ASSERT_TRUE(run.Machine().InGraphicsMode());
+      pixels = testing_support::CurvePixels(run.Machine().Graphics());
+    });
+    run.Type(" q");
+  };
+  auto enterQES = [&](std::string_view digits) {
+    run.Type("d").Push(k::Down).Push(k::Down).Push(k::Down).Push(k::Right).Push(k::Home);
+    run.Type(digits).Push(k::Enter).Push(k::Enter);
+  };
+  double Bl = 0.0;
+  run.Then([&] { Bl = run.Program().Current().Bl; });
+  phaseGraph(before);
+  enterQES("00000");
+  run.Then([&] {
+    EXPECT_EQ(run.Program().Current().driver.QES, 0.0);
+    EXPECT_EQ(run.Program().Current().Bl, Bl);  // kept, not used
+  });
+  phaseGraph(without);
+  enterQES(" 0399");
+  phaseGraph(after);
+  run.Type("q");
+  ASSERT_TRUE(run.Go());
+  EXPECT_GT(before, 100);
+  EXPECT_EQ(without, 0);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(run.Program().Slots()[0].driver.QES, 0.399);
 }
 
 }  // namespace

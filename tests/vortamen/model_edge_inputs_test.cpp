@@ -75,6 +75,42 @@ TEST(ModelEdgeInputs, UncomputableBoxesGiveNoNumbers) {
   }
 }
 
+// Driver entries that leave its derived values undefined (the misc window
+// shows Bl, Sns or QTS blank): no curve that depends on the driver has a
+// value, so none is drawn or exported, in every box type; the equalizer's
+// own curves stay where it is defined (it needs fS only).
+TEST(ModelEdgeInputs, UndefinedDriverGivesNoDriverCurve) {
+  struct Case {
+    const char* name;
+    std::function<void(SystemSlot&)> apply;
+    bool equalizer;  // its curves have values
+  };
+  const Case cases[] = {
+      {"QES 0", [](SystemSlot& s) { s.driver.QES = 0.0; }, true},
+      {"QMS 0", [](SystemSlot& s) { s.driver.QMS = 0.0; }, true},
+      {"fS 0", [](SystemSlot& s) { s.driver.fS = 0.0; }, false},
+  };
+  const core::AirConditions air = core::DefaultAir();
+  for (const Case& c : cases) {
+    for (int type = 0; type < 3; ++type) {
+      SCOPED_TRACE(std::string(c.name) + ", box type " + std::to_string(type));
+      SystemSlot s = DefaultSystem();
+      s.BoxType = static_cast<uint8_t>(type);
+      s.eq = {2, 20.0, 25.0, 0.7};
+      c.apply(s);
+      const SystemCurves curves = EvaluateSystem(s, air);
+      for (const GridArray* a : {&curves.boxMag, &curves.boxPhase, &curves.systemMag,
+                                 &curves.systemPhase, &curves.impedanceMag, &curves.impedancePhase,
+                                 &curves.splPerVolt, &curves.excursionPerVolt})
+        EXPECT_EQ(CountFinite(*a), 0u);
+      if (curves.hasVentOrPR) {
+        EXPECT_EQ(CountFinite(curves.ventOrPRPerVolt), 0u);
+      }
+      EXPECT_EQ(CountFinite(curves.eqMag), c.equalizer ? kGridPoints : 0u);
+    }
+  }
+}
+
 // Data that spoils only some outputs: the rest stays exact.
 TEST(ModelEdgeInputs, PartialDamageStaysLocal) {
   const core::AirConditions air = core::DefaultAir();

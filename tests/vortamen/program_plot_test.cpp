@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tests/support/curve_pixels.h"
 #include "tests/vortamen/harness.h"
 #include "vortamen/misc_calc.h"
 #include "vortamen/plots.h"
@@ -350,6 +351,37 @@ TEST(PlotData, SplCurveSitsTwentyLogVAboveThePerVoltLevel) {
   EXPECT_FALSE(
       vortamen::BuildGraph(g, vortamen::EvaluatePlot(1, slots, core::DefaultAir()), 'R', V, "50.0")
           .has_value());
+}
+
+// A driver entry that leaves the derived values undefined (QES 0 in the
+// driver window): the system cannot be computed, so the impedance phase
+// graph draws no curve; the entry corrected, the graph is drawn again.
+TEST(ProgramPlot, UndefinedDriverDrawsNoCurve) {
+  TempDir dir;
+  Session run(dir.Path());
+  int before = -1, without = -1, after = -1;
+  auto phaseGraph = [&](int& pixels) {
+    run.Type("poa").Push(Enter).Type("h");
+    run.Then([&] {
+      ASSERT_TRUE(run.Machine().InGraphicsMode());
+      pixels = testing_support::CurvePixels(run.Machine().Graphics());
+    });
+    run.Type(" q");
+  };
+  auto enterQES = [&](std::string_view digits) {
+    run.Type("d").Push(Down).Push(Down).Push(Down).Push(Right).Push(platform::keys::Home);
+    run.Type(digits).Push(Enter).Push(Enter);
+  };
+  phaseGraph(before);
+  enterQES("00000");
+  phaseGraph(without);
+  enterQES(" 0399");
+  phaseGraph(after);
+  run.Run();
+  EXPECT_GT(before, 100);
+  EXPECT_EQ(without, 0);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(run.Program().Current().driver.QES, 0.399);
 }
 
 }  // namespace
