@@ -128,5 +128,47 @@ TEST(MorvelinExportErrors, SessionIsNoOutput) {
   testing_support::ExpectSessionIsNoOutput(def, "plot", "--png=", {"--graph=S"});
 }
 
+// A driver entry that leaves the derived values undefined (QES, QMS or fS of
+// 0) makes the system not computable, whatever derived values its record
+// holds from before: refused as a system without any point (status 1, one
+// line, no file), while the other systems of the file export as before.
+TEST(MorvelinExportErrors, DriverWithoutDerivedValuesIsNotComputed) {
+  struct Case {
+    const char* name;
+    double core::DriverData::*field;
+  };
+  const Case cases[] = {
+      {"QES 0", &core::DriverData::QES},
+      {"QMS 0", &core::DriverData::QMS},
+      {"fS 0", &core::DriverData::fS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path ses = dir.Path() / "s.ses";
+    SystemSlot undefined = kDefaultSystem;
+    undefined.driver.*c.field = 0.0;
+    testing_support::WriteSlots(ses, {kDefaultSystem, undefined}, kDefaultSystem,
+                                [](const SystemSlot& s) { return morvelin::EncodeSlot(s); });
+    for (const std::string format : {"csv", "json"}) {
+      SCOPED_TRACE(format);
+      const fs::path out = dir.Path() / "out";
+      const SubcommandRun r =
+          testing_support::RunBoxSubcommand(morvelin::ExportDefinition(), "export",
+                                            {"--session=" + ses.string(), "--systems=AB",
+                                             "--format=" + format, "--output=" + out.string()});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err,
+                "morvelin export: system B has no point that can be computed: its response and "
+                "impedance are not numbers at any frequency\n");
+      EXPECT_FALSE(fs::exists(out));
+      const SubcommandRun a = testing_support::RunBoxSubcommand(
+          morvelin::ExportDefinition(), "export",
+          {"--session=" + ses.string(), "--systems=A", "--format=" + format});
+      EXPECT_EQ(a.status, 0) << a.err;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morvelin_test

@@ -117,6 +117,9 @@ TEST(ExportErrors, SystemWithoutAnyPointIsRefused) {
   const Case cases[] = {
       {"SD 0", [](vortamen::SystemSlot& s) { s.driver.SD = 0.0; }, false, true, true},
       {"fS 0", [](vortamen::SystemSlot& s) { s.driver.fS = 0.0; }, false, false, false},
+      // Driver entries that leave the derived values undefined.
+      {"QES 0", [](vortamen::SystemSlot& s) { s.driver.QES = 0.0; }, false, false, false},
+      {"QMS 0", [](vortamen::SystemSlot& s) { s.driver.QMS = 0.0; }, false, false, false},
       {"VB not a number",
        [](vortamen::SystemSlot& s) { s.VB = std::numeric_limits<double>::quiet_NaN(); }, false,
        false, false},
