@@ -19,6 +19,15 @@ constexpr std::array<graph::PickLine, 10> kPickLines{{
     {"╚════════╝", ""},
 }};
 
+// The legend carries the bare letter of each system, so a one-system graph's
+// letter stands at the legend field's first column; the other texts are the
+// box programs'.
+constexpr box::PlotLabels kLinePlotLabels{
+    {"A", "B", "C", "D"},    box::kBoxPlotLabels.titlePrefixes, box::kBoxPlotLabels.box,
+    box::kBoxPlotLabels.eq,  box::kBoxPlotLabels.both,          box::kBoxPlotLabels.re,
+    box::kBoxPlotLabels.sns, box::kBoxPlotLabels.xmax,
+};
+
 }  // namespace
 
 std::span<const graph::PickLine> PickLines() {
@@ -70,9 +79,9 @@ std::optional<box::GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& 
                                          double V, const std::string& watts) {
   const std::vector<box::PlottedSystem> systems = PlottedSystems(data);
   if (systems.empty()) return std::nullopt;
-  if (key != 'L') return box::CommonGraph(g, box::kBoxPlotLabels, systems, key, V, watts);
+  if (key != 'L') return box::CommonGraph(g, kLinePlotLabels, systems, key, V, watts);
   return box::ValueGraph(
-      g, box::kBoxPlotLabels, systems, "LINE AIR SPEED @ " + watts + " W", "%c  ",
+      g, kLinePlotLabels, systems, "LINE AIR SPEED @ " + watts + " W", "%c  ",
       graph::kScaleExcursion,
       [&](size_t i) -> const core::GridArray& { return data.curves[i].exitSpeedPerVolt; }, V);
 }

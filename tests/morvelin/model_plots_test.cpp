@@ -112,20 +112,20 @@ TEST_F(MorvelinPlots, OneSystemGraphs) {
        "ohms",
        1,
        {Rows(1, c.values[kImpedanceMag]), Flat(1, 5.27)},
-       {" B  ", "RE  "}},
+       {"B", "RE  "}},
       {'H', "System B: VC IMPEDANCE PHASE", "deg ", 2, {Rows(2, c.values[kImpedancePhase])}, {}},
       {'S',
        "System B: SPL @ 1m and 100.0 W",
        "dB  ",
        4,
        {Rows(4, c.splPerVolt, 1.0, level), Flat(4, b.Sns)},
-       {" B  ", "Sns "}},
+       {"B", "Sns "}},
       {'D',
        "System B: DRIVER EXCURSION @ 100.0 W",
        "mm  ",
        3,
        {Rows(3, c.excursionPerVolt, V), Flat(3, 4.0)},
-       {" B  ", "xmax"}},
+       {"B", "xmax"}},
       {'L', "System B: LINE AIR SPEED @ 100.0 W", "%c  ", 3, {Rows(3, c.exitSpeedPerVolt, V)}, {}},
   };
   for (const Case& k : cases) {
@@ -197,8 +197,8 @@ TEST_F(MorvelinPlots, SeveralSystemsOneCurveEach) {
     EXPECT_EQ(plan->title, k.title);
     EXPECT_EQ(plan->scale, k.scale);
     ASSERT_EQ(plan->curveCount, 2);
-    EXPECT_EQ(plan->labels[0], " A  ");
-    EXPECT_EQ(plan->labels[1], " D  ");
+    EXPECT_EQ(plan->labels[0], "A");
+    EXPECT_EQ(plan->labels[1], "D");
     EXPECT_EQ(plan->curves[0], k.curve(data.curves[0]));
     EXPECT_EQ(plan->curves[1], k.curve(data.curves[1]));
   }

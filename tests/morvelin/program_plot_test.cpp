@@ -190,6 +190,37 @@ TEST(ProgramPlot, MagnitudeLegendFollowsTheEqualizerOrder) {
   }
 }
 
+// The legend labels are the bare letters: with one system, the graphs with
+// a reference line show the letter at the first column of the legend's
+// field (text column 10 of row 2), the reference line's name at column 25.
+TEST(ProgramPlot, OneSystemLegendLetterStandsAtColumnTen) {
+  struct Case {
+    char key;
+    const char* reference;
+  };
+  const Case cases[] = {{'A', "RE"}, {'S', "Sns"}, {'D', "xmax"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    TempDir dir;
+    Session run(dir.Path());
+    run.Type(std::string("poa\r") + c.key);
+    EXPECT_FALSE(run.Go());
+    ASSERT_TRUE(run.Machine().InGraphicsMode());
+    EXPECT_EQ(run.GraphicsText(9, 2, 3), " A ");
+    EXPECT_EQ(run.GraphicsText(25, 2, 5), (std::string(c.reference) + "    ").substr(0, 5));
+  }
+  // Several systems: each letter at the start of its own field.
+  TempDir dir;
+  Session run(dir.Path());
+  run.Type("pl\ra");
+  EXPECT_FALSE(run.Go());
+  ASSERT_TRUE(run.Machine().InGraphicsMode());
+  for (int s = 1; s <= 4; ++s)
+    EXPECT_EQ(run.GraphicsText(15 * s - 6, 2, 3),
+              std::string(" ") + static_cast<char>('A' + s - 1) + " ")
+        << s;
+}
+
 TEST(ProgramPlot, WithoutGraphicsTheNoticeIsShownAndNoPromptAsked) {
   TempDir dir;
   platform::MachineConfig config;
