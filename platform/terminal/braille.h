@@ -38,7 +38,11 @@ inline int TextRenderingRows(const Framebuffer& fb) {
 // The rendering of `fb` in at most maxCols x maxRows cells: columns beyond
 // maxCols are cut; with fewer than TextRenderingRows(fb) rows the dots are
 // resampled to the rows there are and each text row goes to its nearest row
-// (moved by a row where two would meet, while there are rows enough).
+// (moved where two would meet, while there are rows enough), but for the
+// texts of a graph's left margin (its scale labels and unit letters), which
+// stay on their grid lines' rows or are left out where another text has it.
+// Between the texts of a row, a cell that is dark on the screen's text row
+// stays clear, so nothing of a graph shows inside a box of text.
 TextRendering BuildTextRendering(const Framebuffer& fb, int maxCols, int maxRows);
 
 // The bytes that draw the rendering from the terminal's top-left cell, on

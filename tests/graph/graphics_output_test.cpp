@@ -281,10 +281,11 @@ std::vector<int> TextRowsIn(const platform::TextRendering& full,
   return found;
 }
 
-int TextCells(const platform::TextRendering& r) {
+// The cells showing text from column `from` on.
+int TextCells(const platform::TextRendering& r, size_t from = 0) {
   int n = 0;
   for (int row = 0; row < r.rows; ++row) {
-    const std::u32string t = TextOnRow(r, row);
+    const std::u32string t = TextOnRow(r, row).substr(std::min(from, static_cast<size_t>(r.cols)));
     n += static_cast<int>(t.size() - std::count(t.begin(), t.end(), U' '));
   }
   return n;
@@ -349,7 +350,62 @@ TEST(TextRendering, VgaGraphDrawnInTwentyFiveRows) {
     last = row;
   }
   EXPECT_EQ(boxLines, 9) << "box lines merged or lost";
-  EXPECT_EQ(TextCells(boxed), TextCells(platform::BuildTextRendering(fb, 80, 30)));
+  // Only the left margin's labels whose rows the box takes may be left out:
+  // every other text stays.
+  const platform::TextRendering boxedFull = platform::BuildTextRendering(fb, 80, 30);
+  EXPECT_EQ(TextCells(boxed, 6), TextCells(boxedFull, 6));
+  EXPECT_GE(TextCells(boxed), TextCells(boxedFull) - 8);
+}
+
+// Texts of the left margin (scale labels, unit letters) stand on the row
+// their screen row falls on or are left out; never moved, never sharing. Wide
+// texts are all kept, in order, on rows of their own; where there are more of
+// them than rows, the rendering still holds every row it can.
+TEST(TextRendering, MarginTextsKeepTheirRowOrAreLeftOut) {
+  struct Case {
+    const char* name;
+    int column;      // 1-based text column of every row's text
+    int rows;        // rendering rows
+    int shownTexts;  // text rows shown
+  };
+  const Case cases[] = {
+      {"labels on all 30 rows into 25", 3, 25, 25},
+      {"labels on all 30 rows into 29", 3, 29, 29},
+      {"wide texts on all 30 rows into 25", 20, 25, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Framebuffer fb = Blank(640, 480, 16);
+    platform::GraphicsScreen s(fb);
+    s.SetTextColour(7);
+    for (int row = 1; row <= 30; ++row) {
+      const std::string text = (row < 10 ? "0" : "") + std::to_string(row);
+      s.WriteText(c.column, row, text);
+    }
+    const platform::TextRendering r = platform::BuildTextRendering(fb, 80, c.rows);
+    ASSERT_EQ(r.rows, c.rows);
+    int shown = 0, lastText = 0;
+    for (int row = 0; row < r.rows; ++row) {
+      const std::u32string t = TextOnRow(r, row);
+      const size_t at = t.find_first_not_of(U' ');
+      if (at == std::u32string::npos) continue;
+      ++shown;
+      ASSERT_EQ(at, static_cast<size_t>(c.column - 1)) << row;
+      const int text = (t[at] - U'0') * 10 + (t[at + 1] - U'0');
+      EXPECT_EQ(t.find_first_not_of(U' ', at + 2), std::u32string::npos) << "two texts on " << row;
+      EXPECT_GT(text, lastText) << "out of order on " << row;
+      lastText = text;
+      if (c.shownTexts >= 0) {
+        // The rendering row that holds the middle of the text's screen row.
+        EXPECT_EQ(row, (2 * (text - 1) + 1) * c.rows / 60) << "moved: " << text;
+      }
+    }
+    if (c.shownTexts >= 0) {
+      EXPECT_EQ(shown, c.shownTexts);
+    } else {
+      EXPECT_EQ(shown, c.rows);
+    }
+  }
 }
 
 // The bytes of the text rendering in each colour mode, and without colour.

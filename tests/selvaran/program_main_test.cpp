@@ -3,6 +3,7 @@
 // menus, item help and the information pages.
 #include <gtest/gtest.h>
 
+#include "platform/terminal/braille.h"
 #include "tests/selvaran/harness.h"
 #include "tests/support/screen_dump.h"
 
@@ -226,6 +227,86 @@ TEST(ProgramMain, PickBoxLinesFollowThePlottedChamberTypes) {
     run.Type("q");
     EXPECT_FALSE(run.Go());
     EXPECT_FALSE(run.Machine().InGraphicsMode());
+  }
+}
+
+// The graphs in a terminal of 80 x 25 (the VGA screen's 30 text rows drawn in
+// 25) with the PICK box up: every scale label shown stands on its grid line,
+// in order, none on the legend row and none next to another; the labels whose
+// rows the PICK box takes are left out rather than moved; the PICK box keeps
+// every line, in order, and shows nothing of the graph inside.
+TEST(ProgramMain, GraphsInTwentyFiveRowsKeepLabelsOnTheirLinesAndThePickBoxClear) {
+  auto isBraille = [](char32_t c) { return c >= 0x2800 && c <= 0x28FF; };
+  auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+  struct Case {
+    const char* name;
+    std::string keys;  // from the main menu to the graph
+  };
+  const Case cases[] = {
+      {"one system, magnitude", "poa\rm"},  {"one system, impedance", "poa\ra"},
+      {"one system, SPL", "poa\rs"},        {"one system, excursion", "poa\rd"},
+      {"one system, phase", "poa\rp"},      {"four systems, magnitude", "pl\rm"},
+      {"four systems, impedance", "pl\ra"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    DirectSession run(dir.Path());
+    run.Type(c.keys);
+    EXPECT_FALSE(run.Go());
+    ASSERT_TRUE(run.Machine().InGraphicsMode());
+    const platform::TextRendering r =
+        platform::BuildTextRendering(run.Machine().Graphics(), 80, 25);
+    ASSERT_EQ(r.rows, 25);
+    auto cell = [&](int col, int row) { return r.At(col, row).glyph; };
+
+    std::vector<int> labelRows;
+    std::vector<int> values;
+    for (int row = 0; row < r.rows; ++row) {
+      std::string label;
+      for (int col = 2; col < 6; ++col) {
+        const char32_t g = cell(col, row);
+        label += g < 0x80 ? static_cast<char>(g) : '?';
+      }
+      if (!std::any_of(label.begin(), label.end(), [&](char ch) { return isDigit(ch); })) continue;
+      labelRows.push_back(row);
+      values.push_back(std::stoi(label));
+      int braille = 0;
+      for (int col = 6; col < r.cols; ++col) braille += isBraille(cell(col, row)) ? 1 : 0;
+      EXPECT_GE(braille, 60) << "label " << label << " on row " << row << " has no grid line";
+    }
+    // Of the labels the full screen shows beside the PICK box, at most the
+    // two whose rows the box takes in 25 rows are left out.
+    int shownInThirty = 0;
+    const platform::TextRendering full =
+        platform::BuildTextRendering(run.Machine().Graphics(), 80, 30);
+    for (int row = 0; row < full.rows; ++row)
+      for (int col = 2; col < 6; ++col)
+        if (isDigit(full.At(col, row).glyph)) {
+          ++shownInThirty;
+          break;
+        }
+    EXPECT_GE(static_cast<int>(labelRows.size()), shownInThirty - 2) << "labels lost";
+    ASSERT_GE(labelRows.size(), 4u);
+    for (size_t i = 1; i < labelRows.size(); ++i) {
+      EXPECT_GE(labelRows[i] - labelRows[i - 1], 2) << "labels on rows next to each other";
+      EXPECT_LT(values[i], values[i - 1]) << "labels out of order";
+    }
+    EXPECT_GT(labelRows.front(), 1) << "a label on the legend row";
+
+    std::vector<int> boxRows;
+    for (int row = 0; row < r.rows; ++row) {
+      const char32_t g = cell(0, row);
+      if (g != U'╔' && g != U'║' && g != U'╚') continue;
+      boxRows.push_back(row);
+      int last = 13;
+      EXPECT_TRUE(cell(last, row) == U'╗' || cell(last, row) == U'║' || cell(last, row) == U'╝')
+          << row;
+      for (int col = 1; col < last; ++col)
+        EXPECT_FALSE(isBraille(cell(col, row))) << "inside the PICK box at " << col << "," << row;
+    }
+    ASSERT_EQ(boxRows.size(), 11u);
+    EXPECT_EQ(boxRows.back() - boxRows.front(), 10) << "the PICK box's lines are not together";
   }
 }
 
