@@ -39,7 +39,7 @@ bool KeyExists(Key k) {
 }
 
 // Feeds `bytes` in pieces of `piece` bytes, each `gap` after the one before,
-// and ends the last sequence once its time is up.
+// and ends the last sequence (or bracketed paste) once its time is up.
 std::vector<InputEvent> Decode(std::string_view bytes, size_t piece, Millis gap) {
   KeyDecoder d;
   std::vector<InputEvent> events;
@@ -51,6 +51,11 @@ std::vector<InputEvent> Decode(std::string_view bytes, size_t piece, Millis gap)
   }
   now += KeyDecoder::kSequenceTimeout + Millis(1);
   d.Tick(now);
+  if (const auto deadline = d.Deadline()) {
+    fuzzing::Require(*deadline - now < KeyDecoder::kPasteTimeout,
+                     "a wait longer than a paste's pause");
+    d.Tick(*deadline);
+  }
   while (d.HasEvent()) events.push_back(d.Pop());
   fuzzing::Require(!d.Deadline().has_value(), "a sequence still under way after its time");
   return events;

@@ -7,6 +7,16 @@ namespace platform::terminal {
 namespace {
 
 constexpr uint8_t kEsc = 0x1B;
+// The 8-bit forms of CSI and SS3, and of the introducers of a terminal's
+// string replies (DCS, SOS, OSC, PM, APC) with the string terminator.
+constexpr uint8_t kCsi8 = 0x9B;
+constexpr uint8_t kSs38 = 0x8F;
+constexpr uint8_t kSt8 = 0x9C;
+constexpr bool IsStringIntroducer8(uint8_t b) {
+  return b == 0x90 || b == 0x98 || b == 0x9D || b == 0x9E || b == 0x9F;
+}
+// What a terminal sends at the end of a bracketed paste.
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 constexpr Key Extended(uint8_t scanCode) {
   return Key{0, scanCode};
@@ -119,6 +129,10 @@ void KeyDecoder::Feed(std::string_view bytes, Millis now) {
         }
       }
     }
+    if (state_ == State::Paste) {
+      p += PasteBytes(p, end);
+      continue;
+    }
     if (state_ == State::Csi) {
       // Parameter digits, the bulk of a sequence, without a call per byte.
       while (p < end && ((*p >= '0' && *p <= '9') || *p == ';')) {
@@ -132,13 +146,13 @@ void KeyDecoder::Feed(std::string_view bytes, Millis now) {
 }
 
 void KeyDecoder::Tick(Millis now) {
-  if (state_ == State::Ground || now - lastByte_ < kSequenceTimeout) return;
+  if (state_ == State::Ground || now < *Deadline()) return;
   Finish(state_ == State::Esc ? std::optional<Key>(keys::Esc) : std::nullopt);
 }
 
 std::optional<Millis> KeyDecoder::Deadline() const {
   if (state_ == State::Ground) return std::nullopt;
-  return lastByte_ + kSequenceTimeout;
+  return lastByte_ + (state_ == State::Paste ? kPasteTimeout : kSequenceTimeout);
 }
 
 std::optional<InputEvent> KeyDecoder::Next(Millis now) {
@@ -155,6 +169,38 @@ void KeyDecoder::DiscardKeys(bool (*keep)(const Key&)) {
   events_.resize(kept);
   head_ = 0;
   if (state_ != State::Ground) muted_ = true;
+}
+
+void KeyDecoder::DiscardEvents() {
+  events_.clear();
+  head_ = 0;
+  if (state_ != State::Ground) muted_ = true;
+}
+
+size_t KeyDecoder::PendingCharacters() const {
+  size_t n = 0;
+  for (size_t i = head_; i < events_.size(); ++i)
+    if (events_[i].kind == InputEvent::Kind::Key && events_[i].key.ch != 0 &&
+        events_[i].key.ch != keys::Esc.ch)
+      ++n;
+  return n;
+}
+
+size_t KeyDecoder::PasteBytes(const uint8_t* p, const uint8_t* end) {
+  const uint8_t* q = p;
+  while (q < end) {
+    const uint8_t b = *q++;
+    if (b == static_cast<uint8_t>(kPasteEnd[pasteEnd_])) {
+      if (++pasteEnd_ == kPasteEnd.size()) {
+        Finish(std::nullopt);
+        break;
+      }
+    } else {
+      // The marker's first byte appears nowhere else in it.
+      pasteEnd_ = b == kEsc ? 1 : 0;
+    }
+  }
+  return static_cast<size_t>(q - p);
 }
 
 void KeyDecoder::Emit(InputEvent::Kind kind, Key key) {
@@ -212,7 +258,7 @@ void KeyDecoder::Step(uint8_t b) {
       Ss3Byte(b);
       return;
     case State::String:
-      if (b == 0x07) {
+      if (b == 0x07 || b == kSt8) {
         Finish(std::nullopt);
       } else if (b == kEsc) {
         state_ = State::StringEsc;
@@ -230,6 +276,13 @@ void KeyDecoder::Step(uint8_t b) {
       return;
     case State::Utf8:
       Utf8Byte(b);
+      return;
+    case State::Mouse:
+      // Any byte is a coordinate or the button; the report names no key.
+      if (--mouseBytes_ == 0) Finish(std::nullopt);
+      return;
+    case State::Paste:
+      PasteBytes(&b, &b + 1);
       return;
   }
 }
@@ -256,6 +309,18 @@ void KeyDecoder::Ground(uint8_t b) {
     case 0x1A:
       Emit(InputEvent::Kind::Suspend);
       return;
+    // The 8-bit forms of sequences, which no keyboard sends: read by their
+    // grammar and dropped whole.
+    case kCsi8:
+      StartCsi();
+      state_ = State::Csi;
+      muted_ = true;
+      return;
+    case kSs38:
+      StartCsi();
+      state_ = State::Ss3;
+      muted_ = true;
+      return;
     case 0x08:
     case 0x7F:
       Emit(InputEvent::Kind::Key, Key{8, scan::Backspace});
@@ -265,6 +330,10 @@ void KeyDecoder::Ground(uint8_t b) {
       return;
     default:
       break;
+  }
+  if (IsStringIntroducer8(b)) {
+    state_ = State::String;
+    return;
   }
   if (b >= 0xC2 && b <= 0xDF) {
     codePoint_ = b & 0x1Fu;
@@ -342,7 +411,22 @@ void KeyDecoder::DispatchCsi(uint8_t final) {
   }
   int first = paramCount_ > 0 ? params_[0] : 0;
   switch (final) {
+    case 'M':
+      // "CSI M" and three bytes: an X10 mouse report (no key is CSI M).
+      if (paramCount_ == 0) {
+        state_ = State::Mouse;
+        mouseBytes_ = 3;
+        return;
+      }
+      Finish(std::nullopt);
+      return;
     case '~':
+      if (first == 200 && paramCount_ == 1) {
+        state_ = State::Paste;
+        pasteEnd_ = 0;
+        return;
+      }
+      [[fallthrough]];
     case '^':
     case '$':
     case '@':

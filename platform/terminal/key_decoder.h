@@ -3,7 +3,9 @@
 // follows the grammar of the sequences (CSI with parameters and a final byte,
 // SS3, the VT220 "~" codes, the Linux console's "ESC [ [ A"), so modifier
 // parameters and unknown sequences are handled by rule: an unknown sequence
-// is swallowed whole and never shows up as letters.
+// (a terminal's reply, a mouse report, the 8-bit forms of CSI and SS3) is
+// swallowed whole and never shows up as letters, and so is a bracketed paste,
+// from ESC [ 200 ~ to ESC [ 201 ~: pasted text is not typed.
 #pragma once
 #include <array>
 #include <chrono>
@@ -48,6 +50,9 @@ class KeyDecoder {
   // How long an unfinished sequence may wait for its next byte. A lone Esc
   // key is an ESC byte with nothing after it for this long.
   static constexpr Millis kSequenceTimeout{50};
+  // How long a bracketed paste may pause before its end is taken as lost
+  // (keys typed after it count again).
+  static constexpr Millis kPasteTimeout{500};
 
   // Takes bytes that arrived at time `now`.
   void Feed(std::string_view bytes, Millis now);
@@ -73,9 +78,26 @@ class KeyDecoder {
   // arriving (keys typed ahead); interrupt and suspend requests stay, and so
   // do the keys `keep` says yes to.
   void DiscardKeys(bool (*keep)(const Key&) = nullptr);
+  // Drops every event decoded so far, interrupt and suspend requests too, and
+  // the key whose sequence is still arriving: bytes that were pasted.
+  void DiscardEvents();
+  // How many of the events not yet taken are characters: ordinary keys but
+  // Esc (a key pressed alone sends at most one).
+  size_t PendingCharacters() const;
 
  private:
-  enum class State : uint8_t { Ground, Esc, Csi, CsiLinux, Ss3, String, StringEsc, Utf8 };
+  enum class State : uint8_t {
+    Ground,
+    Esc,
+    Csi,
+    CsiLinux,
+    Ss3,
+    String,
+    StringEsc,
+    Utf8,
+    Mouse,  // the three bytes of an X10 mouse report
+    Paste,  // inside a bracketed paste
+  };
   static constexpr int kMaxParams = 4;
 
   void Step(uint8_t b);
@@ -88,6 +110,9 @@ class KeyDecoder {
   size_t WholeSequence(const uint8_t* p,
                        const uint8_t* end);  // a digit or ';' of a CSI parameter list
   void Ss3Byte(uint8_t b);
+  // Bytes of a bracketed paste from `p`, up to its end marker; returns how
+  // many were taken.
+  size_t PasteBytes(const uint8_t* p, const uint8_t* end);
   void Utf8Byte(uint8_t b);
   void DispatchCsi(uint8_t final);
   void DispatchSs3(uint8_t final);
@@ -104,6 +129,9 @@ class KeyDecoder {
   int paramCount_ = 0;
   bool privateMarker_ = false;
   bool intermediate_ = false;
+
+  int mouseBytes_ = 0;   // still to come of a mouse report
+  size_t pasteEnd_ = 0;  // bytes of the paste's end marker seen so far
 
   // A UTF-8 character under way.
   char32_t codePoint_ = 0;

@@ -358,6 +358,18 @@ bool TtyBackend::ReadAvailable() {
   }
 }
 
+void TtyBackend::FeedWaited(std::string_view bytes) {
+  const Millis now = Now();
+  decoder_.Feed(bytes, now);
+  // A key pressed sends at most one character, and a person cannot type two
+  // so close that they come in one read; a paste's pieces follow each other
+  // within the decoder's timing window.
+  if (now < pasteQuietFrom_ || decoder_.PendingCharacters() >= 2) {
+    decoder_.DiscardEvents();
+    pasteQuietFrom_ = now + KeyDecoder::kSequenceTimeout;
+  }
+}
+
 void TtyBackend::WaitOnce(const Frame& frame) {
   pollfd fds[2] = {{inFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
   std::optional<Millis> deadline = decoder_.Deadline();
@@ -372,7 +384,7 @@ void TtyBackend::WaitOnce(const Frame& frame) {
     char buf[4096];
     ssize_t n = ::read(inFd_, buf, sizeof buf);
     if (n > 0) {
-      decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), Now());
+      FeedWaited(std::string_view(buf, static_cast<size_t>(n)));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       throw TerminalLost();
     }
@@ -392,6 +404,11 @@ void TtyBackend::Suspend() {
 
 Key TtyBackend::ReadKeyRaw(const Frame& frame) {
   if (!active_) throw TerminalLost();
+  // Keys typed while the program was busy: the first of them is the key
+  // read, as a PC's keyboard buffer gives it (the rest are discarded below).
+  // Only what arrives from here on is judged as typed or pasted; the rest of
+  // a paste still arriving is dropped.
+  if (ReadAvailable() && Now() < pasteQuietFrom_) decoder_.DiscardEvents();
   HandleWakeUps(frame);
   Show(frame);
   for (;;) {

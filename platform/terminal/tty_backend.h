@@ -41,10 +41,14 @@ struct TtyOptions {
 // Colours from COLORTERM/TERM and the multiplexer from TMUX/STY/TERM.
 TtyOptions TtyOptionsFromEnvironment(GraphicsMethod graphics, bool noColour);
 
-// The escape sequences that set up and give back the terminal.
-inline constexpr const char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+// The escape sequences that set up and give back the terminal: the
+// alternate screen, autowrap off, the cursor hidden, and pasted text
+// bracketed (so the key decoder can drop it whole).
+inline constexpr const char kEnterSequence[] =
+    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h\x1b[0m\x1b[2J";
 // CAN first: it ends any sequence a cut-short write left open.
-inline constexpr const char kLeaveSequence[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+inline constexpr const char kLeaveSequence[] =
+    "\x18\x1b[?2026l\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // The notice shown while the terminal is smaller than what is to be shown;
 // the size it needs follows ("80 x 25."). Meanwhile keys are dropped, but
@@ -92,6 +96,10 @@ class TtyBackend : public Backend {
   void HandleWakeUps(const Frame& frame);
   // Reads whatever is already there without waiting; false when nothing.
   bool ReadAvailable();
+  // Decodes bytes that arrived while a key was waited for: several
+  // characters in one read are pasted text, dropped with whatever follows
+  // them closely.
+  void FeedWaited(std::string_view bytes);
   void Suspend();
   void DetectGraphics();
   void Write(const std::string& bytes);
@@ -107,6 +115,7 @@ class TtyBackend : public Backend {
   struct sigaction previous_[kHandledCount] = {};  // the handlers found, given back at the end
 
   KeyDecoder decoder_;
+  Millis pasteQuietFrom_{0};  // bytes before this time belong to a paste
   ScreenRenderer renderer_;
   std::string out_;
 

@@ -143,7 +143,7 @@ const std::vector<Case>& Cases() {
        {keys::Char('b')}},
       {"utf8 broken", "\xe0\x80\xaf", {}},  // overlong
       // unknown sequences and terminal replies are swallowed whole
-      {"unknown", "\x1b[200~", {}},
+      {"unknown", "\x1b[201~", {}},
       {"unknown", "\x1b[99999999999999999999~", {}},
       {"unknown", "\x1b[?62;4c", {}},
       {"unknown", "\x1b[12;40R", {}},
@@ -159,6 +159,44 @@ const std::vector<Case>& Cases() {
       {"unknown", "\x1b\xc3\xa9", {}},
       {"unknown", "\x1b[[Z", {}},
       {"unknown", "\x1bOz", {}},
+      // mouse reports: X10 (three bytes after CSI M, any values), SGR, urxvt
+      {"mouse", "\x1b[M !!", {}},
+      {"mouse", "\x1b[M#\xff\xff", {}},
+      {"mouse", "\x1b[M\x1b\x1b\x1b", {}},
+      {"mouse", "\x1b[<0;10;5m", {}},
+      {"mouse", "\x1b[32;10;5M", {}},
+      // the 8-bit forms of CSI and SS3, and 8-bit string replies
+      {"8-bit",
+       "\x9b"
+       "A",
+       {}},
+      {"8-bit",
+       "\x9b"
+       "11~",
+       {}},
+      {"8-bit",
+       "\x9b"
+       "1;5H",
+       {}},
+      {"8-bit", "\x9bM !!", {}},
+      {"8-bit", "\x8fP", {}},
+      {"8-bit",
+       "\x9d"
+       "11;rgb:0000/0000/0000\x9c",
+       {}},
+      {"8-bit",
+       "\x90"
+       "1$r0m\x1b\\",
+       {}},
+      {"utf8", "\xe2\x95\x9b", {Key{0xBE, 0}}},  // ╛: 0x9B inside a character
+      // a bracketed paste is dropped whole, whatever it holds
+      {"paste", "\x1b[200~quit the program\r\x1b[201~", {}},
+      {"paste", "\x1b[200~p\x03\x1a\x1b[A\x1b\x1b[201\x1b[20~\x1b[201~", {}},
+      {"paste", "\x1b[200~\x1b[201~", {}},
+      {"paste",
+       "\x9b"
+       "200~q\x1b[201~",
+       {}},
       // Esc before a sequence in the same read
       {"esc", "\x1b\x1b[11~", {keys::Esc, keys::F1}},
       {"esc", "\x1b\x1b\x1b[A", {keys::Esc, keys::Esc, keys::Up}},
@@ -257,6 +295,46 @@ TEST(KeyDecoder, DiscardDropsTypedAheadKeysButKeepsRequests) {
   EXPECT_FALSE(d.Next(Millis(500)).has_value());
   d.Feed("\x1b", Millis(600));
   EXPECT_EQ(d.Next(Millis(700)), (InputEvent{InputEvent::Kind::Key, keys::Esc}));
+}
+
+// A bracketed paste may arrive in pieces with pauses; one whose end never
+// comes ends when the input has been quiet for the paste timeout, and keys
+// typed after that count.
+TEST(KeyDecoder, BracketedPasteInPiecesAndOneWithoutItsEnd) {
+  KeyDecoder d;
+  const Millis gap = KeyDecoder::kPasteTimeout - Millis(1);
+  Millis t(0);
+  for (std::string_view piece : {"\x1b[200~quit", " the pro", "gram\r\x1b[2", "01~"}) {
+    d.Feed(piece, t);
+    EXPECT_FALSE(d.HasEvent()) << piece;
+    t += gap;
+  }
+  EXPECT_FALSE(d.Deadline().has_value());
+  d.Feed("a", t);
+  EXPECT_EQ(d.Next(t), (InputEvent{InputEvent::Kind::Key, keys::Char('a')}));
+
+  d.Feed("\x1b[200~q", Millis(10000));
+  EXPECT_EQ(d.Deadline(), Millis(10000) + KeyDecoder::kPasteTimeout);
+  d.Feed("\x03x", Millis(10400));  // still pasted
+  EXPECT_FALSE(d.Next(Millis(10899)).has_value());
+  EXPECT_FALSE(d.Next(Millis(10900)).has_value());  // the paste given up
+  EXPECT_FALSE(d.Deadline().has_value());
+  d.Feed("q", Millis(11000));
+  EXPECT_EQ(d.Next(Millis(11000)), (InputEvent{InputEvent::Kind::Key, keys::Char('q')}));
+}
+
+TEST(KeyDecoder, DiscardEventsDropsRequestsToo) {
+  KeyDecoder d;
+  d.Feed("ab\x03\x1a\x1b[", Millis(0));
+  EXPECT_EQ(d.PendingCharacters(), 2u);
+  d.DiscardEvents();
+  EXPECT_FALSE(d.HasEvent());
+  EXPECT_EQ(d.PendingCharacters(), 0u);
+  d.Feed("A", Millis(5));  // the rest of a sequence under way
+  EXPECT_FALSE(d.HasEvent());
+  // Esc and the keys of sequences are not characters.
+  d.Feed("\x1b\x1b[A\x1bOP x\r", Millis(10));
+  EXPECT_EQ(d.PendingCharacters(), 3u);
 }
 
 // Random bytes: nothing but keys a PC keyboard has, and never a control

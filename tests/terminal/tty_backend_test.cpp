@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -103,6 +104,51 @@ TEST(TtyBackend, ReadsOneKeyAndDiscardsWhatWasTypedAhead) {
     pty.Type(st.typed);
     ASSERT_TRUE(pty.WaitPending(st.typed.size()));
     EXPECT_EQ(backend.ReadKeyRaw(TextFrame(s)), st.want) << st.typed;
+  }
+}
+
+// Text pasted while a key is waited for is not taken, its first character
+// included: several characters in one read, a paste's later pieces close
+// behind, and a bracketed paste whole (Ctrl-C inside it is text too). A key
+// typed afterwards is read.
+TEST(TtyBackend, PastedTextIsNotTaken) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;  // written with 10 ms between them
+  };
+  const Case cases[] = {
+      {"plain text", {"quit the program"}},
+      {"text with Enter and Ctrl-C", {"q\r\x03"}},
+      {"in pieces", {"qu", "it", "!"}},
+      {"bracketed", {"\x1b[200~pq\x1b[201~"}},
+      {"bracketed, one letter, Ctrl-C", {"\x1b[200~\x03\x1b[201~", "\x1b[200~q\x1b[201~"}},
+      {"bracketed in pieces", {"\x1b[200~p", "q", "\x1b[20", "1~"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal pty;
+    TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+    Screen s = TextScreen(c.name);
+    std::atomic<bool> read{false};
+    std::thread user([&] {
+      // The backend waits once the screen shows.
+      const std::string_view name = c.name;
+      const std::u32string shown(name.begin(), name.end());
+      ASSERT_TRUE(pty.WaitFor([&](const VtermScreen& vt) { return RowStartsWith(vt, 0, shown); }));
+      for (const std::string& piece : c.pieces) {
+        pty.Type(piece);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      // A key typed once the paste is over, again until it is read (one
+      // that comes too soon after the paste goes with it).
+      for (int i = 0; i < 50 && !read; ++i) {
+        std::this_thread::sleep_for(platform::terminal::KeyDecoder::kSequenceTimeout * 2);
+        if (!read) pty.Type("x");
+      }
+    });
+    EXPECT_EQ(backend.ReadKeyRaw(TextFrame(s)), keys::Char('x'));
+    read = true;
+    user.join();
   }
 }
 

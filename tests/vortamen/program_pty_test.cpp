@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "tests/support/pty_program.h"
 #include "tests/vortamen/harness.h"
@@ -33,6 +35,64 @@ TEST(ProgramPty, EditedBoxVolumeReachesTheSessionFile) {
   uint64_t bits = 0;
   for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[104 + static_cast<size_t>(i)];
   EXPECT_DOUBLE_EQ(std::bit_cast<double>(bits), 30.01);
+}
+
+double StoredVB(const fs::path& file) {
+  const auto bytes = ReadBytes(file);
+  if (bytes.size() != 712u) return -1.0;
+  uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[104 + static_cast<size_t>(i)];
+  return std::bit_cast<double>(bits);
+}
+
+// Text pasted into the main menu is not taken: neither plain text (whose
+// first letter would quit) nor a bracketed paste (whose first letter would
+// open the Plots menu). Nothing is drawn, the program goes on, and a key
+// typed afterwards is read.
+TEST(ProgramPty, PasteInTheMainMenuDoesNothing) {
+  TempDir dir;
+  PtyProgram program(ProgramPath("vortamen"), dir.Path(), {.args = {"--graphics=text"}});
+  ASSERT_TRUE(program.Started());
+  program.Settle();
+  program.Send(" ");  // the main menu
+  for (std::string_view paste :
+       {std::string_view("quit the program"), std::string_view("\x1b[200~plots\r\x1b[201~")}) {
+    SCOPED_TRACE(paste);
+    program.Type(paste);
+    EXPECT_FALSE(program.Pump(500)) << "the paste was taken: " << program.Row(10);
+    EXPECT_FALSE(program.Exited());
+  }
+  program.Send("q");
+  EXPECT_EQ(program.Wait(), 0);
+}
+
+// While a field is edited, an X10 mouse report (CSI M and three bytes) and
+// the 8-bit form of CSI type nothing into it: the digit typed after them
+// lands where the cursor was.
+TEST(ProgramPty, MouseReportsAndEightBitSequencesTypeNothingIntoAField) {
+  TempDir dir;
+  PtyProgram program(ProgramPath("vortamen"), dir.Path(), {.args = {"--graphics=text"}});
+  ASSERT_TRUE(program.Started());
+  program.Settle();
+  program.Send(" ");
+  program.Send("b");
+  program.Send("\x1b[C");  // edit VB ("  20.01", cursor on the 2)
+  // Each in a read of its own, as a terminal sends them.
+  for (std::string_view bytes : {std::string_view("\x1b[M !!"), std::string_view("\x1b[M#\x7f\xff"),
+                                 std::string_view("\x9b"
+                                                  "C"),
+                                 std::string_view("\x9b"
+                                                  "1;2H")}) {
+    program.Type(bytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(program.Pump(400)) << program.Row(3);
+  program.Send("3");   // 30.01
+  program.Send("\r");  // the field takes it
+  program.Send("\r");  // the window closes
+  program.Send("q");
+  EXPECT_EQ(program.Wait(), 0);
+  EXPECT_DOUBLE_EQ(StoredVB(dir.Path() / "vortamen.ses"), 30.01);
 }
 
 // With the default adapter, a plot works in an 80 x 25 terminal: the VGA
