@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/signals.h"
+
 namespace platform {
 
 namespace {
@@ -35,6 +37,9 @@ std::string DirectoryOf(const std::string& path) {
 
 int ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
                 const std::string& backup, unsigned mode) {
+  // A signal that would end the program (SIGTERM, a file-size limit's
+  // SIGXFSZ) waits until the new file is in place or removed.
+  const DeferredSignals deferred;
   std::string tmp = target + ".XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return errno;

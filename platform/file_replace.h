@@ -15,7 +15,8 @@ namespace platform {
 // `mode`. With a `backup` name, the file that stood at `target` is kept
 // under it first (a hard link, or a rename where no link can be made).
 // Returns 0, or the errno of the step that failed, with `target` as it was
-// and no file of the attempt left behind.
+// and no file of the attempt left behind. A signal that would end the
+// program meanwhile takes effect once the new file is in place or removed.
 int ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
                 const std::string& backup, unsigned mode);
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/signals.h"
 #include "platform/terminal/braille.h"
 #include "platform/terminal/terminal_query.h"
 
@@ -59,8 +60,9 @@ void SetDisposition(int sig, void (*handler)(int)) {
   ::sigaction(sig, &sa, nullptr);
 }
 
-// Termination and crash signals: the terminal back, then the signal's own
-// default effect (the signal stays blocked until the handler returns).
+// Every signal that ends the program: the terminal back, then the signal's
+// own default effect (the signal stays blocked until the handler returns),
+// so the exit status is the signal's.
 void OnFatalSignal(int sig) {
   int savedErrno = errno;
   RestoreFromSignal();
@@ -119,6 +121,10 @@ int MillisUntil(Millis deadline) {
 
 }  // namespace
 
+bool HandledWhileActive(int sig) {
+  return EndsProgramByDefault(sig) || sig == SIGTSTP || sig == SIGCONT || sig == SIGWINCH;
+}
+
 TtyOptions TtyOptionsFromEnvironment(GraphicsMethod graphics, bool noColour) {
   TtyOptions o;
   o.colours = ColourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"));
@@ -156,10 +162,14 @@ TtyBackend::TtyBackend(int inFd, int outFd, const TtyOptions& options)
   g_signal.raw = raw_;
 
   // Handlers first, so no signal can leave the terminal raw.
-  for (size_t i = 0; i < kHandledCount; ++i) {
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!HandledWhileActive(sig)) continue;
+    struct sigaction found;
+    if (::sigaction(sig, nullptr, &found) != 0) continue;  // reserved by the C library
+    // What the program was started to ignore (nohup's SIGHUP, say) it ignores.
+    if (found.sa_handler == SIG_IGN && EndsProgramByDefault(sig) && !RaisedByFault(sig)) continue;
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
-    int sig = kHandledSignals[i];
     sa.sa_handler = sig == SIGTSTP    ? OnSuspendSignal
                     : sig == SIGWINCH ? OnResizeSignal
                     : sig == SIGCONT  ? OnContinueSignal
@@ -167,7 +177,8 @@ TtyBackend::TtyBackend(int inFd, int outFd, const TtyOptions& options)
     sigemptyset(&sa.sa_mask);
     // Whatever else the program waits in goes on after these two.
     sa.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
-    ::sigaction(sig, &sa, &previous_[i]);
+    if (::sigaction(sig, &sa, &previous_[static_cast<size_t>(sig)]) == 0)
+      installed_.set(static_cast<size_t>(sig));
   }
   g_signal.active = 1;
   active_ = true;
@@ -178,8 +189,8 @@ TtyBackend::TtyBackend(int inFd, int outFd, const TtyOptions& options)
 
 TtyBackend::~TtyBackend() {
   Restore();
-  for (size_t i = 0; i < kHandledCount; ++i)
-    ::sigaction(kHandledSignals[i], &previous_[i], nullptr);
+  for (size_t sig = 1; sig < installed_.size(); ++sig)
+    if (installed_.test(sig)) ::sigaction(static_cast<int>(sig), &previous_[sig], nullptr);
   ::close(wakeRead_);
   ::close(wakeWrite_);
 }

@@ -5,6 +5,8 @@
 #pragma once
 #include <termios.h>
 
+#include <array>
+#include <bitset>
 #include <csignal>
 #include <cstddef>
 #include <stdexcept>
@@ -55,10 +57,12 @@ inline constexpr const char kLeaveSequence[] =
 // for Q in a graph, so that the user can leave it.
 inline constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to ";
 
-// The signals whose handlers a backend installs while it holds the terminal.
-inline constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,  SIGABRT,
-                                          SIGBUS, SIGFPE,  SIGILL, SIGTSTP, SIGWINCH, SIGCONT};
-inline constexpr size_t kHandledCount = sizeof(kHandledSignals) / sizeof(kHandledSignals[0]);
+// Whether a backend holding the terminal handles `sig`: every signal whose
+// default action ends the program (the terminal is given back, then the
+// signal takes its default effect), and Ctrl-Z's SIGTSTP, SIGCONT and
+// SIGWINCH. A signal that ends the program but was ignored when the backend
+// started stays ignored, unless a fault raises it.
+bool HandledWhileActive(int sig);
 
 class TtyBackend : public Backend {
  public:
@@ -112,7 +116,9 @@ class TtyBackend : public Backend {
   bool tooSmall_ = false;          // the last frame did not fit
   bool graphicsTooSmall_ = false;  // ... and it was a graph
   int wakeRead_ = -1, wakeWrite_ = -1;
-  struct sigaction previous_[kHandledCount] = {};  // the handlers found, given back at the end
+  // The handlers found, given back at the end, for the signals handled.
+  std::array<struct sigaction, NSIG> previous_{};
+  std::bitset<NSIG> installed_;
 
   KeyDecoder decoder_;
   Millis pasteQuietFrom_{0};  // bytes before this time belong to a paste

@@ -1,5 +1,6 @@
 // Every way a run of a real program can end, on a pseudo-terminal: the end
-// by Quit and by Esc, Ctrl-C, the termination signals, a crash raised inside
+// by Quit and by Esc, Ctrl-C, the signals that end a program (SIGTERM,
+// SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM, SIGXFSZ), a crash raised inside
 // the program while it holds the terminal, and the terminal closing. Each
 // leaves the terminal in the modes it had (stty -g alike), out of the
 // alternate screen with the cursor shown, and no session file that is not
@@ -23,7 +24,9 @@ using testing_support::ProgramPath;
 using testing_support::PtyProgram;
 using testing_support::TempDir;
 
-enum class Way { Quit, Esc, CtrlC, Term, Hup, Quit3, Segv, Abort, Close };
+// Signal: any other signal whose default action ends the program, sent
+// from outside.
+enum class Way { Quit, Esc, CtrlC, Term, Hup, Quit3, Signal, Segv, Abort, Close };
 
 struct WayOut {
   const char* name;
@@ -39,6 +42,10 @@ constexpr WayOut kWays[] = {
     {"Sigterm", Way::Term, -1, SIGTERM},
     {"Sighup", Way::Hup, -1, SIGHUP},
     {"Sigquit", Way::Quit3, -1, SIGQUIT},
+    {"Sigusr1", Way::Signal, -1, SIGUSR1},
+    {"Sigpipe", Way::Signal, -1, SIGPIPE},
+    {"Sigalrm", Way::Signal, -1, SIGALRM},
+    {"Sigxfsz", Way::Signal, -1, SIGXFSZ},
     {"SegvRaisedInside", Way::Segv, -1, SIGSEGV},
     {"AbortRaisedInside", Way::Abort, -1, SIGABRT},
     {"TerminalClosed", Way::Close, 129, SIGHUP},
@@ -81,6 +88,7 @@ TEST_P(WaysOut, TerminalAsFoundAndNoSessionFileThatIsNotWhole) {
     case Way::Term:
     case Way::Hup:
     case Way::Quit3:
+    case Way::Signal:
       p.Signal(way.signal);
       break;
     case Way::Segv:

@@ -10,6 +10,9 @@
 //                             fsync, link, rename or unlink. Writes to a
 //                             regular file go 128 bytes at a time, so one
 //                             save has many steps.
+//   FAULT_SIGNAL_AT_STEP=K:S  the program raises signal S itself just before
+//                             the Kth such step (SIGTERM arriving during a
+//                             save, say).
 //   FAULT_STOP_AT_WRITE=N     the program stops itself (SIGSTOP) just before
 //                             its Nth write to a regular file, for a test to
 //                             send it a signal while it is halfway through a
@@ -44,9 +47,33 @@ long g_steps = 0;
 long g_polls = 0;
 std::atomic<long> g_writes{0};
 
+// "N:S" as N and S; zeros when the variable is not set.
+struct Plan {
+  long at = 0;
+  int sig = 0;
+};
+Plan PlanOf(const char* name) {
+  Plan p;
+  const char* v = std::getenv(name);
+  if (v == nullptr) return p;
+  p.at = std::strtol(v, nullptr, 10);
+  const char* colon = std::strchr(v, ':');
+  if (colon != nullptr) p.sig = static_cast<int>(std::strtol(colon + 1, nullptr, 10));
+  return p;
+}
+
+bool CountsSteps() {
+  return std::getenv("FAULT_KILL_AT_STEP") != nullptr ||
+         std::getenv("FAULT_SIGNAL_AT_STEP") != nullptr;
+}
+
 void Step() {
   static const long killAt = EnvNumber("FAULT_KILL_AT_STEP", 0);
-  if (killAt > 0 && ++g_steps == killAt) ::raise(SIGKILL);
+  static const Plan signalAt = PlanOf("FAULT_SIGNAL_AT_STEP");
+  if (killAt <= 0 && signalAt.at <= 0) return;
+  ++g_steps;
+  if (killAt > 0 && g_steps == killAt) ::raise(SIGKILL);
+  if (signalAt.at > 0 && g_steps == signalAt.at) ::raise(signalAt.sig);
 }
 
 bool RegularFile(int fd) {
@@ -60,13 +87,8 @@ extern "C" {
 
 int poll(struct pollfd* fds, nfds_t n, int timeout) {
   static const auto real = Next<int (*)(struct pollfd*, nfds_t, int)>("poll");
-  static const char* plan = std::getenv("FAULT_SIGNAL_AT_POLL");
-  if (plan != nullptr) {
-    const long at = std::strtol(plan, nullptr, 10);
-    const char* colon = std::strchr(plan, ':');
-    if (colon != nullptr && ++g_polls == at)
-      ::raise(static_cast<int>(std::strtol(colon + 1, nullptr, 10)));
-  }
+  static const Plan plan = PlanOf("FAULT_SIGNAL_AT_POLL");
+  if (plan.at > 0 && ++g_polls == plan.at) ::raise(plan.sig);
   return real(fds, n, timeout);
 }
 
@@ -74,7 +96,7 @@ ssize_t write(int fd, const void* buf, size_t count) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
   static const long stopAt = EnvNumber("FAULT_STOP_AT_WRITE", 0);
   if (stopAt > 0 && RegularFile(fd) && ++g_writes == stopAt) ::raise(SIGSTOP);
-  if (std::getenv("FAULT_KILL_AT_STEP") != nullptr && RegularFile(fd)) {
+  if (CountsSteps() && RegularFile(fd)) {
     Step();
     if (count > 128) count = 128;
   }

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -85,6 +86,19 @@ PtyProgram::PtyProgram(const fs::path& exe, const fs::path& dir, PtyOptions opti
   pid_ = ::fork();
   if (pid_ != 0) return;
   ::close(master_);
+  // The program starts as a shell starts it: every signal at its default
+  // action and none blocked, whatever the test runner left.
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (options.fileSizeLimit >= 0) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(options.fileSizeLimit);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+  }
   if (::chdir(where.c_str()) != 0) ::_exit(126);
   if (!options.jobControl) {
     if (::login_tty(slave_) != 0) ::_exit(126);

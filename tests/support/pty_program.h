@@ -35,6 +35,9 @@ struct PtyOptions {
   // The user the program runs as, when the test runs as root (which reads
   // and writes any file): -1 keeps the test's own user. Not with jobControl.
   int runAs = -1;
+  // The largest file the program may write, in bytes (RLIMIT_FSIZE, as
+  // `prlimit --fsize`); -1: no limit.
+  long fileSizeLimit = -1;
 };
 
 class PtyProgram {
