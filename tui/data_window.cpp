@@ -423,7 +423,7 @@ Key EditReal(Ui& ui, WindowId window, FieldDef& field, uint16_t fieldIndex, bool
 }
 
 bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool displayOnly,
-                   bool signedReals, platform::Key* endKey) {
+                   bool signedReals, platform::Key* endKey, const OtherKeys& otherKeys) {
   auto& win = ui.Win();
   const std::vector<FieldDef> backup(fields.begin(), fields.end());
   OutputGuard out(ui);
@@ -456,7 +456,20 @@ bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool dis
           std::copy(backup.begin(), backup.end(), fields.begin());
           if (endKey != nullptr) *endKey = k;
           done = true;
-        } else if (!k.Ordinary()) {
+        } else if (k.Ordinary()) {
+          if (otherKeys) {
+            otherKeys(k, fields);
+            win.SetCurrent(window);
+            // A shorter text clears what it replaces.
+            for (const FieldDef& other : fields) {
+              if (other.kind == FieldKind::Text) {
+                win.GotoXY(other.column + 1, other.row);
+                win.ClearEol();
+              }
+              WriteValue(ui, other);
+            }
+          }
+        } else {
           switch (k.scan) {
             case scan::Up:
               current = current == 0 ? count - 1 : current - 1;

@@ -70,10 +70,16 @@ struct DataWindow {
   std::span<FieldDef> fields;
 };
 
+// A caller's handler of the ordinary keys a multi-field window does not use
+// itself (every character but Enter and Esc, outside a field's editor). It
+// may change the fields; the window then shows their values again.
+using OtherKeys = std::function<void(platform::Key key, std::span<FieldDef> fields)>;
+
 // Runs the data window on `fields`; true when some field's value changed.
 // `endKey`, when given, receives the key that closed the window (Enter or Esc).
 bool RunDataWindow(Ui& ui, WindowId window, std::span<FieldDef> fields, bool displayOnly,
-                   bool signedReals, platform::Key* endKey = nullptr);
+                   bool signedReals, platform::Key* endKey = nullptr,
+                   const OtherKeys& otherKeys = {});
 inline bool RunDataWindow(Ui& ui, const DataWindow& dw, bool displayOnly, bool signedReals) {
   return RunDataWindow(ui, dw.window, dw.fields, displayOnly, signedReals);
 }

@@ -60,10 +60,11 @@ int RunMenuWithTopics(Ui& ui, Menu& menu, std::span<const Topic> topics, bool es
 }
 
 bool RunDataWindowWithTopics(Ui& ui, WindowId window, std::span<FieldDef> fields, bool displayOnly,
-                             bool signedReals, std::span<const Topic> topics, int x, int y) {
+                             bool signedReals, std::span<const Topic> topics, int x, int y,
+                             const OtherKeys& otherKeys) {
   if (displayOnly) return RunDataWindow(ui, window, fields, true, signedReals);
   ui.SetItemHelp(TopicProc(ui, topics, x, y));
-  const bool changed = RunDataWindow(ui, window, fields, false, signedReals);
+  const bool changed = RunDataWindow(ui, window, fields, false, signedReals, nullptr, otherKeys);
   ui.ResetItemHelp();
   return changed;
 }

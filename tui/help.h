@@ -61,7 +61,7 @@ int RunMenuWithTopics(Ui& ui, Menu& menu, std::span<const Topic> topics, bool es
 // result.
 bool RunDataWindowWithTopics(Ui& ui, WindowId window, std::span<FieldDef> fields, bool displayOnly,
                              bool signedReals, std::span<const Topic> topics, int x = kTopicX,
-                             int y = kTopicY);
+                             int y = kTopicY, const OtherKeys& otherKeys = {});
 
 // The default item-help procedure: "No help available on this item.".
 void NoHelpTopic(Ui& ui, uint16_t index);

@@ -75,6 +75,41 @@ std::vector<FieldDef> ThreeFields() {
   return {RealField(6, 2, 1, 5, 40.0), RealField(6, 3, 1, 5, 28.3), RealField(6, 4, 3, 5, 0.399)};
 }
 
+// The characters a multi-field window does not use itself go to the caller's
+// handler, outside a field's editor only; what it puts into the fields is
+// shown at once (a shorter text clearing the longer one) and counts as a
+// change, and Esc restores the fields as they were.
+TEST(DataWindowOtherKeys, GoToTheCallersHandlerAndItsFieldsAreShown) {
+  for (const Key end : {k::Enter, k::Esc}) {
+    SCOPED_TRACE(end.ch);
+    Rig rig;
+    const tui::WindowId w = OpenFieldWindow(rig);
+    std::vector<FieldDef> fields{FieldDef::Text(4, 1, 12), RealField(6, 2, 1, 5, 40.0)};
+    fields[0].text = "Longer name";
+    std::string seen;
+    const tui::OtherKeys other = [&](Key key, std::span<FieldDef> f) {
+      seen.push_back(static_cast<char>(key.ch));
+      if (key.ch == 'l') {
+        f[0].text = "Short";
+        f[1].value = 52.5;
+      }
+    };
+    rig.keys.Type("x").Push(k::Down).Push(k::Right).Type("3").Push(k::Enter).Type("l");
+    rig.keys.Then([&](const Screen& s) {
+      EXPECT_EQ(Shown(s, fields[0]), "Short       ");
+      EXPECT_EQ(Shown(s, fields[1]), "  52.5");
+    });
+    rig.keys.Push(end);
+    const bool changed = tui::RunDataWindow(*rig.ui, w, fields, false, false, nullptr, other);
+    rig.Finish();
+    // "3" went into the field's editor, not to the handler.
+    EXPECT_EQ(seen, "xl");
+    EXPECT_EQ(changed, end == k::Enter);
+    EXPECT_EQ(fields[0].text, end == k::Enter ? "Short" : "Longer name");
+    EXPECT_EQ(fields[1].value, end == k::Enter ? 52.5 : 40.0);
+  }
+}
+
 TEST(WriteReal, FixedPointTextRightAlignedOrCut) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
