@@ -54,8 +54,9 @@ std::optional<std::u32string> CodePoints(std::string_view s) {
   return out;
 }
 
-// The ID's bytes in the PC's character set, or why it cannot be an ID.
-std::optional<std::string> IdBytes(const std::string& id, std::string& why) {
+}  // namespace
+
+std::optional<std::string> LibraryIdBytes(const std::string& id, std::string& why) {
   if (id.empty()) {
     why = "the ID is empty";
     return std::nullopt;
@@ -81,6 +82,8 @@ std::optional<std::string> IdBytes(const std::string& id, std::string& why) {
   }
   return bytes;
 }
+
+namespace {
 
 // A field's value: a number, or {"value": number, "unit": the field's}.
 std::optional<double> FieldValue(const Json& entry, const LibraryField& f, std::string& why) {
@@ -128,7 +131,7 @@ std::optional<LibraryDriver> ReadEntry(const Json& entry, std::string& id, std::
   id = TrimmedRight(entry["ID"].get<std::string>());
   LibraryDriver d;
   d.id = id;
-  const std::optional<std::string> bytes = IdBytes(id, why);
+  const std::optional<std::string> bytes = LibraryIdBytes(id, why);
   if (!bytes) return std::nullopt;
   core::SetDriverId(d.data, *bytes);
   for (const LibraryField& f : kLibraryFields) {
@@ -195,8 +198,10 @@ std::optional<Json> ParseLibrary(std::string_view text, std::string& why) {
   return doc;
 }
 
-Json EntryJson(const LibraryDriver& d) {
-  Json j;
+// The entry of `d`; over `old`, what the driver window has no field for
+// stays.
+Json EntryJson(const LibraryDriver& d, Json j = Json::object()) {
+  if (!j.is_object()) j = Json::object();
   j["ID"] = d.id;
   for (const LibraryField& f : kLibraryFields) j[std::string(f.name)] = d.data.*f.value;
   for (auto [key, text] :
@@ -237,7 +242,7 @@ LibraryPaths DefaultLibraryPaths() {
 }
 
 LibraryPaths SingleLibrary(std::string path) {
-  return {std::move(path), {}};
+  return {std::move(path), {}, true};
 }
 
 const LibraryDriver* DriverLibrary::Find(std::string_view id) const {
@@ -247,11 +252,19 @@ const LibraryDriver* DriverLibrary::Find(std::string_view id) const {
   return nullptr;
 }
 
-void DriverLibrary::AddText(std::string_view text, std::string_view name, bool installed) {
+void DriverLibrary::AddProblem(std::string_view path, std::string_view label,
+                               const std::string& what, bool unreadable) {
+  problems_.push_back(Printable(path) + ": " + what);
+  notes_.push_back(std::string(label) + ": " + what);
+  unreadable_ = unreadable_ || unreadable;
+}
+
+void DriverLibrary::AddText(std::string_view text, std::string_view path, std::string_view label,
+                            bool installed) {
   std::string why;
   const std::optional<Json> doc = ParseLibrary(text, why);
   if (!doc) {
-    problems_.push_back(Printable(name) + ": not a driver library: " + why);
+    AddProblem(path, label, "not a driver library: " + why, false);
     return;
   }
   size_t index = 0;
@@ -259,10 +272,10 @@ void DriverLibrary::AddText(std::string_view text, std::string_view name, bool i
     ++index;
     std::string id;
     std::optional<LibraryDriver> d = ReadEntry(entry, id, why);
-    const std::string which = Printable(name) + ": driver " + std::to_string(index) +
-                              (id.empty() ? "" : " (\"" + Printable(id) + "\")");
+    const std::string which =
+        "driver " + std::to_string(index) + (id.empty() ? "" : " (\"" + Printable(id) + "\")");
     if (!d) {
-      problems_.push_back(which + ": " + why + "; left out");
+      AddProblem(path, label, which + ": " + why + "; left out", false);
       continue;
     }
     d->installed = installed;
@@ -275,7 +288,7 @@ void DriverLibrary::AddText(std::string_view text, std::string_view name, bool i
                                        }),
                       std::move(*d));
     } else if (same->installed == installed) {
-      problems_.push_back(which + ": the ID again; the first one is used");
+      AddProblem(path, label, which + ": the ID again; the first one is used", false);
     } else if (same->installed) {
       *same = std::move(*d);  // the user's driver stands for the installed one
     }
@@ -284,32 +297,34 @@ void DriverLibrary::AddText(std::string_view text, std::string_view name, bool i
 
 DriverLibrary ReadLibrary(const LibraryPaths& paths) {
   DriverLibrary library;
-  auto read = [&library](const std::string& path, bool installed) {
+  auto read = [&library](const std::string& path, std::string_view label, bool installed,
+                         bool mustExist) {
     if (path.empty()) return;
     const platform::FileRead file = platform::ReadRegularFile(path, kLargestFile);
     switch (file.status) {
       case platform::FileRead::Status::Missing:
+        if (mustExist) library.AddProblem(path, label, "cannot be read: no such file", true);
         return;
       case platform::FileRead::Status::Unreadable:
-        library.AddProblem(Printable(path) + ": cannot be read: " + file.reason);
+        library.AddProblem(path, label, "cannot be read: " + file.reason, true);
         return;
       case platform::FileRead::Status::TooLong:
-        library.AddProblem(Printable(path) + ": not a driver library: longer than 16 MiB");
+        library.AddProblem(path, label, "not a driver library: longer than 16 MiB", false);
         return;
       case platform::FileRead::Status::Read:
-        library.AddText(file.bytes, path, installed);
+        library.AddText(file.bytes, path, label, installed);
         return;
     }
   };
-  read(paths.user, false);
-  if (paths.installed != paths.user) read(paths.installed, true);
+  read(paths.user, paths.named ? "Library" : "User library", false, paths.named);
+  if (paths.installed != paths.user) read(paths.installed, "Installed library", true, false);
   return library;
 }
 
 std::string LibraryIdOf(const core::DriverData& d) {
   const std::string id = TrimmedRight(platform::Cp437ToUtf8(core::DriverIdText(d)));
   std::string why;
-  return IdBytes(id, why) ? id : std::string();
+  return LibraryIdBytes(id, why) ? id : std::string();
 }
 
 std::string EntryText(const LibraryDriver& d) {
@@ -334,6 +349,7 @@ SaveResult SaveToLibrary(const std::string& path, const LibraryDriver& d) {
   namespace fs = std::filesystem;
   SaveResult r;
   auto fail = [&r, &path](const std::string& why) {
+    r.reason = why;
     r.error = "cannot save into " + Printable(path) + ": " + why;
     return r;
   };
@@ -382,7 +398,7 @@ SaveResult SaveToLibrary(const std::string& path, const LibraryDriver& d) {
            TrimmedRight(e["ID"].get<std::string>()) == d.id;
   });
   if (same != drivers.end()) {
-    *same = EntryJson(d);
+    *same = EntryJson(d, *same);
     r.replaced = true;
   } else {
     drivers.push_back(EntryJson(d));

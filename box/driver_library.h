@@ -66,6 +66,7 @@ struct LibraryDriver {
 struct LibraryPaths {
   std::string user;       // read and saved to; empty when no folder can be named
   std::string installed;  // read only; empty for none
+  bool named = false;     // `user` is a file named on the command line: it must be there
 };
 
 // The user's and the installed library, as the environment names them.
@@ -76,22 +77,39 @@ std::string UserLibraryPath(const char* xdgDataHome, const char* home);
 // One file alone (--drivers=FILE): read, and saved to.
 LibraryPaths SingleLibrary(std::string path);
 
+// The bytes (in the PC's character set) of an ID for the library, or
+// nothing with `why` saying what is wrong with it: it must have one to 12
+// characters, none of them a control character, all of them characters the
+// driver window can show.
+std::optional<std::string> LibraryIdBytes(const std::string& id, std::string& why);
+
 class DriverLibrary {
  public:
   // The drivers in the order of their IDs (letter case aside).
   const std::vector<LibraryDriver>& Drivers() const { return drivers_; }
-  // One line per file that cannot be read and per bad entry.
+  // One line per file that cannot be read and per bad entry, naming the
+  // file by its path.
   const std::vector<std::string>& Problems() const { return problems_; }
+  // The same problems naming the file as "User library" or "Installed
+  // library", short enough for a notice on the screen.
+  const std::vector<std::string>& Notes() const { return notes_; }
+  // True when a file could not be read at all.
+  bool Unreadable() const { return unreadable_; }
   const LibraryDriver* Find(std::string_view id) const;
 
-  // Adds the entries of one file's text (`name` as the problems name it);
-  // an installed file's drivers give way to the user's of the same ID.
-  void AddText(std::string_view text, std::string_view name, bool installed);
-  void AddProblem(std::string line) { problems_.push_back(std::move(line)); }
+  // Adds the entries of one file's text (`path` and `label` as the problems
+  // name it); an installed file's drivers give way to the user's of the
+  // same ID.
+  void AddText(std::string_view text, std::string_view path, std::string_view label,
+               bool installed);
+  // A problem of the file at `path`.
+  void AddProblem(std::string_view path, std::string_view label, const std::string& what,
+                  bool unreadable);
 
  private:
   std::vector<LibraryDriver> drivers_;
-  std::vector<std::string> problems_;
+  std::vector<std::string> problems_, notes_;
+  bool unreadable_ = false;
 };
 
 // Reads both files (a missing file is an empty one).
@@ -113,14 +131,16 @@ struct SaveResult {
   bool saved = false;
   bool replaced = false;    // an entry of the same ID was replaced
   bool keptBackup = false;  // a damaged file was kept as <file>.bak
-  std::string error;        // one line when not saved
+  std::string reason;       // why it was not saved
+  std::string error;        // the same as one line naming the file
 };
 
 // Saves `d` into the library file at `path`, replacing the entry of the
 // same ID or adding one; every other entry stays as it is, bad ones too. A
-// file that is not a library is kept as "<path>.bak" and a new one holds the
-// driver. The file is replaced in one step; a missing file and its folders
-// are made.
+// replaced entry keeps what the driver window has no field for (maker,
+// model, notes, anything else) unless `d` gives it anew. A file that is not
+// a library is kept as "<path>.bak" and a new one holds the driver. The
+// file is replaced in one step; a missing file and its folders are made.
 SaveResult SaveToLibrary(const std::string& path, const LibraryDriver& d);
 
 }  // namespace box

@@ -120,30 +120,61 @@ void DriverPanel::ShowDriverData(const core::DriverData& d, const core::AirCondi
   ShowQTS(d.QES, d.QMS);
 }
 
+namespace {
+
+using Rows = std::vector<const Field<core::DriverData>*>;
+
+// The window's fields (in the order of `rows`) showing `d`.
+void FillFields(const Rows& rows, std::span<tui::FieldDef> fields, const core::DriverData& d,
+                const core::AirConditions& air) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]->member.kind == FieldKind::Id)
+      fields[i].text = core::DriverIdText(d);
+    else
+      fields[i].value = Shown(*rows[i], d, air);
+  }
+}
+
+// The fields' values put into `d`.
+void StoreFields(const Rows& rows, std::span<const tui::FieldDef> fields, core::DriverData& d,
+                 const core::AirConditions& air) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]->member.kind == FieldKind::Id)
+      core::SetDriverId(d, fields[i].text);
+    else
+      StoreShown(*rows[i], d, fields[i].value, air);
+  }
+}
+
+}  // namespace
+
 bool DriverPanel::EditDriverData(core::DriverData& d, const core::AirConditions& air) {
-  const std::vector<const Field<core::DriverData>*> rows = WindowRows(d);
+  const Rows rows = WindowRows(d);
   std::vector<tui::FieldDef> fields;
   for (const Field<core::DriverData>* f : rows) {
-    if (f->member.kind == FieldKind::Id) {
+    if (f->member.kind == FieldKind::Id)
       fields.push_back(tui::FieldDef::Text(f->column, f->row, f->width));
-      fields.back().text = core::DriverIdText(d);
-    } else {
+    else
       fields.push_back(tui::FieldDef::Real(f->column, f->row, f->decimals, f->width));
-      fields.back().value = Shown(*f, d, air);
-    }
   }
+  FillFields(rows, fields, d, air);
 
-  const bool changed = tui::RunDataWindowWithTopics(ui_, windows_.window, fields, false, false,
-                                                    texts_.topics, texts_.helpX, texts_.helpY);
+  const tui::OtherKeys libraryKeys = [&](platform::Key k, std::span<tui::FieldDef> f) {
+    if ((k.ch == 'l' || k.ch == 'L') && library_.load) {
+      if (const std::optional<core::DriverData> loaded = library_.load())
+        FillFields(rows, f, *loaded, air);
+    } else if ((k.ch == 's' || k.ch == 'S') && library_.save) {
+      core::DriverData shown = d;
+      StoreFields(rows, f, shown, air);
+      library_.save(shown);
+    }
+  };
+  const bool changed = tui::RunDataWindowWithTopics(
+      ui_, windows_.window, fields, false, false, texts_.topics, texts_.helpX, texts_.helpY,
+      library_.load || library_.save ? libraryKeys : tui::OtherKeys{});
   if (!changed) return false;
 
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i]->member.kind == FieldKind::Id) {
-      core::SetDriverId(d, fields[i].text);
-    } else {
-      StoreShown(*rows[i], d, fields[i].value, air);
-    }
-  }
+  StoreFields(rows, fields, d, air);
   ComputeDriverDerived(d, air);
   ShowQTS(d.QES, d.QMS);
   return true;

@@ -6,8 +6,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "box/field_table.h"
 #include "core/air.h"
@@ -39,8 +42,13 @@ inline constexpr std::array<Field<core::DriverData>, 9> kDriverFields{{
 }};
 // clang-format on
 
-// The window's general topic, shown from the main menu.
-inline constexpr std::string_view kDriverWindowTopic = "Enter all driver data here.";
+// The window's general topic, shown from the main menu; it names the
+// window's library keys too. Its lines are padded to its width.
+inline constexpr tui::Topic kDriverWindowTopic{48,
+                                               {"Enter all driver data here.                     ",
+                                                "In the window L loads a driver from the library,",
+                                                "S saves the one shown into it under its ID.     "},
+                                               3};
 
 struct DriverWindows {
   tui::WindowId window = platform::kNoWindow;  // the driver data window
@@ -62,17 +70,29 @@ struct DriverPanelTexts {
   int helpY = 15;
 };
 
+// What the Driver window's library keys do, L and S in either case: `load`
+// gives the driver to put into the window's fields (or nothing), `save`
+// takes the driver the fields show. The program's own keys of the window
+// are not among them.
+struct DriverLibraryHooks {
+  std::function<std::optional<core::DriverData>()> load;
+  std::function<void(const core::DriverData& shown)> save;
+};
+
 class DriverPanel {
  public:
   DriverPanel(tui::Ui& ui, const DriverWindows& windows, const DriverPanelTexts& texts);
   // For a program that makes its panel before it opens the windows.
   void SetWindows(const DriverWindows& windows) { windows_ = windows; }
+  void SetLibraryHooks(DriverLibraryHooks hooks) { library_ = std::move(hooks); }
 
   // Writes the ID and the eight values into the driver window, then
   // ComputeDriverDerived and ShowQTS.
   void ShowDriverData(const core::DriverData& d, const core::AirConditions& air);
   // Runs the driver data window on a copy of `d`; on a change copies the
   // nine values back, then ComputeDriverDerived and ShowQTS. True on a change.
+  // With library hooks, L and S in the window (outside a field) load a
+  // driver into its fields and save the one it shows.
   bool EditDriverData(core::DriverData& d, const core::AirConditions& air);
   // Computes the derived quantities, keeps them, and writes CMS, MMS, RMS, Bl
   // and Sns into the driver boxes. A value that cannot be computed shows as
@@ -89,6 +109,7 @@ class DriverPanel {
   tui::Ui& ui_;
   DriverWindows windows_;
   DriverPanelTexts texts_;
+  DriverLibraryHooks library_;
   core::DriverDerived derived_{};
 };
 

@@ -2,13 +2,15 @@
 
 #include <array>
 
+#include "box/driver_window.h"
+
 namespace morvelin {
 
 namespace {
 
 // clang-format off
 constexpr std::array<tui::Topic, 11> kMainTopics{{
-    {27, {"Enter all driver data here."}, 1},
+    box::kDriverWindowTopic,
     {29, {"Enter data for the line here."}, 1},
     {22, {"Enter fiber data here."}, 1},
     {46, {"Select order of an active HP equalizer.  Order",

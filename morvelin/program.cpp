@@ -5,6 +5,7 @@
 
 #include "box/air_window.h"
 #include "box/derived.h"
+#include "box/driver_library_keys.h"
 #include "box/main_loop.h"
 #include "box/misc_menu.h"
 #include "box/plot.h"
@@ -94,6 +95,7 @@ void Program::BuildScreen() {
 
   driver_.emplace(ui_, box::DriverWindows{driverWindow, box1, box2},
                   box::DriverPanelTexts{box::kDriverTopics, tui::kTopicX, tui::kTopicY});
+  driver_->SetLibraryHooks(box::LibraryKeys(ui_, library_));
   eq_.emplace(ui_, mainMenu_, eqOrder_, eqData_, layout::kEqWindows);
   passive_.emplace(ui_, mainMenu_, passiveMenu_, passiveWindow_, layout::kPassiveEqLayout);
 }

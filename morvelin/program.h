@@ -8,7 +8,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
+#include "box/driver_library.h"
 #include "box/driver_window.h"
 #include "box/eq_windows.h"
 #include "box/passive_eq_windows.h"
@@ -42,6 +44,9 @@ class Program {
   // restored).
   int Run();
   std::string ErrorMessage() const;
+  // The driver library the Driver window's L and S keys use (the user's and
+  // the installed one unless a test gives others).
+  void SetDriverLibrary(box::LibraryPaths paths) { library_ = std::move(paths); }
 
   // The state, for tests that drive the program in-process.
   const std::array<SystemSlot, kSlotCount>& Slots() const { return slots_.Slots(); }
@@ -86,6 +91,7 @@ class Program {
   std::optional<box::PlotSelect> plotSelect_;
   tui::Menu mainMenu_, passiveMenu_, showMenu_, miscMenu_;
   std::optional<box::DriverPanel> driver_;
+  box::LibraryPaths library_ = box::DefaultLibraryPaths();
   std::optional<box::EqPanel> eq_;
   std::optional<box::PassiveEqPanel> passive_;
   LineWindowIds line_;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "box/driver_window.h"
+
 namespace selvaran {
 
 // The lines are stored padded to their topic's width.
@@ -32,7 +34,7 @@ namespace {
 
 // clang-format off
 constexpr std::array<Topic, 16> kMainTopics{{
-    {27, {"Enter all driver data here."}, 1},
+    box::kDriverWindowTopic,
     {39, {"Menu for choosing the type of rear box."}, 1},
     {44, {"Data window for the three rear box acoustic ",
       "Qs.  Window collapses to two rows for closed",

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "box/air_window.h"
+#include "box/driver_library_keys.h"
 #include "box/main_loop.h"
 #include "box/misc_menu.h"
 #include "box/start.h"
@@ -111,6 +112,7 @@ void Program::BuildScreen() {
   titles_ = box::SlotTitles{&mainMenu_, miscWindow_, kMiscTitleWidth};
   driver_.emplace(ui_, box::DriverWindows{driverWindow, box1, box2},
                   box::DriverPanelTexts{kDriverTopics, tui::kTopicX, tui::kTopicY});
+  driver_->SetLibraryHooks(box::LibraryKeys(ui_, library_));
   eq_.emplace(ui_, mainMenu_, eqOrder, eqData, layout::kEqWindows);
   passive_.emplace(ui_, mainMenu_, passiveMenu_, passiveWindow,
                    box::PassiveEqLayout{.componentWindow = layout::kPassiveWindow,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "box/driver_window.h"
 #include "box/eq_windows.h"
 #include "tui/help.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // Main-menu topics, one per item in menu order.
 constexpr std::array<tui::Topic, 14> kMainTopics{{
-    {27, {"Enter all driver data here."}, 1},
+    box::kDriverWindowTopic,
     {34, {"Menu for choosing the type of box."}, 1},
     {47,
      {"Data window for the three system acoustic Qs.",

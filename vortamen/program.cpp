@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "box/air_window.h"
+#include "box/driver_library_keys.h"
 #include "box/main_loop.h"
 #include "box/start.h"
 #include "tui/help.h"
@@ -108,6 +109,7 @@ void Program::BuildScreen() {
 
   driver_.emplace(ui_, box::DriverWindows{driverWindow, box1, box2},
                   box::DriverPanelTexts{box::kDriverTopics, kHelpX, kHelpY});
+  driver_->SetLibraryHooks(box::LibraryKeys(ui_, library_));
   eq_.emplace(ui_, mainMenu_, eqOrder_, eqData_, layout::kEqWindows);
 }
 

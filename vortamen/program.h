@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "box/driver_library.h"
 #include "box/driver_window.h"
 #include "box/eq_windows.h"
 #include "box/plot_select.h"
@@ -37,6 +39,9 @@ class Program {
   // restored).
   int Run();
   std::string ErrorMessage() const;
+  // The driver library the Driver window's L and S keys use (the user's and
+  // the installed one unless a test gives others).
+  void SetDriverLibrary(box::LibraryPaths paths) { library_ = std::move(paths); }
 
   // The state, for tests that drive the program in-process.
   const std::array<SystemSlot, kSlotCount>& Slots() const { return slots_.Slots(); }
@@ -72,6 +77,7 @@ class Program {
   std::optional<box::PlotSelect> plotSelect_;
   tui::Menu mainMenu_, typeMenu_, showMenu_, moveMenu_;
   std::optional<box::DriverPanel> driver_;
+  box::LibraryPaths library_ = box::DefaultLibraryPaths();
   std::optional<box::EqPanel> eq_;
   BoxWindowIds box_;
   tui::WindowId eqOrder_ = platform::kNoWindow;

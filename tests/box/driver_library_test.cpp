@@ -85,7 +85,7 @@ TEST(DriverLibraryTest, ReadsEveryFieldInBothFormsAndKeepsTheDriversInTheOrderOf
                          "PE": 100, "xmax": {"value": 4, "unit": "mm"}, "maker": "M",
                          "model": "X-1", "notes": "measured", "extra": [1, 2]})",
                      Entry("Woofer A")}),
-            "lib.json", false);
+            "lib.json", "Library", false);
   EXPECT_TRUE(l.Problems().empty()) << l.Problems().front();
   EXPECT_EQ(Ids(l), (std::vector<std::string>{"Alpha", "Woofer A", "woofer B"}));
   const LibraryDriver* a = l.Find("Alpha");
@@ -138,7 +138,8 @@ TEST(DriverLibraryTest, ABadEntryIsOneLineNamingItAndTheGoodOnesStay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     DriverLibrary l;
-    l.AddText(Library({Entry("Good", "fS", "41"), c.entry, Entry("Other")}), "lib.json", false);
+    l.AddText(Library({Entry("Good", "fS", "41"), c.entry, Entry("Other")}), "lib.json", "Library",
+              false);
     ASSERT_EQ(l.Problems().size(), 1u);
     EXPECT_EQ(l.Problems()[0], "lib.json: " + c.line);
     EXPECT_EQ(Ids(l), (std::vector<std::string>{"Good", "Other"}));
@@ -179,6 +180,27 @@ TEST(DriverLibraryTest, AFileThatIsNoLibraryIsOneLineAndTheOtherFileStays) {
     EXPECT_EQ(Ids(l), std::vector<std::string>{"Shipped"});
     EXPECT_TRUE(l.Find("Shipped")->installed);
   }
+}
+
+TEST(DriverLibraryTest, ANoticeNamesTheFileByWhatItIsAndANamedFileMustBeThere) {
+  testing_support::TempDir dir;
+  const fs::path user = dir.Path() / "user.json";
+  const fs::path installed = dir.Path() / "installed.json";
+  WriteText(user, Library({Entry("Bad", "fS")}));
+  WriteText(installed, "[]");
+  const DriverLibrary both = box::ReadLibrary({user.string(), installed.string()});
+  EXPECT_EQ(both.Notes(), (std::vector<std::string>{
+                              "User library: driver 1 (\"Bad\"): fS is missing; left out",
+                              "Installed library: not a driver library: no \"drivers\" list"}));
+  EXPECT_FALSE(both.Unreadable());
+  // A file named on the command line is one the user means: its absence is
+  // told, and counts as a file that cannot be read.
+  const DriverLibrary named =
+      box::ReadLibrary(box::SingleLibrary((dir.Path() / "no.json").string()));
+  EXPECT_EQ(named.Problems(), std::vector<std::string>{(dir.Path() / "no.json").string() +
+                                                       ": cannot be read: no such file"});
+  EXPECT_EQ(named.Notes(), std::vector<std::string>{"Library: cannot be read: no such file"});
+  EXPECT_TRUE(named.Unreadable());
 }
 
 TEST(DriverLibraryTest, TheUsersDriverStandsForTheInstalledOneOfTheSameIdAndMissingFilesAreEmpty) {
@@ -246,8 +268,8 @@ TEST_F(LibrarySaveTest, ANewLibraryIsMadeWithItsFoldersAndReadsBackToTheDriver) 
 
 TEST_F(LibrarySaveTest, ASaveAddsOrReplacesItsIdAndLeavesEveryOtherEntryAsItWas) {
   const std::string bad = R"({"ID": "Broken", "fS": "forty", "mine": [1, {"a": null}]})";
-  WriteText(path_, R"({"version": 3, "drivers": [)" + Entry("Old", "fS", "30") + ", " + bad + ", " +
-                       Entry("Keep", "maker", "\"Z\"") + "]}");
+  WriteText(path_, R"({"version": 3, "drivers": [)" + Entry("Old", "notes", "\"mine\"") + ", " +
+                       bad + ", " + Entry("Keep", "maker", "\"Z\"") + "]}");
   ::chmod(Path().c_str(), 0600);
   box::SaveResult r = box::SaveToLibrary(Path(), Driver("Old", 44.0));
   ASSERT_TRUE(r.saved) << r.error;
@@ -265,6 +287,7 @@ TEST_F(LibrarySaveTest, ASaveAddsOrReplacesItsIdAndLeavesEveryOtherEntryAsItWas)
   ASSERT_EQ(j["drivers"].size(), 4u);
   EXPECT_EQ(j["drivers"][0]["ID"], "Old");  // replaced in its place
   EXPECT_EQ(j["drivers"][0]["fS"], 44.0);
+  EXPECT_EQ(j["drivers"][0]["notes"], "mine");  // what the window has no field for stays
   EXPECT_EQ(j["drivers"][1], nlohmann::ordered_json::parse(bad));
   EXPECT_EQ(j["drivers"][2]["maker"], "Z");
   EXPECT_EQ(j["drivers"][3]["ID"], "New");

@@ -28,9 +28,10 @@ TEST(HelpTexts, EveryTopicHasItsWidthAndLineCount) {
     std::vector<Shape> shapes;
   };
   const Table tables[] = {
+      // The Driver item's topic names the window's library keys too.
       {"main",
        morvelin::MainMenuTopics(),
-       {{27, 1},
+       {{48, 3},
         {29, 1},
         {22, 1},
         {46, 4},

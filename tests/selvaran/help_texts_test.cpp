@@ -24,9 +24,10 @@ TEST(SelvaranHelpTexts, EveryTopicHasItsWidthAndFitsTheScreen) {
     std::vector<int> widths;
   };
   const Table tables[] = {
+      // The Driver item's topic names the window's library keys too.
       {"main",
        selvaran::MainMenuTopics(),
-       {27, 39, 44, 48, 46, 49, 52, 45, 51, 46, 44, 44, 37, 32, 39, 22}},
+       {48, 39, 44, 48, 46, 49, 52, 45, 51, 46, 44, 44, 37, 32, 39, 22}},
       {"misC", selvaran::MiscMenuTopics(), {36, 28, 48}},
       {"rear type", selvaran::RearTypeTopics(), {44, 47, 45}},
       {"front type", selvaran::FrontTypeTopics(), {44, 44, 38, 49}},
