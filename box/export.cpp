@@ -9,7 +9,11 @@
 #include "batch/formats.h"
 #include "batch/output.h"
 #include "batch/parallel.h"
+#include "box/driver_window.h"
 #include "box/export_csv.h"
+#include "box/field_table.h"
+#include "box/library_command.h"
+#include "box/library_option.h"
 #include "box/max_spl.h"
 #include "box/plot.h"
 #include "box/slots.h"
@@ -22,7 +26,7 @@ namespace box {
 namespace {
 
 // clang-format off
-constexpr std::array<batch::ArgSpec, 8> kExportOptions{{
+constexpr std::array<batch::ArgSpec, 10> kExportOptions{{
     {"session", batch::ArgKind::Text, 0, 0, "", "session file to read (default: the program's, in the current folder)"},
     {"systems", batch::ArgKind::Letters, 0, 0, "ABCD", "systems to export (default A)", "LETTERS"},
     {"format", batch::ArgKind::Choice, 0, 0, "csv|json|frd|zma", "output format (default csv)", "FORMAT"},
@@ -31,6 +35,8 @@ constexpr std::array<batch::ArgSpec, 8> kExportOptions{{
     {"from", batch::ArgKind::Number, 1, 100000, "", "lowest frequency in Hz (default 10)", "HZ"},
     {"to", batch::ArgKind::Number, 1, 100000, "", "highest frequency in Hz (default 400)", "HZ"},
     {"output", batch::ArgKind::Text, 0, 0, "", "file to write (default: standard output)"},
+    kDriverOption,
+    kDriversOption,
 }};
 // clang-format on
 
@@ -201,7 +207,9 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
   if (IsTheSessionFile(output, session))
     return fail(2, "--output is the session file being read (" +
                        args.Text("session", def.sessionFile) + "): give another file");
-  const auto& records = session.records;
+  std::vector<std::vector<uint8_t>> records = session.records;
+  int status = 0;
+  if (!PutChosenDriver(def, args, records, err, prefix, status)) return status;
 
   std::vector<char> chosen(letters.begin(), letters.end());
   std::sort(chosen.begin(), chosen.end());
@@ -299,11 +307,34 @@ std::optional<int> RunSubcommand(const BoxProgramDef& def, int argc, const char*
                                  std::ostream& out, std::ostream& err) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view name = argv[1];
-  if (name != "export" && name != "plot") return std::nullopt;
+  if (name != "export" && name != "plot" && name != "library") return std::nullopt;
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
   if (name == "plot") return RunPlot(def, args, out, err);
+  if (name == "library") return RunLibrary(def.program, args, out, err);
   return RunExport(def, args, out, err);
+}
+
+bool PutChosenDriver(const BoxProgramDef& def, const batch::Args& args,
+                     std::vector<std::vector<uint8_t>>& records, std::ostream& err,
+                     const std::string& prefix, int& status) {
+  const DriverChoice choice = ChosenDriver(args, err, prefix);
+  if (choice.status != 0) {
+    status = batch::Fail(err, prefix, choice.error, choice.status);
+    return false;
+  }
+  if (!choice.driver) return true;
+  for (std::vector<uint8_t>& record : records) {
+    if (def.loadDriver) {
+      def.loadDriver(record, choice.driver->data);
+      continue;
+    }
+    // Every box program's record begins with the driver's section.
+    static constexpr FieldTable<core::DriverData, 79, 9> kDriverSection{kDriverFields};
+    const auto bytes = kDriverSection.Encode(choice.driver->data);
+    std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
+  }
+  return true;
 }
 
 }  // namespace box

@@ -19,6 +19,7 @@
 #include "box/common_curves.h"
 #include "box/plot.h"
 #include "box/session_input.h"
+#include "core/air.h"
 #include "core/driver.h"
 #include "graph/graph.h"
 #include "platform/options.h"
@@ -26,10 +27,11 @@
 namespace box {
 
 // The subcommands of every box program, as its --help names them.
-inline constexpr std::array<platform::Subcommand, 2> kSubcommands{{
+inline constexpr std::array<platform::Subcommand, 3> kSubcommands{{
     {"export", "[options]", "writes the chosen systems' curves and values without a terminal"},
     {"plot", "--graph=KEY --png=FILE [options]",
      "writes the graph of one PICK box letter as a PNG file without a terminal"},
+    {"library", "[options]", "lists the driver library: the user's drivers and the installed ones"},
 }};
 
 // One value of a system with its unit as the program's windows show it.
@@ -92,7 +94,21 @@ struct BoxProgramDef {
   // The systems of `plotSet` (A = 1 ... D = 8) from the four records, as
   // the plot command evaluates them.
   std::function<PlotSource(std::span<const std::vector<uint8_t>> records, uint8_t plotSet)> plot;
+  // Puts a driver of the library into a record as the Driver window leaves
+  // it in the displayed system (with the derived driver values a program
+  // keeps in its record); empty: the driver's 79 bytes at the record's start.
+  std::function<void(std::vector<uint8_t>& record, const core::DriverData& d)> loadDriver = {};
+  // The air at the program's start, in which its windows derive the
+  // driver's mass and compliance from VAS.
+  core::AirConditions air = core::DefaultAir();
 };
+
+// The records with the driver of --driver in every one (nothing without
+// it); the library's problems are lines on `err` after `prefix`. False, with
+// the line written and `status` set, when the driver cannot be had.
+bool PutChosenDriver(const BoxProgramDef& def, const batch::Args& args,
+                     std::vector<std::vector<uint8_t>>& records, std::ostream& err,
+                     const std::string& prefix, int& status);
 
 // The session file `export` and `plot` read: --session's, else the
 // program's own here (see box/session_input.h).

@@ -8,6 +8,7 @@
 
 #include "batch/output.h"
 #include "box/export.h"
+#include "box/library_option.h"
 #include "box/slots.h"
 #include "box/watts.h"
 #include "graph/headless_plot.h"
@@ -19,13 +20,15 @@ namespace box {
 namespace {
 
 // clang-format off
-constexpr std::array<batch::ArgSpec, 6> kPlotOptions{{
+constexpr std::array<batch::ArgSpec, 8> kPlotOptions{{
     {"graph", batch::ArgKind::Key, 0, 0, "", "the PICK box letter of the graph, one the chosen systems' PICK box offers", "KEY"},
     {"png", batch::ArgKind::Text, 0, 0, "", "PNG file to write (required)"},
     {"session", batch::ArgKind::Text, 0, 0, "", "session file to read (default: the program's, in the current folder)"},
     {"systems", batch::ArgKind::Letters, 0, 0, "ABCD", "systems to plot (default A)"},
     {"watts", batch::ArgKind::Number, 0.1, 9999.9, "", "drive power, at most the smallest PE (default that PE)", "W"},
     {"adapter", batch::ArgKind::Choice, 0, 0, "cga|ega64|ega|egamono|vga|vgamono|mcga|herc", "display adapter whose screen is drawn (default vga)", "KIND"},
+    kDriverOption,
+    kDriversOption,
 }};
 // clang-format on
 
@@ -59,7 +62,9 @@ int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> argv, st
   if (IsTheSessionFile(args.Text("png"), session))
     return fail(2, "--png is the session file being read (" +
                        args.Text("session", def.sessionFile) + "): give another file");
-  const auto& records = session.records;
+  std::vector<std::vector<uint8_t>> records = session.records;
+  int status = 0;
+  if (!PutChosenDriver(def, args, records, err, prefix, status)) return status;
   uint8_t plotSet = 0;
   for (char c : args.Text("systems", "A")) plotSet |= static_cast<uint8_t>(1u << (c - 'A'));
   const PlotSource source = def.plot(records, plotSet);

@@ -82,14 +82,25 @@ box::PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint
 
 box::BoxProgramDef ExportDefinition() {
   const auto bytes = EncodeSlot(kDefaultSystem);
-  return {"morvelin",
-          kSessionFileName,
-          kSlotSize,
-          {bytes.begin(), bytes.end()},
-          [](std::span<const uint8_t> record, size_t slot) {
-            return ExportSourceOf(DecodeSlot(record), slot);
-          },
-          PlotSourceOf};
+  box::BoxProgramDef def{"morvelin",
+                         kSessionFileName,
+                         kSlotSize,
+                         {bytes.begin(), bytes.end()},
+                         [](std::span<const uint8_t> record, size_t slot) {
+                           return ExportSourceOf(DecodeSlot(record), slot);
+                         },
+                         PlotSourceOf};
+  // The record keeps the driver's derived values, which a plot of a system
+  // not on display uses: a driver loaded comes with its own.
+  def.loadDriver = [](std::vector<uint8_t>& record, const core::DriverData& d) {
+    SystemSlot s = DecodeSlot(record);
+    s.driver = d;
+    box::StoreDriverDerived(s, core::ComputeDriverDerived(d, core::MorvelinDefaultAir()));
+    const auto encoded = EncodeSlot(s);
+    record.assign(encoded.begin(), encoded.end());
+  };
+  def.air = core::MorvelinDefaultAir();
+  return def;
 }
 
 }  // namespace morvelin

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr std::array<platform::Subcommand, 3> kSubcommands{
-    box::kSubcommands[0], box::kSubcommands[1], vortamen::kSweepSubcommand};
+constexpr std::array<platform::Subcommand, 4> kSubcommands{
+    box::kSubcommands[0], box::kSubcommands[1], box::kSubcommands[2], vortamen::kSweepSubcommand};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "batch/descriptor_stream.h"
+#include "box/library_option.h"
 #include "box/session_input.h"
 #include "box/watts.h"
 #include "core/air.h"
@@ -25,7 +26,7 @@ using batch::ArgKind;
 // The ranges are those of the windows' fields: what their width and
 // decimals can show, unsigned.
 // clang-format off
-constexpr std::array<batch::ArgSpec, 30> kSweepOptions{{
+constexpr std::array<batch::ArgSpec, 32> kSweepOptions{{
     {"type", ArgKind::Choice, 0, 0, "closed|vented|pr", "box type (needed)", "TYPE"},
     {"vb", ArgKind::Range, 0, 9999.99, "", "box volumes in litres (needed)"},
     {"fb", ArgKind::Range, 0, 9999.99, "", "vented box tunings in Hz (default the system's)"},
@@ -33,6 +34,8 @@ constexpr std::array<batch::ArgSpec, 30> kSweepOptions{{
     {"vp", ArgKind::Range, 0, 9999.99, "", "PR compliance volumes in litres (default the system's)"},
     {"session", ArgKind::Text, 0, 0, "", "session file to read (default: vortamen.ses in the current folder)"},
     {"system", ArgKind::Letters, 0, 0, "ABCD", "the system whose driver, losses, vent or PR and equalizer are used (default A)", "LETTER"},
+    {"driver", ArgKind::Text, 0, 0, "", "a driver of the library by its ID in place of the system's (the options below change it further)", "ID"},
+    box::kDriversOption,
     {"fs", ArgKind::Number, 0, 9999.9, "", "driver fS in Hz", "HZ"},
     {"vas", ArgKind::Number, 0, 9999.9, "", "driver VAS in litres", "LITRES"},
     {"qes", ArgKind::Number, 0, 99.999, "", "driver QES", "Q"},
@@ -192,6 +195,9 @@ int RunSweepCommand(std::span<const std::string_view> argv, std::ostream& out, s
   SweepPlan& plan = request.plan;
   plan.base = DecodeSlot(records[static_cast<size_t>(args.Text("system", "A")[0] - 'A')]);
   plan.base.BoxType = static_cast<uint8_t>(kind);
+  const box::DriverChoice chosen = box::ChosenDriver(args, err, prefix);
+  if (chosen.status != 0) return fail(chosen.status, chosen.error);
+  if (chosen.driver) plan.base.driver = chosen.driver->data;
   ApplyValues(args, plan.base);
   plan.air = core::DefaultAir();
 

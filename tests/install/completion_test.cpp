@@ -69,13 +69,16 @@ TEST(Completion, OptionsValuesAndWords) {
       {"options sharing a start", "morvelin", "--printer", {"--printer=", "--printer-encoding="}},
       {"an unknown option", "vortamen", "--colour=", {}},
       {"a value after a finished value", "vortamen", "--adapter=vga --gr", {"--graphics="}},
-      {"the title-skipping word and the subcommands", "selvaran", "", {"d", "export", "plot"}},
+      {"the title-skipping word and the subcommands",
+       "selvaran",
+       "",
+       {"d", "export", "library", "plot"}},
       {"the word after options", "morvelin", "--adapter=ega ", {"d"}},
       {"no word twice", "selvaran", "d ", {}},
       {"only the subcommands where the program takes no word",
        "vortamen",
        "",
-       {"export", "plot", "sweep"}},
+       {"export", "library", "plot", "sweep"}},
       {"a subcommand by its start", "vortamen", "sw", {"sweep"}},
       {"no subcommand after an option", "vortamen", "--adapter=ega ex", {}},
       {"no subcommand after a subcommand", "vortamen", "export ex", {}},
@@ -83,7 +86,7 @@ TEST(Completion, OptionsValuesAndWords) {
        "vortamen",
        "export --",
        {"--session=", "--systems=", "--format=", "--watts=", "--points=", "--from=", "--to=",
-        "--output=", "--help"}},
+        "--output=", "--driver=", "--drivers=", "--help"}},
       {"a subcommand's option by its start", "vortamen", "sweep --ve", {"--vent-diameter="}},
       {"a subcommand's values", "vortamen", "export --format=", {"csv", "json", "frd", "zma"}},
       {"a value as the next word",
@@ -144,7 +147,8 @@ TEST(Completion, OffersEveryOptionOfASubcommandsHelp) {
       EXPECT_EQ(Complete(program, sub + " --"), help);
     }
   }
-  EXPECT_EQ(subcommands, 9);  // export and plot of each, and vortamen's sweep
+  // export and plot of each, library of the box programs, and vortamen's sweep
+  EXPECT_EQ(subcommands, 12);
 }
 
 // Options that take a path offer file names: folders only for a DIR.

@@ -58,6 +58,7 @@ TEST(Deb, InstallsIntoAScratchRootWhereEveryProgramRuns) {
     EXPECT_TRUE(fs::exists(root / "usr/share/bash-completion/completions" / p));
   }
   EXPECT_TRUE(fs::exists(root / "usr/share/doc/loudspeaker-suite/README.md"));
+  EXPECT_TRUE(fs::exists(root / "usr/share/loudspeaker-suite/drivers.json"));
 }
 
 }  // namespace

@@ -89,6 +89,16 @@ TEST_F(InstallTest, PutsExactlyTheExpectedFilesInPlaceAndUninstallLeavesNothing)
     }
     EXPECT_EQ(ReadText(prefix / "share/doc/loudspeaker-suite/README.md"),
               ReadText(SourceDir() / "README.md"));
+    // The installed programs find the installed driver library beside their
+    // folder, whatever the prefix.
+    EXPECT_EQ(ReadText(prefix / "share/loudspeaker-suite/drivers.json"),
+              ReadText(SourceDir() / "data/drivers.json"));
+    const std::string listed =
+        RunShell("HOME=" + Quote(scratch_.Path().string()) +
+                 " XDG_DATA_HOME= " + Quote((prefix / "bin/morvelin").string()) + " library")
+            .output;
+    EXPECT_NE(listed.find("\nGeneric 8 "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("  installed\n"), std::string::npos) << listed;
 
     ASSERT_EQ(Uninstall(), 0);
     // Only the folder that was there before is left, and the record is gone.
@@ -102,6 +112,36 @@ TEST_F(InstallTest, PutsExactlyTheExpectedFilesInPlaceAndUninstallLeavesNothing)
 
 // A second install over the first adds nothing to take away, and one
 // uninstall still removes the folders the first one made.
+// The user's library is XDG_DATA_HOME's, else HOME's .local/share; a
+// program run from the build finds the examples the build copied beside it.
+TEST_F(InstallTest, TheProgramsFindTheUsersAndTheInstalledLibrary) {
+  const fs::path xdg = scratch_.Path() / "xdg", home = scratch_.Path() / "home";
+  const std::string entry =
+      R"({"drivers": [{"ID": "Mine", "fS": 40, "VAS": 28, "QES": 0.4, "QMS": 9, "RE": 6,)"
+      R"( "SD": 220, "PE": 80, "xmax": 4}]})";
+  fs::create_directories(xdg / "loudspeaker-suite");
+  fs::create_directories(home / ".local/share/loudspeaker-suite");
+  std::ofstream(xdg / "loudspeaker-suite/drivers.json") << entry;
+  std::string other = entry;
+  other.replace(other.find("Mine"), 4, "Home");
+  std::ofstream(home / ".local/share/loudspeaker-suite/drivers.json") << other;
+  const std::string program = Quote((BuildDir() / "vortamen/vortamen").string());
+  struct Case {
+    std::string env;
+    std::string mine;  // the user's driver listed
+  };
+  for (const Case& c :
+       {Case{"XDG_DATA_HOME=" + Quote(xdg.string()) + " HOME=" + Quote(home.string()), "Mine"},
+        Case{"XDG_DATA_HOME=relative HOME=" + Quote(home.string()), "Home"},
+        Case{"XDG_DATA_HOME= HOME=" + Quote(home.string()), "Home"}}) {
+    SCOPED_TRACE(c.env);
+    const CommandResult r = RunShell(c.env + " " + program + " library");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("\n" + c.mine + " "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\nGeneric 12 "), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(InstallTest, InstallingTwiceIsUndoneByOneUninstall) {
   ASSERT_EQ(Install("/usr"), 0);
   ASSERT_EQ(Install("/usr"), 0);

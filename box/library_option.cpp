@@ -1,0 +1,34 @@
+#include "box/library_option.h"
+
+namespace box {
+
+LibraryPaths LibraryOf(const batch::Args& args) {
+  if (args.Has("drivers")) return SingleLibrary(args.Text("drivers"));
+  return DefaultLibraryPaths();
+}
+
+DriverChoice ChosenDriver(const batch::Args& args, std::ostream& err, std::string_view prefix) {
+  DriverChoice c;
+  if (!args.Has("driver")) {
+    if (args.Has("drivers")) {
+      c.status = 2;
+      c.error = "--drivers is for --driver=ID (the library to find the driver in)";
+    }
+    return c;
+  }
+  const LibraryPaths paths = LibraryOf(args);
+  const DriverLibrary library = ReadLibrary(paths);
+  for (const std::string& line : library.Problems()) err << prefix << line << '\n';
+  const std::string id = args.Text("driver");
+  if (const LibraryDriver* d = library.Find(id)) {
+    c.driver = *d;
+    return c;
+  }
+  std::string files = paths.user;
+  if (!paths.installed.empty()) files += (files.empty() ? "" : ", ") + paths.installed;
+  c.status = library.Unreadable() ? 1 : 2;
+  c.error = "--driver accepts the ID of a driver in the library (" + files + "), not '" + id + "'";
+  return c;
+}
+
+}  // namespace box
