@@ -6,20 +6,27 @@
 #include <memory>
 
 #include "box/export_values.h"
+#include "box/program_export.h"
 #include "core/air.h"
 #include "vortamen/fields.h"
 #include "vortamen/misc_calc.h"
 #include "vortamen/model.h"
 #include "vortamen/plots.h"
+#include "vortamen/program.h"
 
 namespace vortamen {
 
-namespace {
+SystemSlot Program::AsAtStart(const SystemSlot& stored, size_t) {
+  SystemSlot slot = stored;
+  ApplyTuningRule(slot);
+  return slot;
+}
 
 // The miscellaneous window's values: the driver quantities, the box line
 // (fC, fB or the vent length), QBS and the two cut-offs; a cut-off the
 // window shows as "Bad value" is not a number.
-std::vector<box::NamedValue> Derived(const SystemSlot& s, const core::AirConditions& air) {
+std::vector<box::NamedValue> Program::MiscValues(const SystemSlot& s,
+                                                 const core::AirConditions& air) {
   std::vector<box::NamedValue> v = box::DriverValues(s.driver, air);
   switch (KindOf(s)) {
     case BoxKind::Closed:
@@ -42,17 +49,8 @@ std::vector<box::NamedValue> Derived(const SystemSlot& s, const core::AirConditi
   return v;
 }
 
-}  // namespace
-
-box::ExportSource ExportSourceOf(const SystemSlot& stored) {
-  SystemSlot slot = stored;
-  ApplyTuningRule(slot);
-  const core::AirConditions air = core::DefaultAir();
-  box::ExportSource s;
-  s.id = box::DriverName(slot.driver);
-  s.inputs = box::InputsOf<SystemSlot>(kFields.Rows(), slot, air);
-  s.derived = Derived(slot, air);
-  s.driver = slot.driver;
+void Program::AddModel(box::ExportSource& s, const SystemSlot& slot,
+                       const core::AirConditions& air) {
   switch (KindOf(slot)) {
     case BoxKind::Vented:
       s.extras.push_back({"vent air speed", "%c"});
@@ -84,32 +82,14 @@ box::ExportSource ExportSourceOf(const SystemSlot& stored) {
     }
     return phase;
   };
-  return s;
 }
 
-box::PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint8_t plotSet) {
-  std::array<SystemSlot, kSlotCount> slots{};
-  for (size_t i = 0; i < kSlotCount && i < records.size(); ++i) slots[i] = DecodeSlot(records[i]);
-  auto data = std::make_shared<const PlotData>(EvaluatePlot(plotSet, slots, core::DefaultAir()));
-  box::PlotSource p;
-  p.power = data->defaultPower;
-  p.resistance = data->resistance;
-  p.keys = box::GraphKeys(PickLines(data->common));
-  p.build = [data](const graph::Graph& g, char key, double V, const std::string& watts) {
-    return BuildGraph(g, *data, key, V, watts);
-  };
-  return p;
+box::ExportSource ExportSourceOf(const SystemSlot& slot) {
+  return box::ExportSourceOf<Program>(slot, 0);
 }
 
 box::BoxProgramDef ExportDefinition() {
-  const auto bytes = EncodeSlot(DefaultSystem());
-  return {
-      "vortamen",
-      "vortamen.ses",
-      kSlotSize,
-      {bytes.begin(), bytes.end()},
-      [](std::span<const uint8_t> record, size_t) { return ExportSourceOf(DecodeSlot(record)); },
-      PlotSourceOf};
+  return box::ExportDefinitionOf<Program>();
 }
 
 }  // namespace vortamen

@@ -10,9 +10,6 @@ namespace vortamen {
 // copy (the box window's tuning rule).
 box::ExportSource ExportSourceOf(const SystemSlot& slot);
 
-// The chosen systems for `vortamen plot`, as the plot command evaluates them.
-box::PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint8_t plotSet);
-
 // Everything `vortamen export` and `vortamen plot` need.
 box::BoxProgramDef ExportDefinition();
 

@@ -27,6 +27,9 @@ inline bool IsVented(const SystemSlot& s) {
 inline bool IsNotClosed(const SystemSlot& s) {
   return KindOf(s) != BoxKind::Closed;
 }
+inline bool HasEqualizer(const SystemSlot& s) {
+  return EqOrderOf(s) != 0;
+}
 inline std::span<const tui::Topic> BoxTopicsOf(const SystemSlot& s) {
   return BoxTopics(static_cast<int>(KindOf(s)));
 }

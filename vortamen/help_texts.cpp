@@ -12,55 +12,60 @@ constexpr tui::Topic kCnrTopic{42, {"Cnr is the corner frequency of the filter."
 constinit const std::array<tui::Topic, 1> kEqOrder1Topics{kCnrTopic};
 constinit const std::array<tui::Topic, 2> kEqOrder2Topics{kCnrTopic, box::kEqDmpTopic};
 
-namespace {
+// The main-menu items' topics.
+constinit const tui::Topic kTypeItemTopic{34, {"Menu for choosing the type of box."}, 1};
+constinit const tui::Topic kLossesItemTopic{47,
+                                            {"Data window for the three system acoustic Qs.",
+                                             "(2 for closed-box).  A Q ≥ 99999.0 removes it",
+                                             "from system and shows as ∞.  QAS, QPS = ∞  give",
+                                             "Smalls model; QLS = ∞ also, gives Thieles."},
+                                            4};
+constinit const tui::Topic kBoxItemTopic{49,
+                                         {"Data window for box parameters.  Three fields for",
+                                          "a PR, two for a VB and one for a CB.  An infnite",
+                                          "baffle is approximated by a CB with VB = 9999.9."},
+                                         3};
+constinit const tui::Topic kHpEqItemTopic{50,
+                                          {"Window for HP equalizer order (0,1,2,3).  If order",
+                                           "> 0 second window opens for shape parameter entry."},
+                                          2};
+constinit const tui::Topic kEqDataItemTopic{
+    50,
+    {"Data entry window for HP equalizer parameters. Cnr",
+     "is corner frequency for 1st and 2nd order, Cr1 and",
+     "Cr2 are 3rd order corners and Dmp is damping for", "2nd or 3rd order filter."},
+    4};
+constinit const tui::Topic kVentPrItemTopic{
+    50,
+    {"Data entry window for PR area or VB vent diameter.",
+     "See driver SD Item Help for finding cone area.  If",
+     "you use a rectangular vent of a cm. by b cm., use", "effective diameter as 2√(ab/π) cm."},
+    4};
+constinit const tui::Topic kShowItemTopic{
+    51,
+    {"Menu to choose system to display.  Four systems are",
+     "available: A, B, C or D.  System must be displayed", "in order to be modified."},
+    3};
+constinit const tui::Topic kMoveItemTopic{
+    37, {"Moves the parameters of the displayed", "system into the chosen target system."}, 2};
+constinit const tui::Topic kPlotsItemTopic{
+    44,
+    {"Plotting menus.  Use first to pick number of", "systems and second to pick type of plot.",
+     "Use Esc to quit the type of plot menu."},
+    3};
+constinit const tui::Topic kPrintItemTopic{
+    45, {"Replaces DOS ShiftPrScr if its not available."}, 1};
+constinit const tui::Topic kInfoItemTopic{28, {"General program information."}, 1};
+constinit const tui::Topic kAirItemTopic{
+    48,
+    {"Temperature and barometric pressure data window.",
+     "Affects driver physical data and vent length.", "InchesX25.4 = millimeters.",
+     "(Farenheit-32)X(5/9) = Centigrade."},
+    4};
+constinit const tui::Topic kQuitItemTopic{
+    41, {"Choice to quit program.  Can also quit by", "pressing Esc whenever in Main menu."}, 2};
 
-// Main-menu topics, one per item in menu order.
-constexpr std::array<tui::Topic, 14> kMainTopics{{
-    box::kDriverWindowTopic,
-    {34, {"Menu for choosing the type of box."}, 1},
-    {47,
-     {"Data window for the three system acoustic Qs.",
-      "(2 for closed-box).  A Q ≥ 99999.0 removes it",
-      "from system and shows as ∞.  QAS, QPS = ∞  give",
-      "Smalls model; QLS = ∞ also, gives Thieles."},
-     4},
-    {49,
-     {"Data window for box parameters.  Three fields for",
-      "a PR, two for a VB and one for a CB.  An infnite",
-      "baffle is approximated by a CB with VB = 9999.9."},
-     3},
-    {50,
-     {"Window for HP equalizer order (0,1,2,3).  If order",
-      "> 0 second window opens for shape parameter entry."},
-     2},
-    {50,
-     {"Data entry window for HP equalizer parameters. Cnr",
-      "is corner frequency for 1st and 2nd order, Cr1 and",
-      "Cr2 are 3rd order corners and Dmp is damping for", "2nd or 3rd order filter."},
-     4},
-    {50,
-     {"Data entry window for PR area or VB vent diameter.",
-      "See driver SD Item Help for finding cone area.  If",
-      "you use a rectangular vent of a cm. by b cm., use", "effective diameter as 2√(ab/π) cm."},
-     4},
-    {51,
-     {"Menu to choose system to display.  Four systems are",
-      "available: A, B, C or D.  System must be displayed", "in order to be modified."},
-     3},
-    {37, {"Moves the parameters of the displayed", "system into the chosen target system."}, 2},
-    {44,
-     {"Plotting menus.  Use first to pick number of", "systems and second to pick type of plot.",
-      "Use Esc to quit the type of plot menu."},
-     3},
-    {45, {"Replaces DOS ShiftPrScr if its not available."}, 1},
-    {28, {"General program information."}, 1},
-    {48,
-     {"Temperature and barometric pressure data window.",
-      "Affects driver physical data and vent length.", "InchesX25.4 = millimeters.",
-      "(Farenheit-32)X(5/9) = Centigrade."},
-     4},
-    {41, {"Choice to quit program.  Can also quit by", "pressing Esc whenever in Main menu."}, 2},
-}};
+namespace {
 
 constexpr std::array<tui::Topic, 3> kTypeTopics{{
     {44,
@@ -296,9 +301,6 @@ constexpr std::array<tui::InfoPage, 7> kInfoPages{{
 
 }  // namespace
 
-std::span<const tui::Topic> MainMenuTopics() {
-  return kMainTopics;
-}
 std::span<const tui::Topic> TypeTopics() {
   return kTypeTopics;
 }

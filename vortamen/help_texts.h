@@ -17,8 +17,15 @@ namespace vortamen {
 inline constexpr int kHelpX = tui::kTopicX;
 inline constexpr int kHelpY = tui::kTopicY;
 
-// The topic tables, indexed by menu item or field.
+// The main-menu items' topics (the Driver item's is the driver window's,
+// box::kDriverWindowTopic), and all of them in menu order (from the menu
+// table, vortamen/program.h).
+extern const tui::Topic kTypeItemTopic, kLossesItemTopic, kBoxItemTopic, kHpEqItemTopic,
+    kEqDataItemTopic, kVentPrItemTopic, kShowItemTopic, kMoveItemTopic, kPlotsItemTopic,
+    kPrintItemTopic, kInfoItemTopic, kAirItemTopic, kQuitItemTopic;
 std::span<const tui::Topic> MainMenuTopics();
+
+// The topic tables, indexed by menu item or field.
 std::span<const tui::Topic> TypeTopics();
 std::span<const tui::Topic> LossesTopics(bool closedBox);
 // By box kind: 0 PR, 1 vented, 2 closed (the BoxType numbers).

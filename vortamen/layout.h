@@ -38,40 +38,8 @@ inline constexpr std::array<tui::TitleLine, 8> kTitleLines{{
 
 inline constexpr std::string_view kStatusName = "VORTAMEN v. 1.2, 1991";
 
-// The main menu: a permanent menu over the upper screen whose items stand
-// above (or beside) the windows they open.
-enum MainItem : int {
-  kDriver = 0,
-  kType,
-  kLosses,
-  kBox,
-  kHpEq,
-  kEqData,
-  kVentPR,
-  kShow,
-  kMove,
-  kPlots,
-  kPrint,
-  kInfo,
-  kAir,
-  kQuit,
-};
-inline constexpr std::array<tui::MenuItem, 14> kMainItems{{
-    {"Driver", 7, 1},
-    {"Type", 22, 1},
-    {"Losses", 33, 1},
-    {"Box", 51, 1},
-    {"Hp eq", 62, 1},
-    {"Eqdata", 67, 2},
-    {"V/pr", 23, 8},
-    {"Show", 32, 8},
-    {"Move", 38, 8},
-    {"Plots", 46, 8},
-    {"prsCr", 53, 8},
-    {"Info", 60, 8},
-    {"tmp&pR", 68, 8},
-    {"Quit", 3, 13},
-}};
+// The main menu: a permanent menu over the upper screen whose items
+// (vortamen/program.cpp) stand above (or beside) the windows they open.
 inline constexpr tui::MenuDef kMainMenu{.X1 = 0,
                                         .Y1 = 1,
                                         .X2 = 79,
@@ -83,10 +51,8 @@ inline constexpr tui::MenuDef kMainMenu{.X1 = 0,
                                         .frameColour = kGrey,
                                         .frameBackground = kBlue,
                                         .popUp = false,
-                                        .enabled = 0xFFFFFFu & ~(1u << kEqData),
                                         .markChoice = false,
-                                        .title = "",
-                                        .hotKeys = "dtlbhevsmpcirq"};
+                                        .title = ""};
 
 inline constexpr std::array<tui::MenuItem, 3> kTypeItems{{
     {"Pr", 2, 1},
@@ -112,7 +78,7 @@ inline constexpr tui::MenuDef kTypeMenu{.X1 = 19,
 inline constexpr box::EqWindowsLayout kEqWindows{
     .orderX1 = 69, .orderY1 = 2, .orderX2 = 78, .orderY2 = 2,
     .dataX1 = 61, .dataY1 = 4, .dataX2 = 78, .dataY2 = 8,
-    .orderItem = kHpEq, .dataItem = kEqData,
+    .orderItem = 4, .dataItem = 5,
     .order1Label = "Cnr = ", .order2Label = "Cnr = ",
     .cornerDecimals = 2, .cornerWidth = 6, .dmpDecimals = 4, .dmpWidth = 6,
     .order1Topics = kEqOrder1Topics, .order2Topics = kEqOrder2Topics,

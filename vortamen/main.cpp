@@ -2,15 +2,12 @@
 
 #include <array>
 #include <iostream>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/descriptor_stream.h"
+#include "box/program_main.h"
 #include "platform/terminal/app.h"
-#include "tui/title.h"
-#include "vortamen/export.h"
-#include "vortamen/layout.h"
 #include "vortamen/program.h"
 #include "vortamen/sweep_command.h"
 #include "vortamen/sweep_interrupt.h"
@@ -31,30 +28,5 @@ int main(int argc, char** argv) {
     return vortamen::RunSweepCommand(args, out, std::cerr,
                                      {[&held] { return held.Arrived(); }, isatty(2) == 1});
   }
-  {
-    // Standard output that remembers why a write failed, for the line that says so.
-    batch::DescriptorStream out(STDOUT_FILENO);
-    if (const auto status =
-            box::RunSubcommand(vortamen::ExportDefinition(), argc, argv, out, std::cerr))
-      return *status;
-  }
-  const platform::ProgramInfo info{"vortamen",
-                                   "Designs closed, vented and passive-radiator woofer boxes.",
-                                   vortamen::kSessionFileName,
-                                   "",
-                                   tui::TitleVersion(vortamen::layout::kTitleLines),
-                                   true,
-                                   "",
-                                   kSubcommands};
-  // Reported once the terminal is restored, so the line stays readable.
-  std::string error;
-  const int status = platform::RunApp(
-      argc, argv, info, [&](platform::Machine& machine, const platform::Options& options) {
-        vortamen::Program program(machine, options.sessionPath);
-        const int result = program.Run();
-        error = program.ErrorMessage();
-        return result;
-      });
-  if (!error.empty()) std::cerr << error << '\n';
-  return status;
+  return box::BoxMain<vortamen::Program>(argc, argv, platform::RunApp, kSubcommands);
 }

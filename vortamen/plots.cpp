@@ -1,11 +1,8 @@
 #include "vortamen/plots.h"
 
-#include <algorithm>
-#include <cmath>
+#include <array>
 
-#include "box/watts.h"
 #include "core/driver.h"
-#include "vortamen/layout.h"
 #include "vortamen/misc_calc.h"
 
 namespace vortamen {
@@ -46,6 +43,18 @@ CommonType TypeOf(const SystemSlot& s) {
 
 }  // namespace
 
+CommonType CommonTypeOf(std::span<const SystemSlot> plotted) {
+  CommonType common = CommonType::Closed;
+  for (size_t i = 0; i < plotted.size(); ++i) {
+    if (i == 0) {
+      common = TypeOf(plotted[i]);
+    } else if (TypeOf(plotted[i]) != common) {
+      common = CommonType::Mixed;
+    }
+  }
+  return common;
+}
+
 std::vector<graph::PickLine> PickLines(CommonType type) {
   std::vector<graph::PickLine> lines;
   for (const PickRow& row : kPickRows) {
@@ -60,79 +69,46 @@ std::vector<graph::PickLine> PickLines(CommonType type) {
   return lines;
 }
 
-PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
-                      const core::AirConditions& air,
-                      const std::function<void(bool show)>& notice) {
-  PlotData data;
-  // A slot that was never on display may hold an fB and fP that disagree
-  // (the defaults do); the copy follows the box window's tuning rule, so
-  // the curves show the tuning its windows would show.
-  box::EvaluateChosen(
-      data, plotSet, slots, [](SystemSlot& copy) { ApplyTuningRule(copy); },
-      [&air](const SystemSlot& s) { return EvaluateSystem(s, air); }, notice);
-  for (size_t i = 0; i < data.systems.size(); ++i) {
-    const SystemSlot& s = data.systems[i];
-    if (i == 0) {
-      data.common = TypeOf(s);
-    } else if (TypeOf(s) != data.common) {
-      data.common = CommonType::Mixed;
-    }
-  }
-  const box::DriveBasis basis = box::DriveBasisOfSystems<SystemSlot>(data.systems);
-  data.defaultPower = basis.power;
-  data.resistance = basis.resistance;
-  if (data.systems.size() == 1) {
-    // Computed here, for the plotted system only: the miscellaneous window
-    // keeps showing the displayed system.
-    data.sns = core::ComputeDriverDerived(data.systems[0].driver, air).Sns;
-  }
-  return data;
+SystemCurves Program::Evaluate(const SystemSlot& slot, const core::AirConditions& air) {
+  return EvaluateSystem(slot, air);
 }
 
-std::vector<box::PlottedSystem> Plotted(const PlotData& data) {
-  return box::PlottedSystemsOf<SystemSlot>(
-      data.list, data.systems, [&](size_t i) { return &data.curves[i]; },
-      [&](size_t) { return data.sns; });
+void Program::PreparePlotted(SystemSlot& slot) {
+  ApplyTuningRule(slot);
 }
 
-std::optional<GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key, double V,
-                                    const std::string& watts) {
-  const std::vector<box::PlottedSystem> systems = Plotted(data);
-  if (key != 'R' && key != 'V') {
-    return box::CommonGraph(g, box::kBoxPlotLabels, systems, key, V, watts);
-  }
-  if (systems.empty()) return std::nullopt;
+// Computed for the plotted system: the miscellaneous window keeps showing
+// the displayed one.
+double Program::SnsOf(const SystemSlot& slot, const core::AirConditions& air) {
+  return core::ComputeDriverDerived(slot.driver, air).Sns;
+}
+
+std::vector<graph::PickLine> Program::PickLines(std::span<const SystemSlot> plotted) {
+  return vortamen::PickLines(CommonTypeOf(plotted));
+}
+
+// R and V: the vent air speed or the PR excursion when every plotted box has
+// that kind; no graph otherwise.
+std::optional<box::GraphPlan> Program::OwnGraph(const graph::Graph& g, const PlotData& data,
+                                                std::span<const box::PlottedSystem> systems, char,
+                                                double V, const std::string& watts) {
   std::string title;
   std::string_view unit;
-  if (data.common == CommonType::Vented) {
-    title = "VENT AIR SPEED @ ";
-    unit = "%c  ";
-  } else if (data.common == CommonType::PassiveRadiator) {
-    title = "PR EXCURSION @ ";
-    unit = "mm  ";
-  } else {
-    return std::nullopt;
+  switch (CommonTypeOf(data.systems)) {
+    case CommonType::Vented:
+      title = "VENT AIR SPEED @ ";
+      unit = "%c  ";
+      break;
+    case CommonType::PassiveRadiator:
+      title = "PR EXCURSION @ ";
+      unit = "mm  ";
+      break;
+    default:
+      return std::nullopt;
   }
   return box::ValueGraph(
       g, box::kBoxPlotLabels, systems, title + watts + " W", unit, graph::kScaleExcursion,
       [&](size_t i) -> const GridArray& { return data.curves[i].ventOrPRPerVolt; }, V);
-}
-
-void PlotSystems(tui::Ui& ui, graph::Graph& g, const PlotWindows& windows, uint8_t plotSet,
-                 std::span<const SystemSlot> slots, const core::AirConditions& air) {
-  const PlotData data = EvaluatePlot(plotSet, slots, air, [&ui, &windows](bool show) {
-    box::CalculatingNotice(ui, windows.calculating, show);
-  });
-  if (data.systems.empty()) return;
-  const std::vector<graph::PickLine> lines = PickLines(data.common);
-  box::RunBoxPlot(
-      ui, g, layout::kWatts, {data.defaultPower, data.resistance},
-      {lines,
-       graph::PickBoxPlace{4, 1, 79, graph::PickReturn::OverGraph, graph::PickPause::KeyAfterGraph},
-       graph::PickKeys(lines)},
-      [&](char key, double V, const std::string& watts) {
-        return BuildGraph(g, data, key, V, watts);
-      });
 }
 
 }  // namespace vortamen

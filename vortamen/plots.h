@@ -1,7 +1,7 @@
-// The plot command of vortamen: the chosen systems are evaluated, the drive
-// power asked for, and the PICK box offers the eight kinds of graph.
+// The plot command of vortamen on the box programs' (box/program_plot.h):
+// the box type the PICK box and the R/V graphs follow, and the names the
+// tests and benchmarks call it by.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,54 +9,39 @@
 #include <string>
 #include <vector>
 
-#include "box/plot.h"
+#include "box/program_plot.h"
 #include "core/air.h"
 #include "graph/graph.h"
 #include "graph/pick.h"
-#include "tui/ui.h"
-#include "vortamen/model.h"
+#include "vortamen/program.h"
 #include "vortamen/system.h"
 
 namespace vortamen {
 
-// The box type the PICK box and the R/V graphs follow: the type of every
-// plotted system when they agree, else mixed (treated like a closed box).
+// The box type of every plotted system when they agree, else mixed
+// (treated like a closed box).
 enum class CommonType { PassiveRadiator, Vented, Closed, Mixed };
+CommonType CommonTypeOf(std::span<const SystemSlot> plotted);
 
 // The PICK box lines for a common type: nine lines for closed or mixed,
 // ten with the PR excursion or vent velocity line.
 std::vector<graph::PickLine> PickLines(CommonType type);
 
-// Everything a plot needs once the systems are evaluated.
-struct PlotData {
-  std::vector<int> list;  // slot indices in the order A, B, C, D
-  std::vector<SystemCurves> curves;
-  std::vector<SystemSlot> systems;
-  CommonType common = CommonType::Closed;
-  double defaultPower = 0.0;  // PE of one system, else the smallest PE
-  double resistance = 0.0;    // RE of one system, else the largest RE
-  double sns = 0.0;           // one system: its sensitivity (for the Sns line)
-};
-
-// Evaluates the systems of `plotSet` (a copy of each slot); `notice` is
-// called before and after each evaluation (the "Calculating..." notice).
-PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
-                      const core::AirConditions& air,
-                      const std::function<void(bool show)>& notice = nullptr);
-
+using PlotData = box::PlotData<Program>;
 using GraphPlan = box::GraphPlan;
+
+// The systems of `plotSet` evaluated as the plot command evaluates them.
+inline PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
+                             const core::AirConditions& air,
+                             const std::function<void(bool show)>& notice = nullptr) {
+  return box::EvaluatePlot<Program>(plotSet, slots, air, notice);
+}
 
 // The graph of a PICK key (upper case) at drive voltage V with the power
 // text `watts`; nothing for a key without a graph.
-std::optional<GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key, double V,
-                                    const std::string& watts);
-
-struct PlotWindows {
-  tui::WindowId calculating = platform::kNoWindow;
-};
-
-// The whole command for a non-empty set on a display that can show graphics.
-void PlotSystems(tui::Ui& ui, graph::Graph& g, const PlotWindows& windows, uint8_t plotSet,
-                 std::span<const SystemSlot> slots, const core::AirConditions& air);
+inline std::optional<GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key,
+                                           double V, const std::string& watts) {
+  return box::BuildGraph<Program>(g, data, key, V, watts);
+}
 
 }  // namespace vortamen

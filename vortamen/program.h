@@ -1,91 +1,120 @@
-// vortamen, the closed, vented and passive-radiator box program: the whole
-// program state in one object. Run() builds the DATA ENTRY screen, loads the
-// four systems from the session file, runs the main menu until Quit or Esc,
-// and writes the systems back.
+// vortamen, the closed, vented and passive-radiator box program, defined
+// over box::BoxProgram: its screen (vortamen/layout.h), its main menu and
+// its own items (the box type, the losses, the box, the vent or PR and the
+// air window, which stands on the screen for good), the redisplay of the
+// miscellaneous parameters after every change, its plot model and its
+// export's values.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <vector>
 
-#include "box/driver_library.h"
-#include "box/driver_window.h"
-#include "box/eq_windows.h"
-#include "box/plot_select.h"
-#include "box/print.h"
-#include "box/slots.h"
+#include "box/export.h"
+#include "box/menu_table.h"
+#include "box/plot.h"
+#include "box/program.h"
 #include "core/air.h"
 #include "graph/graph.h"
+#include "graph/pick.h"
 #include "platform/machine.h"
-#include "tui/box_session.h"
+#include "platform/options.h"
 #include "tui/menu.h"
-#include "tui/ui.h"
 #include "vortamen/box_windows.h"
 #include "vortamen/fields.h"
+#include "vortamen/help_texts.h"
+#include "vortamen/model.h"
+#include "vortamen/system.h"
+
+namespace box {
+template <class P>
+struct PlotData;
+}
 
 namespace vortamen {
 
 inline constexpr std::string_view kSessionFileName = "vortamen.ses";
 
-class Program {
+class Program : public box::BoxProgram<Program, SystemSlot> {
  public:
-  Program(platform::Machine& machine, std::string sessionPath = std::string(kSessionFileName));
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
+  // The title box always shows: the arguments are not looked at.
+  Program(platform::Machine& machine, std::string sessionPath = std::string(kSessionFileName),
+          const platform::Options& options = {});
 
-  // Runs the program to its end; 0, or 1 when the session file could not be
-  // written (ErrorMessage() then says why, for stderr once the screen is
-  // restored).
-  int Run();
-  std::string ErrorMessage() const;
-  // The driver library the Driver window's L and S keys use (the user's and
-  // the installed one unless a test gives others).
-  void SetDriverLibrary(box::LibraryPaths paths) { library_ = std::move(paths); }
+  // The definition BoxProgram runs.
+  static const box::BoxScreen& Screen();
+  static const box::MenuTable<Program, SystemSlot, 14> kMainMenu;
+  static constexpr const auto& kFields = vortamen::kFields;
+  static SystemSlot DefaultSystem() { return vortamen::DefaultSystem(); }
 
-  // The state, for tests that drive the program in-process.
-  const std::array<SystemSlot, kSlotCount>& Slots() const { return slots_.Slots(); }
-  const SystemSlot& Current() const { return slots_.Current(); }
-  int Displayed() const { return slots_.Displayed(); }
-  uint8_t PlotSet() const { return plotSet_; }
-  const core::AirConditions& Air() const { return air_; }
-  const tui::BoxSession& Session() const { return session_; }
-  const tui::Menu& MainMenu() const { return mainMenu_; }
-  const tui::Menu& ShowMenu() const { return showMenu_; }
+  // The plot model (vortamen/plots.cpp): a slot never displayed may hold an
+  // fB and fP that disagree (the defaults do), so each plotted copy follows
+  // the box window's tuning rule and plots the tuning its windows would show;
+  // the one system's Sns line is its driver's sensitivity in the plot's air.
+  using Curves = SystemCurves;
+  static Curves Evaluate(const SystemSlot& slot, const core::AirConditions& air);
+  static void PreparePlotted(SystemSlot& slot);
+  static double SnsOf(const SystemSlot& slot, const core::AirConditions& air);
+  static std::vector<graph::PickLine> PickLines(std::span<const SystemSlot> plotted);
+  static constexpr std::string_view kOwnGraphKeys = "RV";
+  static std::optional<box::GraphPlan> OwnGraph(const graph::Graph& g,
+                                                const box::PlotData<Program>& data,
+                                                std::span<const box::PlottedSystem> systems,
+                                                char key, double V, const std::string& watts);
+
+  // The export (vortamen/export.cpp): each slot with the tuning rule applied.
+  static SystemSlot AsAtStart(const SystemSlot& stored, size_t slot);
+  static std::vector<box::NamedValue> MiscValues(const SystemSlot& slot,
+                                                 const core::AirConditions& air);
+  static void AddModel(box::ExportSource& s, const SystemSlot& slot,
+                       const core::AirConditions& air);
 
  private:
-  void BuildScreen();
-  box::SlotTitles Titles();
+  friend class box::BoxProgram<Program, SystemSlot>;
+
+  void OpenWindows();
+  void Start();
+  void Shown();
+  void DriverEdited(bool changed);
+  void EqEdited();
+
+  // Its own items.
+  bool ChooseType();
+  bool EditLosses();
+  bool EditBox();
+  bool EditVentOrPR();
+  bool EditAirConditions();
+
   void FullRedisplay();
   void ShowBoxType();
   void RedisplayMisc();
-  void RunItem(int item);
-  void ChooseType();
-  void Plot();
-  void EditAirConditions();
-  void End();
 
-  tui::Ui ui_;
-  graph::Graph graph_;
-  tui::BoxSession session_;
-
-  box::BoxSlots<SystemSlot> slots_;
-  uint8_t plotSet_ = box::kPlotA;
-  core::AirConditions air_{};
-
-  std::optional<box::ScreenPrinter> printer_;
-  std::optional<box::PlotSelect> plotSelect_;
-  tui::Menu mainMenu_, typeMenu_, showMenu_, moveMenu_;
-  std::optional<box::DriverPanel> driver_;
-  box::LibraryPaths library_ = box::DefaultLibraryPaths();
-  std::optional<box::EqPanel> eq_;
+  tui::Menu typeMenu_;
   BoxWindowIds box_;
-  tui::WindowId eqOrder_ = platform::kNoWindow;
-  tui::WindowId eqData_ = platform::kNoWindow;
-  tui::WindowId airWindow_ = platform::kNoWindow;
-  tui::WindowId miscWindow_ = platform::kNoWindow;
-  tui::WindowId calculating_ = platform::kNoWindow;
-  bool saveFailed_ = false;
 };
+
+// The main menu: its items in menu order, each with its place, hot key,
+// topic, when it is enabled, and what it does.
+// clang-format off
+inline constexpr box::MenuTable<Program, SystemSlot, 14> Program::kMainMenu{{{
+    // label     col row key  topic              enabled        run
+    {"Driver",    7,  1, 'd', &box::kDriverWindowTopic, nullptr, &Program::EditDriver},
+    {"Type",     22,  1, 't', &kTypeItemTopic,   nullptr,       &Program::ChooseType},
+    {"Losses",   33,  1, 'l', &kLossesItemTopic, nullptr,       &Program::EditLosses},
+    {"Box",      51,  1, 'b', &kBoxItemTopic,    nullptr,       &Program::EditBox},
+    {"Hp eq",    62,  1, 'h', &kHpEqItemTopic,   nullptr,       &Program::EditEqOrder},
+    {"Eqdata",   67,  2, 'e', &kEqDataItemTopic, &HasEqualizer, &Program::EditEqData},
+    {"V/pr",     23,  8, 'v', &kVentPrItemTopic, &IsNotClosed,  &Program::EditVentOrPR},
+    {"Show",     32,  8, 's', &kShowItemTopic,   nullptr,       &Program::ChooseShown},
+    {"Move",     38,  8, 'm', &kMoveItemTopic,   nullptr,       &Program::CopyTo},
+    {"Plots",    46,  8, 'p', &kPlotsItemTopic,  nullptr,       &Program::Plot},
+    {"prsCr",    53,  8, 'c', &kPrintItemTopic,  nullptr,       &Program::PrintScreen},
+    {"Info",     60,  8, 'i', &kInfoItemTopic,   nullptr,       &Program::Info},
+    {"tmp&pR",   68,  8, 'r', &kAirItemTopic,    nullptr,       &Program::EditAirConditions},
+    {"Quit",      3, 13, 'q', &kQuitItemTopic,   nullptr,       &Program::Quit},
+}}};
+// clang-format on
 
 }  // namespace vortamen

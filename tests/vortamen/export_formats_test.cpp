@@ -58,7 +58,7 @@ TEST_F(ExportFormats, CsvColumnsAreThePlottedCurvesAtTheGridPoints) {
   const auto air = core::DefaultAir();
   const vortamen::PlotData data = vortamen::EvaluatePlot(7, systems_, air);
   ASSERT_EQ(data.systems.size(), 3u);
-  const double V = std::sqrt(data.defaultPower * data.resistance);
+  const double V = std::sqrt(data.basis.power * data.basis.resistance);
 
   testing_support::HeadlessGraph headless;
   for (size_t i = 0; i < 3; ++i) {
@@ -68,7 +68,7 @@ TEST_F(ExportFormats, CsvColumnsAreThePlottedCurvesAtTheGridPoints) {
     // The one-system graphs of the SPL and the excursion: the exported
     // values fall on the plotted pixel rows.
     vortamen::PlotData one = vortamen::EvaluatePlot(static_cast<uint8_t>(1u << i), systems_, air);
-    const double Vone = std::sqrt(one.defaultPower * one.resistance);
+    const double Vone = std::sqrt(one.basis.power * one.basis.resistance);
     ASSERT_EQ(Vone, V);  // same driver: the same drive
     testing_support::ExpectColumnsOnThePlottedRows(
         headless.g, rows, L,

@@ -49,7 +49,7 @@ constexpr testing_support::FuzzKeys kKeys{
     .typed = "dtlbhevsmpcir pvc abcd otha mpahsdrvq 0123456789 .-",
     .macros = kMacros,
     .mainLetters = "dtlbhevsmpcir",
-    .quitItem = vortamen::layout::kQuit,
+    .quitItem = vortamen::Program::kMainMenu.IndexOfKey('q'),
 };
 
 // The screen follows the displayed system at the main menu.

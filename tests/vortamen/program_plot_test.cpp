@@ -296,12 +296,12 @@ TEST(PlotData, SeveralSystemsUseSmallestPowerAndLargestResistance) {
   auto data = vortamen::EvaluatePlot(3, slots, core::DefaultAir(),
                                      [&](bool show) { notices += show ? 1 : 0; });
   EXPECT_EQ(notices, 2);
-  EXPECT_DOUBLE_EQ(data.defaultPower, 60.0);
-  EXPECT_DOUBLE_EQ(data.resistance, 8.0);
+  EXPECT_DOUBLE_EQ(data.basis.power, 60.0);
+  EXPECT_DOUBLE_EQ(data.basis.resistance, 8.0);
   EXPECT_EQ(data.list, (std::vector<int>{0, 1}));
-  EXPECT_EQ(data.common, vortamen::CommonType::PassiveRadiator);
+  EXPECT_EQ(vortamen::CommonTypeOf(data.systems), vortamen::CommonType::PassiveRadiator);
   slots[1].BoxType = 1;
-  EXPECT_EQ(vortamen::EvaluatePlot(3, slots, core::DefaultAir()).common,
+  EXPECT_EQ(vortamen::CommonTypeOf(vortamen::EvaluatePlot(3, slots, core::DefaultAir()).systems),
             vortamen::CommonType::Mixed);
 }
 
@@ -344,8 +344,8 @@ TEST(PlotData, SplCurveSitsTwentyLogVAboveThePerVoltLevel) {
   }
   // The Sns line is flat at the system's own sensitivity.
   EXPECT_EQ(plan->curves[1][0], plan->curves[1][64]);
-  EXPECT_EQ(plan->curves[1][0], g.ValueToPixelY(4, data.sns));
-  EXPECT_NEAR(data.sns, 88.53, 0.01);
+  EXPECT_EQ(plan->curves[1][0], g.ValueToPixelY(4, data.sns[0]));
+  EXPECT_NEAR(data.sns[0], 88.53, 0.01);
   // R and V have no graph for a closed box.
   slots[0].BoxType = 2;
   EXPECT_FALSE(
