@@ -11,7 +11,6 @@
 #include "core/driver.h"
 #include "core/equalizer.h"
 #include "core/grid.h"
-#include "core/maths.h"
 #include "morvelin/misc_calc.h"
 #include "morvelin/model.h"
 
@@ -91,28 +90,28 @@ struct LibraryArguments {
 LibraryArguments ArgumentsOf(const morvelin::SystemSlot& slot, const core::AirConditions& air) {
   using namespace core;
   const morvelin::LineModel model = morvelin::SetupLineModel(slot, air);
-  const double splScale = model.rho / (model.k6 * morvelin::kTwoPi * 2e-5);
+  const double splScale = model.rho / (model.motor.REMMSPerBlSd * morvelin::kTwoPi * 2e-5);
   LibraryArguments a;
   for (const double f : FrequencyGrid()) {
     const double w = morvelin::kTwoPi * f;
     const morvelin::LineTerms t = morvelin::ComputeLineTerms(model, w);
-    const ComplexValue z = ComplexAdd(model.m2, t.K);
+    const ComplexValue z = model.m2 + t.K;
     a.angles.push_back(z);
     a.sines.push_back(ComplexArg(z) / 2.0);
-    const SinhCoshExponents<ComplexValue> e = SinhCoshExponentsOf(ComplexScale(model.L, t.Gamma));
+    const SinhCoshExponents<ComplexValue> e = SinhCoshExponentsOf(model.L * t.Gamma);
     a.exponents.push_back(e.u.re);
     a.exponents.push_back(e.v.re);
     a.sines.push_back(e.v.im);
     const morvelin::LineResponse r = morvelin::SystemResponse(model, w);
-    const ComplexValue H = ComplexMul(ComplexScale(model.k6, MakeComplex(0.0, w)), r.U);
-    ComplexValue spl = ComplexScale(splScale, H);
+    const ComplexValue H = model.motor.REMMSPerBlSd * MakeComplex(0.0, w) * r.U;
+    ComplexValue spl = splScale * H;
     a.angles.push_back(H);
     a.angles.push_back(r.Zin);
     a.logarithms.push_back(ComplexAbs(H));
     if (model.eqOrder != 0) {
       const ComplexValue Heq = EqResponse(model.eq, f / model.fS);
-      const ComplexValue total = ComplexMul(H, Heq);
-      spl = ComplexMul(spl, Heq);
+      const ComplexValue total = H * Heq;
+      spl = spl * Heq;
       a.angles.push_back(Heq);
       a.angles.push_back(total);
       a.logarithms.push_back(ComplexAbs(Heq));

@@ -9,7 +9,6 @@
 #include "core/complex.h"
 #include "core/driver.h"
 #include "core/grid.h"
-#include "core/maths.h"
 #include "core/poly.h"
 #include "vortamen/misc_calc.h"
 #include "vortamen/model.h"
@@ -46,10 +45,10 @@ LibraryArguments ArgumentsOf(const vortamen::SystemSlot& slot, const core::AirCo
   for (double f : FrequencyGrid()) {
     const double x = f / slot.driver.fS;
     const ComplexValue D = PolyAtJw(p.D, 5, x), DM = PolyAtJw(p.DM, 5, x);
-    const ComplexValue G = ComplexDiv(PolyAtJw(p.N, 5, x), D);
-    const ComplexValue H = ComplexDiv(MakeComplex(0.0, -(x * x * x)), PolyAtJw(p.E, 3, x));
-    const ComplexValue S = ComplexMul(G, H);
-    const ComplexValue Z = ComplexDiv(ComplexScale(slot.driver.RE, D), DM);
+    const ComplexValue G = PolyAtJw(p.N, 5, x) / D;
+    const ComplexValue H = MakeComplex(0.0, -(x * x * x)) / PolyAtJw(p.E, 3, x);
+    const ComplexValue S = G * H;
+    const ComplexValue Z = slot.driver.RE * D / DM;
     args.angles.insert(args.angles.end(), {G, H, S, Z});
     args.levels.insert(args.levels.end(), {ComplexAbs(G), ComplexAbs(H), ComplexAbs(S),
                                            ComplexAbs(S) * derived.PressurePerVolt / 2e-5});

@@ -48,23 +48,23 @@ ComplexValue ComplexExp(ComplexValue z) {
 }
 
 ComplexValue ComplexSin(ComplexValue z) {
-  const ComplexValue u = ComplexExp(ComplexMul(z, kComplexJ));
-  const ComplexValue v = ComplexExp(ComplexDiv(z, kComplexJ));
-  return ComplexDiv(ComplexSub(u, v), kComplexTwoJ);
+  const ComplexValue u = ComplexExp(z * kComplexJ);
+  const ComplexValue v = ComplexExp(z / kComplexJ);
+  return (u - v) / kComplexTwoJ;
 }
 
 ComplexValue ComplexCos(ComplexValue z) {
-  const ComplexValue u = ComplexExp(ComplexMul(z, kComplexJ));
-  const ComplexValue v = ComplexExp(ComplexDiv(z, kComplexJ));
-  return ComplexDiv(ComplexAdd(u, v), kComplexTwo);
+  const ComplexValue u = ComplexExp(z * kComplexJ);
+  const ComplexValue v = ComplexExp(z / kComplexJ);
+  return (u + v) / kComplexTwo;
 }
 
 ComplexValue ComplexSinh(ComplexValue z) {
-  return ComplexDiv(ComplexSin(ComplexMul(kComplexJ, z)), kComplexJ);
+  return ComplexSin(kComplexJ * z) / kComplexJ;
 }
 
 ComplexValue ComplexCosh(ComplexValue z) {
-  return ComplexCos(ComplexMul(kComplexJ, z));
+  return ComplexCos(kComplexJ * z);
 }
 
 // ComplexSinh and ComplexCosh step by step, the two exponentials of jz

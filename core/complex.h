@@ -1,18 +1,32 @@
-// Complex arithmetic for every frequency response of the suite. Each
-// operation follows one fixed sequence of real operations, so results agree
-// to the last bit wherever the same operation is used.
+// Complex arithmetic for every frequency response of the suite, on one point
+// (Complex<double>, ComplexValue) or on several points at once
+// (Complex<core::Pack>, core/lanes.h). Each operation follows one fixed
+// sequence of real operations, so results agree to the last bit wherever the
+// same operation is used, and every lane of a pack has the bits of its point
+// alone. The build keeps every multiply and add separately rounded, so the
+// operators give exactly the steps written in them.
 #pragma once
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "core/maths.h"
 
 namespace core {
 
-struct ComplexValue {
+// A pack's parts are left uninitialised, as the arrays of them that the
+// models fill write every point before reading it; one point starts at 0.
+template <class R>
+struct Complex {
+  R re;
+  R im;
+};
+template <>
+struct Complex<double> {
   double re = 0.0;
   double im = 0.0;
 };
+using ComplexValue = Complex<double>;
 
 inline constexpr ComplexValue kComplexZero{0.0, 0.0};
 inline constexpr ComplexValue kComplexOne{1.0, 0.0};
@@ -20,26 +34,35 @@ inline constexpr ComplexValue kComplexJ{0.0, 1.0};
 inline constexpr ComplexValue kComplexTwoJ{0.0, 2.0};
 inline constexpr ComplexValue kComplexTwo{2.0, 0.0};
 
-// The elementary operations are inline: the models call them dozens of
-// times per frequency, and a call per operation costs more than the
-// arithmetic. Each is the same fixed sequence of real operations wherever it
-// is used.
 inline ComplexValue MakeComplex(double re, double im) {
   return ComplexValue{re, im};
 }
-inline ComplexValue ComplexAdd(ComplexValue a, ComplexValue b) {
-  return ComplexValue{a.re + b.re, a.im + b.im};
+
+// The operations are inline: the models take dozens of them per frequency,
+// and a call per operation costs more than the arithmetic.
+template <class R>
+inline Complex<R> operator+(Complex<R> a, Complex<R> b) {
+  return {a.re + b.re, a.im + b.im};
 }
-inline ComplexValue ComplexSub(ComplexValue a, ComplexValue b) {
-  return ComplexValue{a.re - b.re, a.im - b.im};
+template <class R>
+inline Complex<R> operator-(Complex<R> a, Complex<R> b) {
+  return {a.re - b.re, a.im - b.im};
 }
-inline ComplexValue ComplexMul(ComplexValue a, ComplexValue b) {
-  return ComplexValue{b.re * a.re - b.im * a.im, b.re * a.im + a.re * b.im};
+template <class R>
+inline Complex<R> operator*(Complex<R> a, Complex<R> b) {
+  return {b.re * a.re - b.im * a.im, b.re * a.im + a.re * b.im};
 }
-// x * z, component-wise.
-inline ComplexValue ComplexScale(double x, ComplexValue z) {
-  return ComplexValue{x * z.re, x * z.im};
+// x·z, part by part.
+template <class R>
+inline Complex<R> operator*(R x, Complex<R> z) {
+  return {x * z.re, x * z.im};
 }
+// The same with one real number for every lane of a pack.
+template <class R>
+requires(!std::is_same_v<R, double>) inline Complex<R> operator*(double x, Complex<R> z) {
+  return {x * z.re, x * z.im};
+}
+
 // sqrt(re^2 + im^2), without scaling.
 inline double ComplexAbs(ComplexValue z) {
   double s = z.re * z.re + z.im * z.im;
@@ -47,7 +70,7 @@ inline double ComplexAbs(ComplexValue z) {
   return std::sqrt(s);
 }
 // a / b by Smith's method; a zero divisor gives zero (no error).
-inline ComplexValue ComplexDiv(ComplexValue a, ComplexValue b) {
+inline ComplexValue operator/(ComplexValue a, ComplexValue b) {
   // The same test as ComplexAbs(b) == 0.0: the root of a sum of squares is
   // zero exactly when the sum is.
   if (b.re * b.re + b.im * b.im == 0.0) return kComplexZero;
@@ -60,9 +83,28 @@ inline ComplexValue ComplexDiv(ComplexValue a, ComplexValue b) {
   const double d = b.re * r + b.im;
   return ComplexValue{(a.re * r + a.im) / d, (a.im * r - a.re) / d};
 }
-inline ComplexValue ComplexRecip(ComplexValue z) {
-  return ComplexDiv(kComplexOne, z);
+
+// A constant as a value of R (real) or C (complex): the value itself, or
+// the value in every lane of a pack (core/lanes.h), so one template can be
+// written for points one at a time and several at a time.
+template <class R>
+R Broadcast(double x);
+template <>
+inline double Broadcast<double>(double x) {
+  return x;
 }
+template <class C>
+C Broadcast(ComplexValue z);
+template <>
+inline ComplexValue Broadcast<ComplexValue>(ComplexValue z) {
+  return z;
+}
+
+template <class R>
+inline Complex<R> ComplexRecip(Complex<R> z) {
+  return Broadcast<Complex<R>>(kComplexOne) / z;
+}
+
 // 0 for 0, else x / |x|.
 double RealSign(double x);
 // The angle of ToPolar(z), -pi to +pi; 0 for 0 + 0j. A zero real part takes
@@ -82,15 +124,6 @@ ComplexValue ComplexSin(ComplexValue z);
 ComplexValue ComplexCos(ComplexValue z);
 ComplexValue ComplexSinh(ComplexValue z);
 ComplexValue ComplexCosh(ComplexValue z);
-// A complex constant as a value of C: the value itself, or the value in
-// every lane of a pack (core/lanes.h), so one template can be written for
-// points one at a time and several at a time.
-template <class C>
-C Broadcast(ComplexValue z);
-template <>
-inline ComplexValue Broadcast<ComplexValue>(ComplexValue z) {
-  return z;
-}
 
 // Both of one argument, equal to the last bit to ComplexSinh(z) and
 // ComplexCosh(z) and about half the work of the two.
@@ -112,16 +145,16 @@ struct SinhCoshExponents {
   C v;
 };
 template <class C>
-SinhCoshExponents<C> SinhCoshExponentsOf(C z) {
+inline SinhCoshExponents<C> SinhCoshExponentsOf(C z) {
   const C j = Broadcast<C>(kComplexJ);
-  const C jz = ComplexMul(j, z);
-  return {ComplexMul(jz, j), ComplexDiv(jz, j)};
+  const C jz = j * z;
+  return {jz * j, jz / j};
 }
 template <class C>
-SinhCoshOf<C> SinhCoshOfExponentials(C expU, C expV) {
+inline SinhCoshOf<C> SinhCoshOfExponentials(C expU, C expV) {
   const C j = Broadcast<C>(kComplexJ);
-  return {ComplexDiv(ComplexDiv(ComplexSub(expU, expV), Broadcast<C>(kComplexTwoJ)), j),
-          ComplexDiv(ComplexAdd(expU, expV), Broadcast<C>(kComplexTwo))};
+  return {(expU - expV) / Broadcast<C>(kComplexTwoJ) / j,
+          (expU + expV) / Broadcast<C>(kComplexTwo)};
 }
 
 }  // namespace core

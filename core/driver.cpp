@@ -64,6 +64,17 @@ double ComputeQTS(double QES, double QMS) {
   return Checked(1.0 / sum);
 }
 
+MotorConstants ComputeMotorConstants(double RE, double Bl, double Sd, double MMS) {
+  MotorConstants k;
+  k.SdPerBl = Sd / Bl;
+  k.BlPerSd = Bl / Sd;
+  k.PerBlSd = 1.0 / (Bl * Sd);
+  k.RESdPerBl = RE * Sd / Bl;
+  k.REPerBlSd = RE / (Bl * Sd);
+  k.REMMSPerBlSd = RE * MMS / (Bl * Sd);
+  return k;
+}
+
 DriverDerived ComputeDriverDerived(const DriverData& d, const AirConditions& air) {
   const double rho = air.AirDensity;
   const double c = air.SoundSpeed;

@@ -55,6 +55,21 @@ struct DriverDerived {
 
 // All derived quantities of `d` in `air`, QTS included.
 DriverDerived ComputeDriverDerived(const DriverData& d, const AirConditions& air);
+// The motor's constants between the voice coil's voltage and current and
+// the cone's pressure and volume velocity: quotients of the voice-coil
+// resistance RE (ohm), the force factor Bl (T m), the piston area Sd (m^2)
+// and the moving mass MMS (kg). Named by their formulas, as the band-pass and
+// transmission-line models number them differently.
+struct MotorConstants {
+  double SdPerBl = 0.0;       // Sd / Bl
+  double BlPerSd = 0.0;       // Bl / Sd
+  double PerBlSd = 0.0;       // 1 / (Bl Sd)
+  double RESdPerBl = 0.0;     // RE Sd / Bl
+  double REPerBlSd = 0.0;     // RE / (Bl Sd)
+  double REMMSPerBlSd = 0.0;  // RE MMS / (Bl Sd)
+};
+MotorConstants ComputeMotorConstants(double RE, double Bl, double Sd, double MMS);
+
 // 1 / (1/QES + 1/QMS); NaN when either Q is zero or the sum of the
 // reciprocals is zero.
 double ComputeQTS(double QES, double QMS);

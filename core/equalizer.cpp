@@ -49,7 +49,7 @@ EqCoefficients EqPolynomial(const NormalisedEq& n) {
 ComplexValue EqResponse(const EqCoefficients& a, double x) {
   const ComplexValue numerator = MakeComplex(0.0, -(x * x * x));
   const ComplexValue denominator = PolyAtJw(a, 3, x);
-  return ComplexDiv(numerator, denominator);
+  return numerator / denominator;
 }
 
 }  // namespace core

@@ -29,16 +29,16 @@ bool Fft(std::span<ComplexValue> data, bool inverse) {
     const size_t half = length / 2, stride = n / length;
     for (size_t start = 0; start < n; start += length) {
       for (size_t k = 0; k < half; ++k) {
-        const ComplexValue t = ComplexMul(twiddle[k * stride], data[start + k + half]);
+        const ComplexValue t = twiddle[k * stride] * data[start + k + half];
         const ComplexValue u = data[start + k];
-        data[start + k] = ComplexAdd(u, t);
-        data[start + k + half] = ComplexSub(u, t);
+        data[start + k] = u + t;
+        data[start + k + half] = u - t;
       }
     }
   }
   if (inverse) {
     const double scale = 1.0 / static_cast<double>(n);
-    for (ComplexValue& z : data) z = ComplexScale(scale, z);
+    for (ComplexValue& z : data) z = scale * z;
   }
   return true;
 }

@@ -89,13 +89,11 @@ inline Pack SqrtOfLanes(Pack v) {
 #endif
 }
 
-struct ComplexPack {
-  Pack re;
-  Pack im;
-};
+using ComplexPack = Complex<Pack>;
 
-// The operations of core/complex.h under their names, so one template can
-// be written for points one at a time and two at a time.
+// The operations of core/complex.h that are not the same template for one
+// point and two, so one template can be written for points one at a time
+// and two at a time.
 inline ComplexPack MakeComplex(Pack re, Pack im) {
   return {re, im};
 }
@@ -107,23 +105,12 @@ inline ComplexPack MakeComplex(Pack re, double im) {
 }
 // The value in every lane (core::Broadcast).
 template <>
+inline Pack Broadcast<Pack>(double x) {
+  return Splat(x);
+}
+template <>
 inline ComplexPack Broadcast<ComplexPack>(ComplexValue z) {
   return {Splat(z.re), Splat(z.im)};
-}
-inline ComplexPack ComplexAdd(ComplexPack a, ComplexPack b) {
-  return {a.re + b.re, a.im + b.im};
-}
-inline ComplexPack ComplexSub(ComplexPack a, ComplexPack b) {
-  return {a.re - b.re, a.im - b.im};
-}
-inline ComplexPack ComplexMul(ComplexPack a, ComplexPack b) {
-  return {b.re * a.re - b.im * a.im, b.re * a.im + a.re * b.im};
-}
-inline ComplexPack ComplexScale(Pack x, ComplexPack z) {
-  return {x * z.re, x * z.im};
-}
-inline ComplexPack ComplexScale(double x, ComplexPack z) {
-  return ComplexScale(Splat(x), z);
 }
 // ComplexAbs. Its clamp of a negative sum to zero never acts: a sum of two
 // squares is +0 or more, or NaN, so it is left out.
@@ -131,24 +118,9 @@ inline Pack ComplexAbs(ComplexPack z) {
   return SqrtOfLanes(z.re * z.re + z.im * z.im);
 }
 
-// PolyAtJwFixed<n>(a, x) in each lane.
-template <unsigned n, size_t m>
-inline ComplexPack PolyAtJwPack(const std::array<double, m>& a, Pack x) {
-  static_assert(n < m);
-  Pack r = Splat(a[0]);
-  Pack im = Splat(0.0);
-#pragma GCC unroll 8
-  for (unsigned i = 1; i <= n; ++i) {
-    const Pack nextR = Splat(a[i]) - im * x;
-    im = r * x;
-    r = nextR;
-  }
-  return {r, im};
-}
-
-// ComplexDiv(a, b) without branches, the ratio and divisor of b shared by
+// a / b without branches, the ratio and divisor of b shared by
 // several numerators. The larger part of b is the pivot p and the other q, so
-// both of ComplexDiv's cases take the same steps r = q/p, d = p + q·r (the
+// both cases of the scalar division take the same steps r = q/p, d = p + q·r (the
 // sums and products commute exactly). Both cases' numerators are sums of
 // a.re, a.im, a.re·r and a.im·r: (a.re + a.im·r, a.im − a.re·r) in the
 // first and (a.re·r + a.im, a.im·r − a.re) in the second, each difference in
@@ -180,11 +152,8 @@ class PackDivisor {
   Pack r_, d_;
 };
 
-inline ComplexPack ComplexDiv(ComplexPack a, ComplexPack b) {
+inline ComplexPack operator/(ComplexPack a, ComplexPack b) {
   return PackDivisor(b).Divide(a);
-}
-inline ComplexPack ComplexRecip(ComplexPack z) {
-  return ComplexDiv(Broadcast<ComplexPack>(kComplexOne), z);
 }
 
 // Angles in radians to degrees, arg·180/π, at every point of a curve.

@@ -19,18 +19,20 @@ inline constexpr unsigned kMaxPolyDegree = 10;
 ComplexValue PolyAtJw(std::span<const double> coefficients, unsigned n, double x);
 
 // PolyAtJw(a, n, x) for a degree fixed at compile time: the same steps,
-// unrolled, without the checks of a run-time degree.
-template <unsigned n, size_t m>
-inline ComplexValue PolyAtJwFixed(const std::array<double, m>& a, double x) {
+// unrolled, without the checks of a run-time degree; at one point (R double)
+// or in every lane of a pack (core/lanes.h).
+template <unsigned n, size_t m, class R>
+inline Complex<R> PolyAtJwFixed(const std::array<double, m>& a, R x) {
   static_assert(n < m && n <= kMaxPolyDegree);
-  double r = a[0];
-  double im = 0.0;
+  R r = Broadcast<R>(a[0]);
+  R im = Broadcast<R>(0.0);
+#pragma GCC unroll 10
   for (unsigned i = 1; i <= n; ++i) {
-    const double nextR = a[i] - im * x;
+    const R nextR = Broadcast<R>(a[i]) - im * x;
     im = r * x;
     r = nextR;
   }
-  return MakeComplex(r, im);
+  return {r, im};
 }
 
 }  // namespace core

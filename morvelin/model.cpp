@@ -32,10 +32,12 @@ constexpr double kSeriesLimit = 1e-3;
 // Whether every constant is a number. 1/cL stands for the line sound speed,
 // which the fibre factor divides by.
 bool ConstantsFinite(const LineModel& m) {
+  const core::MotorConstants& k = m.motor;
   const double values[] = {
-      m.lambda, m.tau, m.delta, m.sqrtF,    m.ZL,        m.m,         m.k1,  m.k2,
-      m.k3,     m.k4,  m.k5,    m.k6,       m.series.Ls, m.series.Es, m.RMS, m.MMS,
-      m.CMS,    m.Vc,  m.S0,    1.0 / m.cL, m.rho,       m.c,
+      m.lambda,    m.tau,       m.delta,     m.sqrtF,   m.ZL,      m.m,
+      k.RESdPerBl, k.SdPerBl,   k.REPerBlSd, k.PerBlSd, k.BlPerSd, k.REMMSPerBlSd,
+      m.series.Ls, m.series.Es, m.RMS,       m.MMS,     m.CMS,     m.Vc,
+      m.S0,        1.0 / m.cL,  m.rho,       m.c,
   };
   return std::all_of(std::begin(values), std::end(values),
                      [](double v) { return std::isfinite(v); });
@@ -66,13 +68,7 @@ LineModel SetupLineModel(const SystemSlot& slot, const core::AirConditions& air)
   const core::DriverData& d = slot.driver;
   const double Bl = slot.Bl;
   model.Sd = d.SD / 10000.0;
-  const double Sd = model.Sd;
-  model.k1 = d.RE * Sd / Bl;
-  model.k2 = Sd / Bl;
-  model.k3 = d.RE / (Bl * Sd);
-  model.k4 = 1.0 / (Bl * Sd);
-  model.k5 = Bl / Sd;
-  model.k6 = d.RE * slot.MMS / (Bl * Sd);
+  model.motor = core::ComputeMotorConstants(d.RE, Bl, model.Sd, slot.MMS);
 
   core::PassiveEqData passive = slot.passive;
   passive.Rs = 0.0;
@@ -113,11 +109,11 @@ using namespace core;
 // L·(1 + z²/6 + z⁴/120 + z⁶/5040) with z = ΓL, the series of sinh(ΓL)/Γ.
 template <class C>
 C SinhOverGammaSeries(C z, double L) {
-  const C z2 = ComplexMul(z, z);
-  C s = ComplexScale(1.0 / 5040.0, z2);
-  s = ComplexMul(ComplexAdd(s, Broadcast<C>(MakeComplex(1.0 / 120.0, 0.0))), z2);
-  s = ComplexMul(ComplexAdd(s, Broadcast<C>(MakeComplex(1.0 / 6.0, 0.0))), z2);
-  return ComplexScale(L, ComplexAdd(s, Broadcast<C>(kComplexOne)));
+  const C z2 = z * z;
+  C s = (1.0 / 5040.0) * z2;
+  s = (s + Broadcast<C>(MakeComplex(1.0 / 120.0, 0.0))) * z2;
+  s = (s + Broadcast<C>(MakeComplex(1.0 / 6.0, 0.0))) * z2;
+  return L * (s + Broadcast<C>(kComplexOne));
 }
 
 template <class C>
@@ -131,8 +127,8 @@ template <class C, class R>
 void Propagation(const LineModel& model, R w, C& K, C& argument) {
   const R q = w / model.cL;
   const R wtau = w * model.tau;
-  K = ComplexDiv(ComplexScale(-(q * q), MakeComplex(model.delta, wtau)), MakeComplex(1.0, wtau));
-  argument = ComplexAdd(Broadcast<C>(model.m2), K);
+  K = -(q * q) * MakeComplex(model.delta, wtau) / MakeComplex(1.0, wtau);
+  argument = Broadcast<C>(model.m2) + K;
 }
 
 // The line seen from the driver end and the coupling volume, from K, Γ and
@@ -145,21 +141,20 @@ Terms<C> LineEnds(const LineModel& model, R w, const C& K, const C& Gamma, const
   t.K = K;
   t.Gamma = Gamma;
   const C jw = MakeComplex(0.0, w);
-  C Xjw = ComplexMul(ComplexScale(model.ZL, ComplexDiv(K, Gamma)), h.sinh);
-  C Yn = ComplexAdd(h.cosh, ComplexDiv(ComplexScale(model.m, h.sinh), Gamma));
+  C Xjw = model.ZL * (K / Gamma) * h.sinh;
+  C Yn = h.cosh + model.m * h.sinh / Gamma;
   const auto small = ComplexAbs(GL) < kSeriesLimit;
   if (AnyLane(small)) {
     const C S = SinhOverGammaSeries(GL, model.L);
-    Xjw = Select(small, ComplexMul(ComplexScale(model.ZL, K), S), Xjw);
-    Yn = Select(small, ComplexAdd(h.cosh, ComplexScale(model.m, S)), Yn);
+    Xjw = Select(small, model.ZL * K * S, Xjw);
+    Yn = Select(small, h.cosh + model.m * S, Yn);
   }
-  t.X = ComplexDiv(Xjw, jw);
-  t.Y = ComplexScale(model.sqrtF, Yn);
+  t.X = Xjw / jw;
+  t.Y = model.sqrtF * Yn;
 
   // The coupling volume's compliance is that of the ambient air.
   const double stiffness = model.rho * (model.c * model.c);
-  t.W = ComplexAdd(t.Y, ComplexDiv(ComplexScale(model.Vc, ComplexMul(t.X, jw)),
-                                   Broadcast<C>(MakeComplex(stiffness, 0.0))));
+  t.W = t.Y + model.Vc * (t.X * jw) / Broadcast<C>(MakeComplex(stiffness, 0.0));
   return t;
 }
 
@@ -168,7 +163,7 @@ Terms<ComplexValue> LineTermsAt(const LineModel& model, double w) {
   ComplexValue K, argument;
   Propagation(model, w, K, argument);
   const ComplexValue Gamma = ComplexSqrt(argument);
-  const ComplexValue GL = ComplexScale(model.L, Gamma);
+  const ComplexValue GL = model.L * Gamma;
   return LineEnds(model, w, K, Gamma, GL, ComplexSinhCosh(GL));
 }
 
@@ -182,30 +177,29 @@ template <class C, class R>
 Response<C> DriverOnLine(const LineModel& model, R w, const Terms<C>& t) {
   // Per unit net volume velocity: the back pressure on the cone and the cone
   // volume velocity (the exit is open: zero pressure there).
-  const C Wm1 = ComplexSub(t.W, Broadcast<C>(kComplexOne));
-  const C Pn = ComplexDiv(t.X, Wm1);
-  const C Qn = ComplexDiv(t.W, Wm1);
+  const C Wm1 = t.W - Broadcast<C>(kComplexOne);
+  const C Pn = t.X / Wm1;
+  const C Qn = t.W / Wm1;
 
   const C Zeq = SeriesImpedance(model.series, w);
   const C Zm = MakeComplex(model.RMS, w * model.MMS - 1.0 / (w * model.CMS));
 
-  const C a11 = ComplexAdd(Broadcast<C>(MakeComplex(model.k1, 0.0)), ComplexScale(model.k2, Zeq));
-  const C a12 = ComplexAdd(
-      Broadcast<C>(MakeComplex(model.k5, 0.0)),
-      ComplexMul(ComplexAdd(Broadcast<C>(MakeComplex(model.k3, 0.0)), ComplexScale(model.k4, Zeq)),
-                 Zm));
-  const double a21 = model.k2;
-  const C a22 = ComplexScale(model.k4, Zm);
+  const MotorConstants& k = model.motor;
+  const C a11 = Broadcast<C>(MakeComplex(k.RESdPerBl, 0.0)) + k.SdPerBl * Zeq;
+  const C a12 = Broadcast<C>(MakeComplex(k.BlPerSd, 0.0)) +
+                (Broadcast<C>(MakeComplex(k.REPerBlSd, 0.0)) + k.PerBlSd * Zeq) * Zm;
+  const double a21 = k.SdPerBl;
+  const C a22 = k.PerBlSd * Zm;
 
   // Voltage and current per unit net volume velocity.
-  const C D = ComplexAdd(ComplexMul(a11, Pn), ComplexMul(a12, Qn));
-  const C E = ComplexAdd(ComplexScale(a21, Pn), ComplexMul(a22, Qn));
+  const C D = a11 * Pn + a12 * Qn;
+  const C E = a21 * Pn + a22 * Qn;
 
   Response<C> r;
   r.U = ComplexRecip(D);
-  r.Zin = ComplexDiv(D, E);
-  r.Uc = ComplexMul(Qn, r.U);
-  r.UeMinus = ComplexSub(r.U, ComplexMul(Qn, r.U));
+  r.Zin = D / E;
+  r.Uc = Qn * r.U;
+  r.UeMinus = r.U - Qn * r.U;
   return r;
 }
 
@@ -275,7 +269,7 @@ SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> fre
     ComplexPacks K, argument, GL;
     for (size_t j = 0; j < kPairs; ++j) Propagation(model, w[j], K[j], argument[j]);
     const ComplexPacks Gamma = ComplexSqrtOf(argument);
-    for (size_t j = 0; j < kPairs; ++j) GL[j] = ComplexScale(model.L, Gamma[j]);
+    for (size_t j = 0; j < kPairs; ++j) GL[j] = model.L * Gamma[j];
     const std::array<SinhCoshOf<ComplexPack>, kPairs> h = ComplexSinhCoshOf(GL);
     for (size_t j = 0; j < kPairs; ++j)
       r[j] = DriverOnLine(model, w[j], LineEnds(model, w[j], K[j], Gamma[j], GL[j], h[j]));
@@ -285,30 +279,28 @@ SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> fre
   }
 
   // The curves' complex values and magnitudes at every point.
-  const double splScale = model.rho / (model.k6 * kTwoPi * kReferencePressure);
+  const double splScale = model.rho / (model.motor.REMMSPerBlSd * kTwoPi * kReferencePressure);
   const bool withEq = model.eqOrder != 0;
   ComplexPacks H, Heq, total;
   static_assert(2 * kPairs <= kLanes);
   Lanes absH, absHeq, absTotal, absSpl;
   SystemCurves c;
   for (size_t j = 0; j < kPairs; ++j) {
-    H[j] = ComplexMul(ComplexScale(model.k6, MakeComplex(0.0, w[j])), r[j].U);
+    H[j] = model.motor.REMMSPerBlSd * MakeComplex(0.0, w[j]) * r[j].U;
     Heq[j] = Broadcast<ComplexPack>(kComplexOne);
     if (withEq) {
       // EqResponse: (jx)³ over the equalizer's denominator.
       const Pack x = f[j] / model.fS;
-      Heq[j] = ComplexDiv(MakeComplex(0.0, -(x * x * x)), PolyAtJwPack<3>(model.eq, x));
+      Heq[j] = MakeComplex(0.0, -(x * x * x)) / PolyAtJwFixed<3>(model.eq, x);
     }
-    total[j] = ComplexMul(H[j], Heq[j]);
+    total[j] = H[j] * Heq[j];
     StorePack(&absH[2 * j], ComplexAbs(H[j]));
     StorePack(&absHeq[2 * j], ComplexAbs(Heq[j]));
     StorePack(&absTotal[2 * j], ComplexAbs(total[j]));
-    StorePack(&absSpl[2 * j], ComplexAbs(ComplexMul(ComplexScale(splScale, H[j]), Heq[j])));
+    StorePack(&absSpl[2 * j], ComplexAbs(splScale * H[j] * Heq[j]));
     const Pack excursion =
-        ComplexAbs(ComplexDiv(ComplexMul(Heq[j], r[j].Uc), MakeComplex(0.0, w[j] * model.Sd))) *
-        1000.0;
-    const Pack exit =
-        ComplexAbs(ComplexMul(Heq[j], r[j].UeMinus)) * model.F / (model.S0 * model.cL) * 100.0;
+        ComplexAbs(Heq[j] * r[j].Uc / MakeComplex(0.0, w[j] * model.Sd)) * 1000.0;
+    const Pack exit = ComplexAbs(Heq[j] * r[j].UeMinus) * model.F / (model.S0 * model.cL) * 100.0;
     const Pack impedance = ComplexAbs(r[j].Zin);
     for (size_t lane = 0; lane < kPackWidth && 2 * j + lane < kGridPoints; ++lane) {
       c.excursionPerVolt[2 * j + lane] = excursion[lane];

@@ -19,6 +19,7 @@
 
 #include "core/air.h"
 #include "core/complex.h"
+#include "core/driver.h"
 #include "core/equalizer.h"
 #include "core/grid.h"
 #include "core/passive_eq.h"
@@ -39,7 +40,7 @@ struct LineModel {
   double m = 0.0;       // flare constant −ln(F) / (2L)
   core::ComplexValue m2{};
   double Sd = 0.0;  // piston area, m²
-  double k1 = 0.0, k2 = 0.0, k3 = 0.0, k4 = 0.0, k5 = 0.0, k6 = 0.0;
+  core::MotorConstants motor{};
   core::SeriesElements series{};  // Le (as Ls) and Ke (as Es); no source resistance
   unsigned eqOrder = 0;           // 0 to 3
   core::EqCoefficients eq{};

@@ -64,7 +64,7 @@ LadderResponse AnalyseLadderInto(const Ladder& ladder, ComplexValue loadAdmittan
     }
   }
   const ComplexValue v{vr, vi}, i{ir, ii};
-  return {core::ComplexRecip(v), core::ComplexDiv(v, i)};
+  return {core::ComplexRecip(v), v / i};
 }
 
 }  // namespace pellanor

@@ -73,17 +73,17 @@ MeasuredResponseSet ComputeMeasuredResponses(const CrossoverSetup& setup,
     if (three) {
       if (const auto zm = DriverLoad(drivers, kMidrange, f, s)) {
         // The ladder into Ra and the midrange; the midrange has its share.
-        const ComplexValue load = core::ComplexAdd(*zm, ComplexValue{ra, 0.0});
+        const ComplexValue load = *zm + ComplexValue{ra, 0.0};
         band = AnalyseLadderInto(bp, core::ComplexRecip(load), s);
-        band.H = core::ComplexMul(band.H, core::ComplexDiv(*zm, load));
+        band.H = band.H * (*zm / load);
       } else {
         band = AnalyseLadder(bp, rBand, s);
-        band.H = core::ComplexScale(setup.Rm / rBand, band.H);
+        band.H = setup.Rm / rBand * band.H;
       }
     }
     if (reverse) {
       ComplexValue& h = three ? band.H : high.H;
-      h = core::ComplexScale(-1.0, h);
+      h = -1.0 * h;
     }
     set.network.value.push_back(ResponseQuantities(low, band, high, three));
     set.impedancePhase.push_back(Degrees(InputImpedance(low, band, high, three)));
@@ -92,10 +92,10 @@ MeasuredResponseSet ComputeMeasuredResponses(const CrossoverSetup& setup,
     ComplexValue sum = core::kComplexZero;
     for (int w = 0; w < kWayCount; ++w) {
       if (!ways[w] || !drivers.way[w].response) continue;
-      const ComplexValue p = core::ComplexMul(section[w]->H, drivers.way[w].response->At(f));
+      const ComplexValue p = section[w]->H * drivers.way[w].response->At(f);
       set.wayLevel[w].push_back(Db(p));
       set.wayPhase[w].push_back(Degrees(p));
-      sum = core::ComplexAdd(sum, p);
+      sum = sum + p;
     }
     if (set.complete) {
       set.sumLevel.push_back(Db(sum));

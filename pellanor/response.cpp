@@ -6,9 +6,7 @@
 namespace pellanor {
 
 using core::ComplexAbs;
-using core::ComplexAdd;
 using core::ComplexArg;
-using core::ComplexScale;
 using core::ComplexValue;
 
 std::vector<double> FrequencyGrid(double lowerFrequency, int count) {
@@ -54,11 +52,11 @@ ResponseSet ComputeResponsesAt(const CrossoverSetup& setup, const ComponentValue
     LadderResponse band{core::kComplexZero, core::kComplexZero};
     if (three) {
       band = AnalyseLadder(bp, rBand, s);
-      band.H = ComplexScale(setup.Rm / rBand, band.H);
+      band.H = setup.Rm / rBand * band.H;
     }
     if (reverse) {
       ComplexValue& h = three ? band.H : high.H;
-      h = ComplexScale(-1.0, h);
+      h = -1.0 * h;
     }
     set.value.push_back(ResponseQuantities(low, band, high, three));
   }
@@ -67,8 +65,8 @@ ResponseSet ComputeResponsesAt(const CrossoverSetup& setup, const ComponentValue
 
 ComplexValue InputImpedance(const LadderResponse& low, const LadderResponse& band,
                             const LadderResponse& high, bool threeWay) {
-  ComplexValue y = ComplexAdd(core::ComplexRecip(low.Zin), core::ComplexRecip(high.Zin));
-  if (threeWay) y = ComplexAdd(y, core::ComplexRecip(band.Zin));
+  ComplexValue y = core::ComplexRecip(low.Zin) + core::ComplexRecip(high.Zin);
+  if (threeWay) y = y + core::ComplexRecip(band.Zin);
   return core::ComplexRecip(y);
 }
 
@@ -76,7 +74,7 @@ std::array<double, kQuantityCount> ResponseQuantities(const LadderResponse& low,
                                                       const LadderResponse& band,
                                                       const LadderResponse& high, bool threeWay) {
   const ComplexValue bandH = threeWay ? band.H : core::kComplexZero;
-  const ComplexValue sum = ComplexAdd(ComplexAdd(low.H, bandH), high.H);
+  const ComplexValue sum = low.H + bandH + high.H;
   const double a = ComplexAbs(low.H), b = ComplexAbs(bandH), c = ComplexAbs(high.H);
 
   std::array<double, kQuantityCount> q{};

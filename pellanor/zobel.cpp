@@ -33,7 +33,7 @@ std::optional<Zobel> ZobelFor(const VoiceCoil& coil) {
 
 core::ComplexValue WithZobel(core::ComplexValue z, const Zobel& zobel, double omega) {
   const core::ComplexValue branch{zobel.R, -1.0 / (omega * zobel.C)};
-  return core::ComplexDiv(core::ComplexMul(z, branch), core::ComplexAdd(z, branch));
+  return z * branch / (z + branch);
 }
 
 }  // namespace pellanor

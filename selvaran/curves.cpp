@@ -11,7 +11,7 @@
 #include "core/complex_lanes.h"
 #include "core/driver.h"
 #include "core/lanes.h"
-#include "core/maths.h"
+#include "core/poly.h"
 #include "selvaran/model.h"
 
 namespace selvaran {
@@ -19,10 +19,7 @@ namespace selvaran {
 namespace {
 
 using core::ComplexAbs;
-using core::ComplexDiv;
-using core::ComplexMul;
 using core::ComplexPack;
-using core::ComplexScale;
 using core::MakeComplex;
 using core::Pack;
 using core::Splat;
@@ -51,15 +48,15 @@ void Store(ComplexLanes& to, size_t k, ComplexPack z) {
 // would give a flat zero that looks like a result).
 Pack PistonExcursion(ComplexPack u, Pack w, double area) {
   if (area == 0.0) return Splat(kNoValue);
-  return Splat(1000.0) * ComplexAbs(ComplexDiv(u, MakeComplex(0.0, w * area)));
+  return Splat(1000.0) * ComplexAbs(u / MakeComplex(0.0, w * area));
 }
 
 // Air speed of volume velocity u through area `area` m², in percent of c;
 // none through a vent without area.
 Pack AirSpeedPercent(ComplexPack u, double area, double c) {
   if (area == 0.0) return Splat(kNoValue);
-  return Splat(100.0) *
-         ComplexAbs(ComplexDiv(u, core::Broadcast<ComplexPack>(MakeComplex(area, 0.0)))) / Splat(c);
+  return Splat(100.0) * ComplexAbs(u / core::Broadcast<ComplexPack>(MakeComplex(area, 0.0))) /
+         Splat(c);
 }
 
 }  // namespace
@@ -88,10 +85,9 @@ SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& 
     const Pack w = 2.0 * kPi * f;
     const Pack x = f / s.driver.fS;
     const BasicNetworkResult<ComplexPack> r = SolveNetwork(p, w);
-    const ComplexPack e =
-        ComplexDiv(MakeComplex(0.0, -(x * x * x)), core::PolyAtJwPack<3>(p.eqPoly, x));
-    const ComplexPack pressure = ComplexMul(MakeComplex(0.0, p.k6 * w), r.Uout);
-    const ComplexPack pe = ComplexMul(pressure, e);
+    const ComplexPack e = MakeComplex(0.0, -(x * x * x)) / core::PolyAtJwFixed<3>(p.eqPoly, x);
+    const ComplexPack pressure = MakeComplex(0.0, p.motor.REMMSPerBlSd * w) * r.Uout;
+    const ComplexPack pe = pressure * e;
     Store(P, k, pressure);
     Store(E, k, e);
     Store(PE, k, pe);
@@ -99,16 +95,15 @@ SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& 
     core::StorePack(&absP[k], ComplexAbs(pressure));
     core::StorePack(&absE[k], ComplexAbs(e));
     core::StorePack(&absPE[k], ComplexAbs(pe));
-    core::StorePack(&spl[k],
-                    ComplexAbs(ComplexMul(ComplexScale(p.k7 / kReferencePressure, pressure), e)));
+    core::StorePack(&spl[k], ComplexAbs((p.pressureScale / kReferencePressure * pressure) * e));
     core::StorePack(&impedance[k], ComplexAbs(r.Zin));
-    core::StorePack(&excursion[k], PistonExcursion(ComplexMul(e, r.Ud), w, p.Sd));
+    core::StorePack(&excursion[k], PistonExcursion(e * r.Ud, w, p.Sd));
     switch (p.rear) {
       case RearKind::Pr:
-        core::StorePack(&rear[k], PistonExcursion(ComplexMul(e, r.Urear), w, s.SP / 10000.0));
+        core::StorePack(&rear[k], PistonExcursion(e * r.Urear, w, s.SP / 10000.0));
         break;
       case RearKind::Vented:
-        core::StorePack(&rear[k], AirSpeedPercent(ComplexMul(e, r.Urear), rearVentArea, p.c));
+        core::StorePack(&rear[k], AirSpeedPercent(e * r.Urear, rearVentArea, p.c));
         break;
       case RearKind::Closed:
         core::StorePack(&rear[k], Splat(0.0));
@@ -116,11 +111,11 @@ SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& 
     }
     switch (p.front) {
       case FrontKind::Pr:
-        core::StorePack(&front[k], PistonExcursion(ComplexMul(e, r.Ufront), w, s.SPF));
+        core::StorePack(&front[k], PistonExcursion(e * r.Ufront, w, s.SPF));
         break;
       case FrontKind::pVent:
       case FrontKind::Mvent:
-        core::StorePack(&front[k], AirSpeedPercent(ComplexMul(e, r.Ufront), p.SVF, p.c));
+        core::StorePack(&front[k], AirSpeedPercent(e * r.Ufront, p.SVF, p.c));
         break;
       case FrontKind::None:
         core::StorePack(&front[k], Splat(0.0));

@@ -15,7 +15,7 @@
 namespace selvaran {
 
 // Index k belongs to core::FrequencyGrid()[k]. The common curves hold, with
-// P = k6·jω·Uout the box response and E the active equalizer: 20·log10|P|
+// P = RE·MMS/(Bl·Sd)·jω·Uout the box response and E the active equalizer: 20·log10|P|
 // and arg P; 20·log10|E| and arg E; 20·log10|P·E| and arg P·E; |Zin| and
 // arg Zin (with Rs and the passive equalizer); the SPL at 1 m for 1 V with
 // the equalizer; the cone excursion for 1 V.

@@ -7,12 +7,7 @@ namespace selvaran {
 
 namespace {
 
-using core::ComplexAdd;
-using core::ComplexDiv;
-using core::ComplexMul;
 using core::ComplexRecip;
-using core::ComplexScale;
-using core::ComplexSub;
 using core::ComplexValue;
 using core::MakeComplex;
 
@@ -58,13 +53,8 @@ PreparedSystem PrepareSystem(const SystemSlot& slot, const core::AirConditions& 
 
   const double RE = s.driver.RE, Bl = s.Bl;
   p.Sd = s.driver.SD / 10000.0;
-  p.k1 = p.Sd / Bl;
-  p.k2 = Bl / p.Sd;
-  p.k3 = 1.0 / (Bl * p.Sd);
-  p.k4 = RE * p.Sd / Bl;
-  p.k5 = RE / (Bl * p.Sd);
-  p.k6 = s.MMS * RE / (Bl * p.Sd);
-  p.k7 = p.rho / (2.0 * kPi * p.k6);
+  p.motor = core::ComputeMotorConstants(RE, Bl, p.Sd, s.MMS);
+  p.pressureScale = p.rho / (2.0 * kPi * p.motor.REMMSPerBlSd);
 
   p.series = core::PrepareSeries(s.passive);
 
@@ -132,16 +122,16 @@ BasicNetworkResult<Complex> Solve(const PreparedSystem& p, Real w) {
     case FrontKind::pVent: {
       const Real theta = w * p.T;
       BF = MakeComplex(0.0, p.Z0 * Sine(theta));
-      AF = ComplexAdd(MakeComplex(Cosine(theta), 0.0), ComplexMul(YF, BF));
+      AF = MakeComplex(Cosine(theta), 0.0) + YF * BF;
       break;
     }
     case FrontKind::Mvent:
       BF = MakeComplex(0.0, w * p.MAF);
-      AF = ComplexAdd(kComplexOne, ComplexMul(YF, BF));
+      AF = kComplexOne + YF * BF;
       break;
     case FrontKind::Pr:
       BF = MakeComplex(p.RAPF, w * p.MAPF - 1.0 / (w * p.CAPF));
-      AF = ComplexAdd(kComplexOne, ComplexMul(YF, BF));
+      AF = kComplexOne + YF * BF;
       break;
     case FrontKind::None:
       break;
@@ -156,10 +146,10 @@ BasicNetworkResult<Complex> Solve(const PreparedSystem& p, Real w) {
   Complex YP = Broadcast<Complex>(MakeComplex(s.GAL, 0.0));
   if (p.rear == RearKind::Vented) {
     ZP = MakeComplex(s.RAP, w * s.MAP);
-    YP = ComplexAdd(YP, ComplexRecip(ZP));
+    YP = YP + ComplexRecip(ZP);
   } else if (p.rear == RearKind::Pr) {
     ZP = MakeComplex(s.RAP, w * s.MAP - 1.0 / (w * s.CAP));
-    YP = ComplexAdd(YP, ComplexRecip(ZP));
+    YP = YP + ComplexRecip(ZP);
   }
 
   // The acoustic load is Btot/Atot. In Parallel it is the rear chamber
@@ -172,40 +162,38 @@ BasicNetworkResult<Complex> Solve(const PreparedSystem& p, Real w) {
   const bool parallel = p.connection == ConnectionKind::Parallel;
   Complex Atot = kComplexZero, Btot = kComplexZero, q = kComplexZero, onePlusQ = kComplexZero;
   if (!parallel) {
-    Atot =
-        ComplexAdd(ComplexMul(AF, ComplexAdd(kComplexOne, ComplexMul(ZB, YP))), ComplexMul(BF, YP));
-    Btot = ComplexAdd(ComplexMul(AF, ZB), BF);
+    Atot = AF * (kComplexOne + ZB * YP) + BF * YP;
+    Btot = AF * ZB + BF;
   } else {
-    q = ComplexMul(ZB, YP);
-    onePlusQ = ComplexAdd(kComplexOne, q);
-    Atot = ComplexMul(AF, onePlusQ);
-    Btot = ComplexAdd(ComplexMul(ZB, AF), ComplexMul(BF, onePlusQ));
+    q = ZB * YP;
+    onePlusQ = kComplexOne + q;
+    Atot = AF * onePlusQ;
+    Btot = ZB * AF + BF * onePlusQ;
   }
 
   // Driver.
+  const core::MotorConstants& k = p.motor;
   const Complex ZM = MakeComplex(s.RMS, w * s.MMS - 1.0 / (w * s.CMS));
-  const Complex N1 = ComplexAdd(
-      ComplexScale(p.k4, Btot),
-      ComplexMul(ComplexAdd(Broadcast<Complex>(MakeComplex(p.k2, 0.0)), ComplexScale(p.k5, ZM)),
-                 Atot));
-  const Complex N2 = ComplexAdd(ComplexScale(p.k1, Btot), ComplexMul(ComplexScale(p.k3, ZM), Atot));
+  const Complex N1 = k.RESdPerBl * Btot +
+                     (Broadcast<Complex>(MakeComplex(k.BlPerSd, 0.0)) + k.REPerBlSd * ZM) * Atot;
+  const Complex N2 = k.SdPerBl * Btot + (k.PerBlSd * ZM) * Atot;
 
   BasicNetworkResult<Complex> r;
-  const Complex X = ComplexRecip(ComplexAdd(N1, ComplexMul(ZE, N2)));
-  r.Zin = ComplexAdd(ComplexDiv(N1, N2), ZE);
-  r.Ud = ComplexMul(Atot, X);
+  const Complex X = ComplexRecip(N1 + ZE * N2);
+  r.Zin = N1 / N2 + ZE;
+  r.Ud = Atot * X;
   if (!parallel) {
     // The whole output leaves through the front outlet.
     r.Uout = X;
-    r.Urear = ComplexScale(-1.0, ComplexDiv(ComplexMul(Btot, r.Uout), ZP));
+    r.Urear = -1.0 * ((Btot * r.Uout) / ZP);
     r.Ufront = r.Uout;
   } else {
     // The front outlet carries Ud/AF = (1 + q)·X; the rear outlet and the
     // leakage carry q·Ud/(1 + q) = q·AF·X in opposite phase; the rear
     // outlet alone the rear chamber's pressure ZB·AF·X over ZP.
-    r.Ufront = ComplexMul(onePlusQ, X);
-    r.Uout = ComplexMul(ComplexSub(onePlusQ, ComplexMul(q, AF)), X);
-    r.Urear = ComplexScale(-1.0, ComplexDiv(ComplexMul(ComplexMul(ZB, AF), X), ZP));
+    r.Ufront = onePlusQ * X;
+    r.Uout = (onePlusQ - q * AF) * X;
+    r.Urear = -1.0 * (((ZB * AF) * X) / ZP);
   }
   return r;
 }

@@ -14,6 +14,7 @@
 #pragma once
 #include "core/air.h"
 #include "core/complex.h"
+#include "core/driver.h"
 #include "core/equalizer.h"
 #include "core/lanes.h"
 #include "core/passive_eq.h"
@@ -35,7 +36,10 @@ struct PreparedSystem {
   double rho = 0.0;  // air density, kg/m³
   double c = 0.0;    // speed of sound, m/s
   double Sd = 0.0;   // cone area, m²
-  double k1 = 0.0, k2 = 0.0, k3 = 0.0, k4 = 0.0, k5 = 0.0, k6 = 0.0, k7 = 0.0;
+  core::MotorConstants motor;
+  // The SPL at 1 m per unit of the box response k·jω·Uout (k the motor's
+  // RE·MMS/(Bl·Sd)): ρ/(2π·k).
+  double pressureScale = 0.0;
   core::SeriesElements series;  // passive equalizer and source resistance
   // Front passive radiator.
   double CAPF = 0.0, MAPF = 0.0, RAPF = 0.0;

@@ -12,7 +12,6 @@
 #include "core/driver.h"
 #include "core/equalizer.h"
 #include "core/lanes.h"
-#include "core/maths.h"
 #include "core/poly.h"
 
 namespace vortamen {
@@ -163,15 +162,15 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
   for (size_t k = 0; k < core::kPackedPoints; k += kPackWidth) {
     const Pack fk = LoadPack(&f[k]);
     const Pack x = fk / fS;
-    const ComplexPack D = PolyAtJwPack<5>(p.D, x);
+    const ComplexPack D = PolyAtJwFixed<5>(p.D, x);
     ComplexPack h = {Splat(1.0), Splat(0.0)};
-    if (withEq) h = PackDivisor(PolyAtJwPack<3>(p.E, x)).Divide({Splat(0.0), -(x * x * x)});
+    if (withEq) h = PackDivisor(PolyAtJwFixed<3>(p.E, x)).Divide({Splat(0.0), -(x * x * x)});
     const PackDivisor byD(D);
-    const ComplexPack g = byD.Divide(PolyAtJwPack<5>(p.N, x));
-    const ComplexPack s = ComplexMul(g, h);
-    const ComplexPack xh = ComplexMul(byD.Divide(PolyAtJwPack<3>(p.X, x)), h);
+    const ComplexPack g = byD.Divide(PolyAtJwFixed<5>(p.N, x));
+    const ComplexPack s = g * h;
+    const ComplexPack xh = byD.Divide(PolyAtJwFixed<3>(p.X, x)) * h;
     // The equalizer drives the amplifier, so it never shapes the impedance.
-    const ComplexPack z = PackDivisor(PolyAtJwPack<5>(p.DM, x)).Divide(ComplexScale(RE, D));
+    const ComplexPack z = PackDivisor(PolyAtJwFixed<5>(p.DM, x)).Divide(RE * D);
     Store(G, k, g);
     Store(H, k, h);
     Store(S, k, s);
@@ -184,7 +183,7 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
     StorePack(&absZ[k], ComplexAbs(z));
     StorePack(&excursionMm[k], excursion * ComplexAbs(xh));
     if (c.hasVentOrPR) {
-      const Pack U = flow * ComplexAbs(ComplexMul(byD.Divide(PolyAtJwPack<3>(p.V, x)), h));
+      const Pack U = flow * ComplexAbs(byD.Divide(PolyAtJwFixed<3>(p.V, x)) * h);
       if (kind == BoxKind::Vented) {
         StorePack(&ventOrPR[k], Splat(100.0) * U / Splat(ventArea) / Splat(air.SoundSpeed));
       } else {
@@ -249,10 +248,10 @@ GridArray SystemPhaseAt(const SystemSlot& slot, std::span<const double> frequenc
   ComplexLanes S;
   for (size_t k = 0; k < core::kPackedPoints; k += kPackWidth) {
     const Pack x = LoadPack(&f[k]) / fS;
-    const ComplexPack D = PolyAtJwPack<5>(p.D, x);
+    const ComplexPack D = PolyAtJwFixed<5>(p.D, x);
     ComplexPack h = {Splat(1.0), Splat(0.0)};
-    if (withEq) h = PackDivisor(PolyAtJwPack<3>(p.E, x)).Divide({Splat(0.0), -(x * x * x)});
-    Store(S, k, ComplexMul(PackDivisor(D).Divide(PolyAtJwPack<5>(p.N, x)), h));
+    if (withEq) h = PackDivisor(PolyAtJwFixed<3>(p.E, x)).Divide({Splat(0.0), -(x * x * x)});
+    Store(S, k, PackDivisor(D).Divide(PolyAtJwFixed<5>(p.N, x)) * h);
   }
   for (size_t i = 0; i < kGridPoints; ++i) phase[i] = AngleAt(S, i);
   DegreesOfRadians(phase);

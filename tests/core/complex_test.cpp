@@ -23,11 +23,11 @@ void ExpectNear(ComplexValue got, ComplexValue want, double tol) {
 TEST(ComplexArithmetic, AddSubMulScale) {
   const ComplexValue a{1.5, -2.0};
   const ComplexValue b{-3.0, 0.25};
-  ExpectNear(ComplexAdd(a, b), {-1.5, -1.75}, 0.0);
-  ExpectNear(ComplexSub(a, b), {4.5, -2.25}, 0.0);
+  ExpectNear(a + b, {-1.5, -1.75}, 0.0);
+  ExpectNear(a - b, {4.5, -2.25}, 0.0);
   // (1.5 - 2j)(-3 + 0.25j) = -4.5 + 0.375j + 6j + 0.5
-  ExpectNear(ComplexMul(a, b), {-4.0, 6.375}, 0.0);
-  ExpectNear(ComplexScale(-2.0, a), {-3.0, 4.0}, 0.0);
+  ExpectNear(a * b, {-4.0, 6.375}, 0.0);
+  ExpectNear(-2.0 * a, {-3.0, 4.0}, 0.0);
   ExpectNear(MakeComplex(7.0, -8.0), {7.0, -8.0}, 0.0);
 }
 
@@ -46,10 +46,10 @@ TEST(ComplexArithmetic, Division) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.a.re << "+" << c.a.im << "j / " << c.b.re << "+" << c.b.im << "j");
-    ExpectNear(ComplexDiv(c.a, c.b), c.want, 1e-15);
+    ExpectNear(c.a / c.b, c.want, 1e-15);
   }
-  ExpectNear(ComplexRecip({0, 0}), {0, 0}, 0.0);
-  ExpectNear(ComplexRecip({0, 2}), {0, -0.5}, 0.0);
+  ExpectNear(ComplexRecip(ComplexValue{0, 0}), {0, 0}, 0.0);
+  ExpectNear(ComplexRecip(ComplexValue{0, 2}), {0, -0.5}, 0.0);
 }
 
 TEST(ComplexArithmetic, PolarForms) {
@@ -129,8 +129,8 @@ TEST(ComplexArithmetic, SinhCoshTogetherEqualEachAlone) {
 
 // A divisor whose squares underflow has a zero magnitude: it divides like zero.
 TEST(ComplexArithmetic, DivisorWithAnUnderflowingMagnitudeGivesZero) {
-  ExpectNear(ComplexDiv({1, 1}, {1e-170, -1e-170}), {0, 0}, 0.0);
-  ExpectNear(ComplexDiv({1, 0}, {1e-150, 0}), {1e150, 0}, 1e135);
+  ExpectNear(ComplexValue{1, 1} / ComplexValue{1e-170, -1e-170}, {0, 0}, 0.0);
+  ExpectNear(ComplexValue{1, 0} / ComplexValue{1e-150, 0}, {1e150, 0}, 1e135);
 }
 
 TEST(ComplexArithmetic, RealSign) {
@@ -145,7 +145,7 @@ TEST(ComplexArithmetic, RealSign) {
 
 TEST(ComplexArithmetic, NonFiniteInputsPropagateWithoutTrapping) {
   const ComplexValue nan{kNaN, 0};
-  EXPECT_TRUE(std::isnan(ComplexDiv({1, 1}, nan).re));
+  EXPECT_TRUE(std::isnan((ComplexValue{1, 1} / nan).re));
   EXPECT_TRUE(std::isnan(ToPolar({0, kNaN}).re));
   EXPECT_TRUE(std::isnan(ComplexSqrt(nan).re));
   EXPECT_TRUE(std::isinf(ComplexExp({1000, 0}).re));  // overflow is carried as infinity

@@ -256,7 +256,7 @@ TEST(MorvelinModel, CurvesAreTheResponsesAtTheGrid) {
       const LineResponse r = SystemResponse(m, w);
       EXPECT_EQ(c.values[kImpedanceMag][k], core::ComplexAbs(r.Zin));
       EXPECT_EQ(c.values[kImpedancePhase][k], PhaseOf(r.Zin));
-      const ComplexValue H = core::ComplexMul(core::MakeComplex(0.0, m.k6 * w), r.U);
+      const ComplexValue H = core::MakeComplex(0.0, m.motor.REMMSPerBlSd * w) * r.U;
       EXPECT_EQ(c.values[kLineMag][k], DecibelOf(H));
     }
   }

@@ -36,11 +36,11 @@ double Degrees(ComplexValue z) {
 }
 double Piston(ComplexValue u, double w, double area) {
   if (area == 0.0) return kNaN;
-  return 1000.0 * core::ComplexAbs(core::ComplexDiv(u, core::MakeComplex(0.0, w * area)));
+  return 1000.0 * core::ComplexAbs(u / core::MakeComplex(0.0, w * area));
 }
 double AirSpeed(ComplexValue u, double area, double c) {
   if (area == 0.0) return kNaN;
-  return 100.0 * core::ComplexAbs(core::ComplexDiv(u, core::MakeComplex(area, 0.0))) / c;
+  return 100.0 * core::ComplexAbs(u / core::MakeComplex(area, 0.0)) / c;
 }
 
 SystemCurves Literal(const SystemSlot& slot, const core::AirConditions& air) {
@@ -52,8 +52,8 @@ SystemCurves Literal(const SystemSlot& slot, const core::AirConditions& air) {
     const double w = 2.0 * kPi * f;
     const NetworkResult r = SolveNetwork(p, w);
     const ComplexValue E = core::EqResponse(p.eqPoly, f / s.driver.fS);
-    const ComplexValue P = core::ComplexMul(core::MakeComplex(0.0, p.k6 * w), r.Uout);
-    const ComplexValue PE = core::ComplexMul(P, E);
+    const ComplexValue P = core::MakeComplex(0.0, p.motor.REMMSPerBlSd * w) * r.Uout;
+    const ComplexValue PE = P * E;
     c.boxMag[i] = Decibels(P);
     c.boxPhase[i] = Degrees(P);
     c.eqMag[i] = Decibels(E);
@@ -62,13 +62,13 @@ SystemCurves Literal(const SystemSlot& slot, const core::AirConditions& air) {
     c.systemPhase[i] = Degrees(PE);
     c.impedanceMag[i] = core::ComplexAbs(r.Zin);
     c.impedancePhase[i] = Degrees(r.Zin);
-    c.splPerVolt[i] = Decibels(core::ComplexMul(core::ComplexScale(p.k7 / 0.00002, P), E));
-    c.excursionPerVolt[i] = Piston(core::ComplexMul(E, r.Ud), w, p.Sd);
-    const ComplexValue rear = core::ComplexMul(E, r.Urear);
+    c.splPerVolt[i] = Decibels((p.pressureScale / 0.00002 * P) * E);
+    c.excursionPerVolt[i] = Piston(E * r.Ud, w, p.Sd);
+    const ComplexValue rear = E * r.Urear;
     if (p.rear == RearKind::Pr) c.rearPerVolt[i] = Piston(rear, w, s.SP / 10000.0);
     if (p.rear == RearKind::Vented)
       c.rearPerVolt[i] = AirSpeed(rear, kPi * (s.VD * s.VD) / 40000.0, p.c);
-    const ComplexValue front = core::ComplexMul(E, r.Ufront);
+    const ComplexValue front = E * r.Ufront;
     if (p.front == FrontKind::Pr) c.frontPerVolt[i] = Piston(front, w, s.SPF);
     if (p.front == FrontKind::pVent || p.front == FrontKind::Mvent)
       c.frontPerVolt[i] = AirSpeed(front, p.SVF, p.c);

@@ -178,7 +178,7 @@ TEST_F(ModelTest, LosslessClosedRearWithoutFrontIsTheClosedBox) {
       SCOPED_TRACE("f " + std::to_string(grid[k]));
       const double w = 2.0 * kPi * grid[k];
       const NetworkResult r = SolveNetwork(p, w);
-      const Cx P = p.k6 * Cx(0.0, w) * ToStd(r.Uout);
+      const Cx P = p.motor.REMMSPerBlSd * Cx(0.0, w) * ToStd(r.Uout);
       EXPECT_NEAR(20.0 * std::log10(std::abs(P)), box.boxMag[k], 1e-9);
       EXPECT_NEAR(std::arg(P) * 180.0 / kPi, box.boxPhase[k], 1e-7);
       EXPECT_NEAR(std::abs(ToStd(r.Zin)), box.impedanceMag[k], 1e-9);
