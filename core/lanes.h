@@ -5,14 +5,12 @@
 // the scalar function gives for its point. Selections are made with bit
 // masks, never by reordering an operation.
 #pragma once
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <numbers>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,8 +26,6 @@ namespace core {
 using Pack = double __attribute__((vector_size(16)));
 // All bits set in a lane where a comparison holds, none where it does not.
 using PackMask = int64_t __attribute__((vector_size(16)));
-// The bits of each lane as an unsigned number.
-using PackBits = uint64_t __attribute__((vector_size(16)));
 inline constexpr size_t kPackWidth = 2;
 // The grid's points in whole packs; the last pack repeats the last point.
 inline constexpr size_t kPackedPoints = (kGridPoints + kPackWidth - 1) / kPackWidth * kPackWidth;
@@ -59,24 +55,6 @@ inline Pack Select(PackMask m, Pack a, Pack b) {
 inline Pack KeepWhere(PackMask m, Pack a) {
   return PackOf(MaskOf(a) & m);
 }
-// Bit i set where lane i of x is a positive normal number (not zero,
-// subnormal, negative, infinite or NaN).
-inline unsigned PositiveNormalLanes(Pack x) {
-  constexpr double kSmallest = std::numeric_limits<double>::min();
-  constexpr double kLargest = std::numeric_limits<double>::max();
-#if defined(__SSE2__)
-  return static_cast<unsigned>(_mm_movemask_pd(
-      _mm_and_pd(_mm_cmpge_pd(x, _mm_set1_pd(kSmallest)), _mm_cmple_pd(x, _mm_set1_pd(kLargest)))));
-#else
-  unsigned lanes = 0;
-  for (unsigned i = 0; i < kPackWidth; ++i) {
-    if (x[i] >= kSmallest && x[i] <= kLargest) lanes |= 1u << i;
-  }
-  return lanes;
-#endif
-}
-inline constexpr unsigned kAllLanes = (1u << kPackWidth) - 1;
-
 // std::fabs of each lane: the sign bit cleared.
 inline Pack AbsOfLanes(Pack v) {
   return PackOf(MaskOf(v) & ~MaskOf(Splat(-0.0)));
@@ -164,51 +142,9 @@ inline void DegreesOfRadians(GridArray& a) {
   for (; k < kGridPoints; ++k) a[k] = a[k] * 180.0 / std::numbers::pi;
 }
 
-// 20·log10 of every magnitude of the grid as 20.0 * Log10(m) gives it. Where
-// Log10 takes glibc's steps (core/maths.h), its reduction and its last step
-// run two points per instruction around the natural logarithm, which is
-// called a point at a time; the arguments it does not reduce (zero,
-// subnormal, negative, infinite, NaN) go to Log10 whole.
+// 20·log10 of every magnitude of the grid.
 inline void DecibelsOfMagnitudes(const Lanes& magnitude, GridArray& out) {
-  static_assert(kPackedPoints <= kLanes);
-#if defined(SUITE_LIBM_FINITE_ENTRIES)
-  using S = Log10Steps;
-  // y is k, or k + 1 below 1, as an exact double: t = exponent field + [x < 1]
-  // written into the mantissa of 2^52, less 2^52 + 1023.
-  constexpr double kTwo52 = 0x1p52;
-  std::array<double, kPackedPoints> m, y, logM;
-  unsigned reducedLanes = kAllLanes;
-  for (size_t k = 0; k < kPackedPoints; k += kPackWidth) {
-    const Pack x = LoadPack(&magnitude[k]);
-    reducedLanes &= PositiveNormalLanes(x);
-    const PackBits bits = std::bit_cast<PackBits>(x);
-    const PackBits below1 = std::bit_cast<PackBits>(x < Splat(1.0));
-    const PackBits t = (bits >> 52) - below1;
-    StorePack(&y[k],
-              std::bit_cast<Pack>(t | std::bit_cast<uint64_t>(kTwo52)) - Splat(kTwo52 + 1023.0));
-    const PackBits exponent = PackBits{0x3ff0000000000000, 0x3ff0000000000000} -
-                              (below1 & PackBits{0x0010000000000000, 0x0010000000000000});
-    StorePack(&m[k], std::bit_cast<Pack>((bits & S::kMantissa) | exponent));
-  }
-  for (size_t k = 0; k < kGridPoints; ++k) logM[k] = __log_finite(m[k]);
-  for (size_t k = kGridPoints; k < kPackedPoints; ++k) logM[k] = 0.0;
-  std::array<double, kPackedPoints> dB;
-  for (size_t k = 0; k < kPackedPoints; k += kPackWidth) {
-    const Pack yk = LoadPack(&y[k]);
-    const Pack z = yk * Splat(S::kLog10Of2Low) + Splat(S::kReciprocalLn10) * LoadPack(&logM[k]);
-    StorePack(&dB[k], Splat(20.0) * (z + yk * Splat(S::kLog10Of2High)));
-  }
-  std::copy_n(dB.begin(), kGridPoints, out.begin());
-  if (reducedLanes != kAllLanes) {
-    for (size_t k = 0; k < kGridPoints; ++k) {
-      const double x = magnitude[k];
-      if (!(x >= std::numeric_limits<double>::min() && x <= std::numeric_limits<double>::max()))
-        out[k] = 20.0 * Log10(x);
-    }
-  }
-#else
   for (size_t k = 0; k < kGridPoints; ++k) out[k] = 20.0 * Log10(magnitude[k]);
-#endif
 }
 
 // A choice between two complex values of a point (a condition) or of a pack

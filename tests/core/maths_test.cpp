@@ -48,9 +48,8 @@ TEST(LibraryMaths, Atan2HasTheBitsOfStdAtan2) {
 }
 
 // Positive numbers as the models' levels are: every binade of the normal
-// numbers at both of its ends, values close to 1 on both sides (where log
-// takes other steps and the reduction changes k), and many magnitudes spread
-// evenly in the logarithm.
+// numbers at both of its ends, values close to 1 on both sides (where log10
+// takes other steps), and many magnitudes spread evenly in the logarithm.
 std::vector<double> PositiveArguments() {
   std::vector<double> v;
   for (int e = -1022; e <= 1023; ++e) {
