@@ -1,23 +1,11 @@
 #include "box/main_loop.h"
 
-#include <string>
-#include <string_view>
+#include "box/session_notice.h"
 
 namespace box {
 
-void NoticeIfUnsaved(tui::Ui& ui, const tui::BoxSession& session) {
-  const std::string problem = session.WriteProblem();
-  if (problem.empty()) return;
-  const std::string_view second = "Changes will be lost when the program ends.";
-  std::string first = "Session file cannot be saved: " + problem + ".";
-  // The first line sets the window's width.
-  if (first.size() < second.size()) first.resize(second.size(), ' ');
-  const std::string_view lines[] = {first, second};
-  tui::ShowHelp(ui, lines, tui::kTopicX, tui::kTopicY);
-}
-
 int RunMainLoop(tui::Ui& ui, const MainLoop& loop) {
-  if (loop.session != nullptr) NoticeIfUnsaved(ui, *loop.session);
+  if (loop.session != nullptr) NoticeSessionProblems(ui, *loop.session);
   for (;;) {
     ui.Win().SetCurrent(ui.Win().FullScreen());
     const int choice = tui::RunMenuWithTopics(ui, loop.menu, loop.topics, true);

@@ -30,14 +30,11 @@ struct MainLoop {
   std::function<bool(int item)> runItem = {};  // called for -1 (Esc) too
   std::function<void()> recompute = {};        // may be empty
   std::function<void()> endOfPass = {};        // may be empty
-  // The session file: when it cannot be saved, a notice says so before the
-  // first menu (the end of the run still reports the failure).
+  // The session file: when it could not be read or cannot be saved, a
+  // notice says so before the first menu (the end of the run still reports
+  // a failure to save).
   const tui::BoxSession* session = nullptr;
 };
-
-// The notice of a session file that cannot be saved, in the item-help
-// window; waits for a key. Nothing when it can be saved.
-void NoticeIfUnsaved(tui::Ui& ui, const tui::BoxSession& session);
 
 // Runs passes until Esc or Quit; returns the last choice (-1 or quitItem).
 int RunMainLoop(tui::Ui& ui, const MainLoop& loop);

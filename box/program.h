@@ -110,7 +110,8 @@ class BoxProgram {
 
   // Runs the program to its end; 0, or 1 when the session file could not be
   // written (ErrorMessage() then says why, for stderr once the screen is
-  // restored).
+  // restored; it also says when the file was removed during the run and
+  // written anew).
   int Run() {
     const BoxScreen& screen = Derived::Screen();
     printer_.emplace(ui_);
@@ -147,7 +148,7 @@ class BoxProgram {
     return saveFailed_ ? 1 : 0;
   }
   std::string ErrorMessage() const {
-    return SaveError(Derived::Screen().name, saveFailed_, session_);
+    return SessionReport(Derived::Screen().name, saveFailed_, session_);
   }
   // The driver library the Driver window's L and S keys use (the user's and
   // the installed one unless a test gives others).

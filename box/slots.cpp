@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/options.h"
 #include "tui/templates.h"
 
 namespace box {
@@ -23,9 +24,15 @@ void SetSlotTitles(tui::Ui& ui, const SlotTitles& titles, int displayed) {
   ui.Win().SetTitle(titles.miscWindow, misc, platform::TitlePlace::UpperCentre);
 }
 
-std::string SaveError(std::string_view program, bool saveFailed, const tui::BoxSession& session) {
-  if (!saveFailed || session.Error().empty()) return {};
-  return std::string(program) + ": " + session.Error();
+std::string SessionReport(std::string_view program, bool saveFailed,
+                          const tui::BoxSession& session) {
+  if (saveFailed) {
+    if (session.Error().empty()) return {};
+    return platform::Printable(std::string(program) + ": " + session.Error());
+  }
+  if (!session.Recreated()) return {};
+  return platform::Printable(std::string(program) + ": " + session.Path() +
+                             " was removed while the program ran; saved anew");
 }
 
 bool EndRun(tui::Ui& ui, tui::BoxSession& session,

@@ -114,9 +114,13 @@ class BoxSlots {
   int displayed_ = 0;
 };
 
-// The line a program prints after the screen is restored when its session
-// file could not be written ("vortamen: <why>"); empty otherwise.
-std::string SaveError(std::string_view program, bool saveFailed, const tui::BoxSession& session);
+// The line a program prints about its session file after the screen is
+// restored: why it could not be written ("vortamen: <why>"), or that it was
+// removed during the run and written anew ("vortamen: vortamen.ses was
+// removed while the program ran; saved anew"); empty otherwise. Control
+// characters of the file's name show as '?'.
+std::string SessionReport(std::string_view program, bool saveFailed,
+                          const tui::BoxSession& session);
 
 // The end of a run: writes the records to the session file, then hides every
 // window, makes the full screen the output window, light grey on black,

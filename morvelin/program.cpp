@@ -25,7 +25,7 @@ Program::Program(platform::Machine& machine, std::string sessionPath, bool showT
       showTitle_(showTitle) {}
 
 std::string Program::ErrorMessage() const {
-  return box::SaveError("morvelin", saveFailed_, session_);
+  return box::SessionReport("morvelin", saveFailed_, session_);
 }
 
 int Program::Run() {

@@ -41,7 +41,8 @@ class Program {
 
   // Runs the program to its end; 0, or 1 when the session file could not be
   // written (ErrorMessage() then says why, for stderr once the screen is
-  // restored).
+  // restored; it also says when the file was removed during the run and
+  // written anew).
   int Run();
   std::string ErrorMessage() const;
   // The driver library the Driver window's L and S keys use (the user's and

@@ -77,16 +77,22 @@ int ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
 }
 
 std::optional<std::string> FileToReplace(const std::string& path, int& err) {
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) {
-    err = errno;
-    return std::nullopt;
+  constexpr int kMaxLinks = 40;  // as many as the kernel follows
+  std::string at = path;
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat link {};
+    if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return at;
+    std::string to(static_cast<size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+    if (n < 0) {
+      err = errno;
+      return std::nullopt;
+    }
+    to.resize(static_cast<size_t>(n));
+    at = !to.empty() && to[0] == '/' ? to : DirectoryOf(at) + "/" + to;
   }
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
+  err = ELOOP;
+  return std::nullopt;
 }
 
 }  // namespace platform

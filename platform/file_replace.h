@@ -20,9 +20,12 @@ namespace platform {
 int ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
                 const std::string& backup, unsigned mode);
 
-// The file a save of `path` replaces: `path` itself, or the file it names
-// when it is a symbolic link (so the link and the file both stay). Empty,
-// with `err` set, when a link cannot be followed.
+// The file a save of `path` replaces: `path` itself, or, when it is a
+// symbolic link, the file its links lead to (so the links and the file all
+// stay, and the new file is written beside that file, on whatever file
+// system it is). The last link may dangle: the file it names is the one to
+// create. Empty, with `err` set, when the links go round in a loop or one
+// cannot be read.
 std::optional<std::string> FileToReplace(const std::string& path, int& err);
 
 }  // namespace platform

@@ -35,7 +35,7 @@ Program::Program(platform::Machine& machine, const platform::Options& options,
       session_(std::move(sessionPath), kSlotSize) {}
 
 std::string Program::ErrorMessage() const {
-  return box::SaveError("selvaran", saveFailed_, session_);
+  return box::SessionReport("selvaran", saveFailed_, session_);
 }
 
 int Program::Run() {

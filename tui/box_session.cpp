@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "platform/file_replace.h"
@@ -34,6 +34,13 @@ bool ReadUpTo(int fd, size_t limit, std::vector<uint8_t>& out) {
   return true;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
 }  // namespace
 
 BoxSession::BoxSession(std::string path, size_t recordSize)
@@ -44,25 +51,27 @@ void BoxSession::Fail(const std::string& what, int err) {
   error_ = what + " " + path_ + ": " + std::strerror(err);
 }
 
+std::string BoxSession::BackupPath() const {
+  int err = 0;
+  return platform::FileToReplace(path_, err).value_or(path_) + ".bak";
+}
+
 std::string BoxSession::WriteProblem() const {
-  namespace fs = std::filesystem;
-  // The save replaces the file (or the file a symbolic link points to) by a
-  // new one written beside it: that folder must take a new file.
-  fs::path target = path_;
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    const fs::path to = fs::read_symlink(target, ec);
-    if (!ec) target = to.is_absolute() ? to : target.parent_path() / to;
-  }
+  // The save replaces the file the session file's links lead to by a new one
+  // written beside it: that folder must take a new file.
+  int err = 0;
+  const std::optional<std::string> target = platform::FileToReplace(path_, err);
+  if (!target) return std::strerror(err);
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  if (::stat(target->c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
     if (!S_ISREG(st.st_mode)) return "not a regular file";
+    // A file its owner made read-only is not written over.
+    if (::access(target->c_str(), W_OK) != 0) return std::strerror(errno);
   } else if (errno != ENOENT) {
     return std::strerror(errno);
   }
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  if (::access(DirectoryOf(*target).c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
   return {};
 }
 
@@ -80,24 +89,40 @@ std::vector<BoxSession::Record> BoxSession::Load(std::span<const uint8_t> defaul
   if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(fd);
     damaged_ = true;  // not a file: the defaults, and nothing saved over it
+    thereAtStart_ = true;
     return records;
   }
   if (fd < 0) {
-    if (errno == ENOENT) {
+    const int openError = errno;
+    if (openError == ENOENT) {
       if (!createMissing) return records;
       std::vector<uint8_t> bytes;
       for (const Record& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
-      WriteAtomically(path_, bytes, false, 0644);
+      // A dangling link: the file it names is created, and the link stays.
+      int err = 0;
+      const std::optional<std::string> target = platform::FileToReplace(path_, err);
+      if (target)
+        thereAtStart_ = WriteAtomically(*target, bytes, false, startMode_);
+      else
+        Fail("cannot write", err);
     } else {
-      damaged_ = true;  // exists but cannot be opened: keep it at the end
+      // There but not to be opened: the defaults, and the file is kept at
+      // the end.
+      readProblem_ = std::strerror(openError);
+      damaged_ = true;
+      thereAtStart_ = true;
     }
     return records;
   }
+  thereAtStart_ = true;
+  startMode_ = st.st_mode & 07777;
   std::vector<uint8_t> bytes;
   // One byte more than a whole file tells a longer file from a whole one.
-  bool ok = ReadUpTo(fd, whole + 1, bytes);
+  const bool ok = ReadUpTo(fd, whole + 1, bytes);
+  const int readError = errno;
   ::close(fd);
   if (!ok) {
+    readProblem_ = std::strerror(readError);
     damaged_ = true;
     return records;
   }
@@ -111,11 +136,36 @@ std::vector<BoxSession::Record> BoxSession::Load(std::span<const uint8_t> defaul
 }
 
 bool BoxSession::Save(const std::vector<Record>& records) {
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) {
-    if (errno == ENOENT) return true;  // deleted during the run: nothing is written
-    Fail("cannot save", errno);
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < kSlotCount; ++i) {
+    Record r(recordSize_, 0);
+    if (i < records.size()) {
+      std::copy_n(records[i].begin(), std::min(records[i].size(), recordSize_), r.begin());
+    }
+    bytes.insert(bytes.end(), r.begin(), r.end());
+  }
+  // A session file that is a link is replaced where its links lead, so the
+  // links and the file they name all stay.
+  int err = 0;
+  const std::optional<std::string> target = platform::FileToReplace(path_, err);
+  if (!target) {
+    Fail("cannot save", err);
     return false;
+  }
+  struct stat st {};
+  if (::stat(target->c_str(), &st) != 0) {
+    if (errno != ENOENT) {
+      Fail("cannot save", errno);
+      return false;
+    }
+    // Removed during the run, or never created: written anew, so that the
+    // work of the run is not lost.
+    if (!WriteAtomically(*target, bytes, false, startMode_)) return false;
+    if (thereAtStart_)
+      recreated_ = true;
+    else
+      error_.clear();  // what could not be created at start now is
+    return true;
   }
   if (S_ISDIR(st.st_mode)) {
     Fail("cannot save", EISDIR);
@@ -125,32 +175,17 @@ bool BoxSession::Save(const std::vector<Record>& records) {
     if (error_.empty()) error_ = "cannot save " + path_ + ": not a regular file";
     return false;
   }
-  if (::access(path_.c_str(), W_OK) != 0) {
+  if (::access(target->c_str(), W_OK) != 0) {
     Fail("cannot save", errno);
     return false;
   }
-  // A session file that is a link is replaced where it points, so the link
-  // and the file it names both stay; the new file keeps the old one's mode.
-  int err = 0;
-  const std::optional<std::string> target = platform::FileToReplace(path_, err);
-  if (!target) {
-    Fail("cannot save", err);
-    return false;
-  }
-  std::vector<uint8_t> bytes;
-  for (size_t i = 0; i < kSlotCount; ++i) {
-    Record r(recordSize_, 0);
-    if (i < records.size()) {
-      std::copy_n(records[i].begin(), std::min(records[i].size(), recordSize_), r.begin());
-    }
-    bytes.insert(bytes.end(), r.begin(), r.end());
-  }
+  // The new file keeps the old one's mode.
   return WriteAtomically(*target, bytes, damaged_, st.st_mode & 07777);
 }
 
 bool BoxSession::WriteAtomically(const std::string& target, const std::vector<uint8_t>& bytes,
                                  bool keepBackup, unsigned mode) {
-  const int err = platform::ReplaceFile(target, bytes, keepBackup ? BackupPath() : "", mode);
+  const int err = platform::ReplaceFile(target, bytes, keepBackup ? target + ".bak" : "", mode);
   if (err != 0) Fail("cannot write", err);
   return err == 0;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "box/main_loop.h"
+#include "box/session_notice.h"
 #include "box/slots.h"
 #include "box/start.h"
 #include "tests/support/temp_dir.h"
@@ -222,6 +223,60 @@ TEST(BoxMainLoop, RecomputeFollowsTheItemsThatAskForItAndEndsOnEscOrQuit) {
     EXPECT_EQ(rig.log, c.log);
     rig.Finish();
   }
+}
+
+// The start notice of a session file: what could not be done and why, and
+// what it means for the run, every line within the message window.
+TEST(BoxMainLoop, SessionNoticeSaysWhatIsWrongInLinesThatFit) {
+  const std::string loop = "Too many levels of symbolic links";
+  struct Case {
+    const char* name;
+    std::string readProblem, writeProblem;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"nothing wrong", "", "", {}},
+      {"cannot be saved",
+       "",
+       "Is a directory",
+       {"Session file cannot be saved: Is a directory.",
+        "Changes will be lost when the program ends."}},
+      {"cannot be read",
+       "Input/output error",
+       "",
+       {"Session file cannot be read: Input/output error.",
+        "The built-in systems are shown; the file is kept as a backup."}},
+      {"neither, for one reason",
+       "Permission denied",
+       "Permission denied",
+       {"Session file cannot be read or saved: Permission denied.",
+        "The built-in systems are shown, and changes will be lost."}},
+      {"neither, for two reasons",
+       "Permission denied",
+       "Read-only file system",
+       {"Session file cannot be read: Permission denied.",
+        "It cannot be saved either: Read-only file system.",
+        "The built-in systems are shown, and changes will be lost."}},
+      {"a long reason, wrapped",
+       loop,
+       loop,
+       {"Session file cannot be read or saved: Too many levels of", "symbolic links.",
+        "The built-in systems are shown, and changes will be lost."}},
+      {"a word longer than a line, cut",
+       "",
+       std::string(70, 'x'),
+       {"Session file cannot be saved:", std::string(box::kNoticeWidth, 'x'),
+        std::string(70 - box::kNoticeWidth, 'x') + ".",
+        "Changes will be lost when the program ends."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> lines = box::SessionNoticeLines(c.readProblem, c.writeProblem);
+    EXPECT_EQ(lines, c.lines);
+    for (const std::string& l : lines) EXPECT_LE(l.size(), box::kNoticeWidth) << l;
+  }
+  // The window at the item help's place ends inside the screen.
+  EXPECT_LE(tui::kTopicX + static_cast<int>(box::kNoticeWidth) + 3, 79);
 }
 
 TEST(BoxMainLoop, MainMenuTopicsAreTheItemHelp) {

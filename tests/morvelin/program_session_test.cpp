@@ -98,21 +98,24 @@ TEST(ProgramSession, ChangeOfCSurvivesARestart) {
   }
 }
 
-TEST(ProgramSession, FileDeletedDuringTheRunIsNotWritten) {
+// A session file removed while the program runs is written anew at the end,
+// with the change made meanwhile, and a line says so.
+TEST(ProgramSession, FileRemovedDuringTheRunIsWrittenAnew) {
   TempDir dir;
-  {
-    Session run(dir.Path());
-    run.Keys().beforeKey = [&](size_t keysRead) {
-      if (keysRead == 2) fs::remove(run.SessionPath());
-    };
-    run.Type("vhq");
-    ASSERT_TRUE(run.Go());
-    EXPECT_EQ(run.Status(), 0);
-    EXPECT_FALSE(fs::exists(run.SessionPath()));
-  }
   Session run(dir.Path());
-  EXPECT_FALSE(run.Go());
-  EXPECT_TRUE(DefaultLayout().MatchesRepeated(ReadBytes(run.SessionPath()), 4));
+  run.Keys().beforeKey = [&](size_t keysRead) {
+    if (keysRead == 2) fs::remove(run.SessionPath());
+  };
+  run.Type("vhq");
+  ASSERT_TRUE(run.Go());
+  EXPECT_EQ(run.Status(), 0);
+  EXPECT_EQ(run.Program().ErrorMessage(), "morvelin: " + run.SessionPath().string() +
+                                              " was removed while the program ran; saved anew");
+  const auto bytes = ReadBytes(run.SessionPath());
+  ASSERT_EQ(bytes.size(), 1036u);
+  EXPECT_EQ(morvelin::DecodeSlot(SlotBytes(bytes, 0)).passive.PassiveType, core::kPassiveHips);
+  EXPECT_TRUE(std::equal(SlotBytes(bytes, 1).begin(), SlotBytes(bytes, 1).end(),
+                         Record(kDefaultSystem).begin()));
 }
 
 TEST(ProgramSession, ShortFileLoadsItsWholeRecordsAndIsKeptAsBackup) {

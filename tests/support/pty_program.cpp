@@ -265,6 +265,12 @@ void PtyProgram::Resume() {
   if (resume_[1] >= 0) (void)!::write(resume_[1], "c", 1);
 }
 
+bool PtyProgram::Shows(std::string_view text) const {
+  for (int row = 0; row < 25; ++row)
+    if (Row(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
 bool PtyProgram::ModesAsBefore() const {
   termios after{};
   ::tcgetattr(slave_, &after);

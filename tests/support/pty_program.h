@@ -89,6 +89,8 @@ class PtyProgram {
 
   // One screen row as UTF-8.
   std::string Row(int row) const { return vt_.RowUtf8(row); }
+  // Whether a screen row holds `text`.
+  bool Shows(std::string_view text) const;
   const VtermScreen& Screen() const { return vt_; }
   // Whether the terminal's modes are those it had before the program ran.
   bool ModesAsBefore() const;

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 
@@ -129,13 +131,88 @@ TEST_F(BoxSessionTest, DamagedFilesLoadWholeRecordsAndAreKeptAsBackup) {
   }
 }
 
-TEST_F(BoxSessionTest, FileDeletedDuringTheRunIsNotWritten) {
+// A file removed while the program runs is written anew at the end, with the
+// records of the run: one created at start, one found then, and the file a
+// link names (the link stays).
+TEST_F(BoxSessionTest, FileRemovedDuringTheRunIsWrittenAnew) {
+  struct Case {
+    const char* name;
+    bool foundAtStart;
+    bool throughALink;
+  };
+  const Case cases[] = {
+      {"created at start", false, false},
+      {"found at start", true, false},
+      {"named by a link", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir temp;
+    const fs::path real = temp.Path() / "real.ses";
+    const fs::path path = c.throughALink ? temp.Path() / "linked.ses" : real;
+    if (c.foundAtStart) WriteBytes(real, Bytes(20, 1));
+    if (c.throughALink) fs::create_symlink("real.ses", path);
+    tui::BoxSession s(path.string(), kSize);
+    auto recs = s.Load(defaults_);
+    ASSERT_TRUE(fs::exists(real));
+    fs::remove(real);
+    recs[2] = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
+    EXPECT_TRUE(s.Save(recs));
+    EXPECT_TRUE(s.Recreated());
+    EXPECT_TRUE(s.Error().empty());
+    const auto bytes = ReadBytes(real);
+    ASSERT_EQ(bytes.size(), 20u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 10, bytes.begin() + 15), recs[2]);
+    EXPECT_EQ(fs::is_symlink(path), c.throughALink);
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()),
+              c.throughALink ? 2 : 1);
+  }
+  // A file that is still there is no news.
   tui::BoxSession s(path_, kSize);
+  EXPECT_TRUE(s.Save(s.Load(defaults_)));
+  EXPECT_FALSE(s.Recreated());
+}
+
+// A session file that is a link, dangling or through another link: the file
+// it leads to is created, read and replaced, and a damaged one is kept
+// beside it; the links stay. Links in a loop are neither read nor saved.
+TEST_F(BoxSessionTest, LinksAreFollowedWhereTheyLead) {
+  const fs::path elsewhere = dir_ / "kept";
+  fs::create_directory(elsewhere);
+  fs::create_symlink("kept/real.ses", dir_ / "first.ses");  // dangling
+  fs::create_symlink("first.ses", path_);                   // a link to the link
+  {
+    tui::BoxSession s(path_, kSize);
+    s.Load(defaults_);
+    EXPECT_TRUE(s.Error().empty()) << s.Error();
+    EXPECT_TRUE(s.ReadProblem().empty());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "first.ses"));
+    EXPECT_EQ(ReadBytes(elsewhere / "real.ses").size(), 20u);
+  }
+  WriteBytes(elsewhere / "real.ses", Bytes(12, 1));  // damaged
+  {
+    tui::BoxSession s(path_, kSize);
+    auto recs = s.Load(defaults_);
+    EXPECT_TRUE(s.Damaged());
+    EXPECT_EQ(s.BackupPath(), (elsewhere / "real.ses.bak").string());
+    ASSERT_TRUE(s.Save(recs));
+    EXPECT_EQ(ReadBytes(elsewhere / "real.ses").size(), 20u);
+    EXPECT_EQ(ReadBytes(elsewhere / "real.ses.bak"), Bytes(12, 1));
+    EXPECT_TRUE(fs::is_symlink(path_));
+  }
+  // A loop of links.
+  const std::string loop = (dir_ / "loop.ses").string();
+  fs::create_symlink("other.ses", loop);
+  fs::create_symlink("loop.ses", dir_ / "other.ses");
+  tui::BoxSession s(loop, kSize);
   auto recs = s.Load(defaults_);
-  fs::remove(path_);
-  EXPECT_TRUE(s.Save(recs));
-  EXPECT_FALSE(fs::exists(path_));
-  EXPECT_TRUE(s.Error().empty());
+  EXPECT_EQ(recs[0], defaults_);
+  EXPECT_EQ(s.ReadProblem(), std::strerror(ELOOP));
+  EXPECT_EQ(s.WriteProblem(), std::strerror(ELOOP));
+  EXPECT_FALSE(s.Save(recs));
+  EXPECT_NE(s.Error().find(std::strerror(ELOOP)), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(loop));
 }
 
 TEST_F(BoxSessionTest, FailedWriteIsReportedAndLeavesTheFile) {

@@ -1,5 +1,7 @@
 // The real executable in a pseudo-terminal: a box volume is edited key by
-// key, the program quits, and the new value is in the session file.
+// key, the program quits, and the new value is in the session file, also
+// when the file was removed during the run; pasted text, mouse reports and
+// 8-bit sequences do nothing; a graph in 80 x 25.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -16,33 +18,38 @@ namespace {
 using testing_support::ProgramPath;
 using testing_support::PtyProgram;
 
-TEST(ProgramPty, EditedBoxVolumeReachesTheSessionFile) {
-  const fs::path exe = ProgramPath("vortamen");
-  TempDir dir;
-  PtyProgram program(exe, dir.Path(), {.args = {"--graphics=text"}});
-  ASSERT_TRUE(program.Started());
-  program.Settle();        // the title box
-  program.Send(" ");       // leave the title box
-  program.Send("b");       // the Box window
-  program.Send("\x1b[C");  // Right: edit VB ("  20.01", cursor on the 2)
-  program.Send("3");       // 30.01
-  program.Send("\r");      // the field takes it
-  program.Send("\r");      // the window closes
-  program.Send("q");
-  EXPECT_EQ(program.Wait(), 0);
-  const auto bytes = ReadBytes(dir.Path() / "vortamen.ses");
-  ASSERT_EQ(bytes.size(), 712u);
-  uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[104 + static_cast<size_t>(i)];
-  EXPECT_DOUBLE_EQ(std::bit_cast<double>(bits), 30.01);
-}
-
 double StoredVB(const fs::path& file) {
   const auto bytes = ReadBytes(file);
   if (bytes.size() != 712u) return -1.0;
   uint64_t bits = 0;
   for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[104 + static_cast<size_t>(i)];
   return std::bit_cast<double>(bits);
+}
+
+// The edited box volume reaches the session file, also when the file was
+// removed during the run: it is written anew, and a line on the terminal
+// says so once the screen is restored.
+TEST(ProgramPty, EditedBoxVolumeReachesTheSessionFile) {
+  for (const bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed during the run" : "kept");
+    const fs::path exe = ProgramPath("vortamen");
+    TempDir dir;
+    PtyProgram program(exe, dir.Path(), {.args = {"--graphics=text"}});
+    ASSERT_TRUE(program.Started());
+    program.Settle();   // the title box
+    program.Send(" ");  // leave the title box
+    if (removed) fs::remove(dir.Path() / "vortamen.ses");
+    program.Send("b");       // the Box window
+    program.Send("\x1b[C");  // Right: edit VB ("  20.01", cursor on the 2)
+    program.Send("3");       // 30.01
+    program.Send("\r");      // the field takes it
+    program.Send("\r");      // the window closes
+    program.Send("q");
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_DOUBLE_EQ(StoredVB(dir.Path() / "vortamen.ses"), 30.01);
+    EXPECT_EQ(program.Shows("vortamen: vortamen.ses was removed while the program ran; saved anew"),
+              removed);
+  }
 }
 
 // Text pasted into the main menu is not taken: neither plain text (whose

@@ -77,6 +77,90 @@ TEST(ProgramRecovery, ReadOnlyFolderIsAnnouncedAtStart) {
   }));
 }
 
+// A session file its owner made read-only (mode 0444), and one the user may
+// neither read nor write (mode 000, another user's): both are announced
+// before any work is done, as a read-only folder is, and the end reports the
+// failure again, the file as it was.
+TEST(ProgramRecovery, ReadOnlyAndUnreadableFilesAreAnnouncedAtStart) {
+  struct Case {
+    const char* name;
+    fs::perms mode;
+    bool ownedByTheUser;
+    std::vector<std::string> notice;  // rows 16 on
+  };
+  const Case cases[] = {
+      {"read-only",
+       fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+       true,
+       {"Session file cannot be saved: Permission denied.", std::string(kLost)}},
+      {"unreadable",
+       fs::perms::none,
+       false,
+       {"Session file cannot be read or saved: Permission denied.",
+        "The built-in systems are shown, and changes will be lost."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path folder = dir.Path() / "work";
+    fs::create_directory(folder);
+    fs::permissions(dir.Path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path file = folder / "vortamen.ses";
+    std::vector<uint8_t> old(712, 0x5A);
+    WriteBytes(file, old);
+    fs::permissions(file, c.mode);
+    // The unprivileged user's folder, and its file when it is to be its own.
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+      if (c.ownedByTheUser) {
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+      }
+    }
+    EXPECT_TRUE(AsUnprivileged([&] {
+      Session run(folder);
+      bool shown = true;
+      run.Then([&] {
+        for (size_t i = 0; i < c.notice.size(); ++i)
+          shown =
+              shown && run.Line(16 + static_cast<int>(i)).find(c.notice[i]) != std::string::npos;
+      });
+      run.Type(" q");
+      return run.Go() && shown && run.Status() == 1 &&
+             run.Program().ErrorMessage().find("Permission denied") != std::string::npos;
+    }));
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_EQ(ReadBytes(file), old);
+  }
+}
+
+// A reason too long for one line of the notice (links in a loop) is wrapped
+// within the window, not cut.
+TEST(ProgramRecovery, LongReasonOfTheNoticeIsWrapped) {
+  TempDir dir;
+  fs::create_symlink("other.ses", dir.Path() / "vortamen.ses");
+  fs::create_symlink("vortamen.ses", dir.Path() / "other.ses");
+  Session run(dir.Path());
+  run.Then([&] {
+    const std::string lines[] = {"Session file cannot be read or saved: Too many levels of",
+                                 "symbolic links.",
+                                 "The built-in systems are shown, and changes will be lost."};
+    // The window as wide as its longest line: its right frame after the text.
+    const int right = tui::kTopicX + static_cast<int>(lines[2].size()) + 3;
+    const std::string frame = run.Span(tui::kTopicX, 16, 1);
+    EXPECT_TRUE(frame == "║" || frame == "│") << frame;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NE(run.Line(16 + i).find(lines[i]), std::string::npos) << run.Line(16 + i);
+      EXPECT_EQ(run.Span(tui::kTopicX, 16 + i, 1), frame);
+      EXPECT_EQ(run.Span(right, 16 + i, 1), frame) << "row " << 16 + i;
+    }
+  });
+  run.Type(" q");
+  ASSERT_TRUE(run.Go());
+  EXPECT_EQ(run.Status(), 1);
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "vortamen.ses"));
+}
+
 TEST(ProgramRecovery, WritableSessionShowsNoNotice) {
   TempDir dir;
   Session run(dir.Path());

@@ -148,7 +148,10 @@ TEST(ProgramSession, OutOfRangeValuesShowAsNearestValidAndStayStored) {
   EXPECT_EQ(shown.Span(62, 7, 6), "Dmp = ");  // the order-3 data window
 }
 
-TEST(ProgramSession, FileDeletedDuringTheRunIsNotWritten) {
+// A session file removed while the program runs is written anew at the end,
+// with the change made meanwhile, and a line says so once the screen is
+// restored; the run ends well.
+TEST(ProgramSession, FileRemovedDuringTheRunIsWrittenAnew) {
   TempDir dir;
   const fs::path file = dir.Path() / "vortamen.ses";
   Session run(dir.Path());
@@ -159,12 +162,13 @@ TEST(ProgramSession, FileDeletedDuringTheRunIsNotWritten) {
   };
   ASSERT_TRUE(run.Go());
   EXPECT_EQ(run.Status(), 0);
-  EXPECT_FALSE(fs::exists(file));
-  // The next start uses the defaults again.
+  EXPECT_EQ(run.Program().ErrorMessage(),
+            "vortamen: " + file.string() + " was removed while the program ran; saved anew");
+  ASSERT_EQ(ReadBytes(file).size(), 712u);
   Session next(dir.Path());
   EXPECT_FALSE(next.Go());
-  EXPECT_EQ(next.Program().Slots()[0].BoxType, 0);
-  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(next.Program().Slots()[0].BoxType, 1);  // vented, as chosen
+  EXPECT_EQ(next.Program().Slots()[1].BoxType, 0);
 }
 
 TEST(ProgramSession, FailedSaveGivesAnErrorAndStatus) {
