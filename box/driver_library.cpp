@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "batch/args.h"
+#include "box/driver_window.h"
 #include "platform/cp437.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
@@ -23,6 +24,24 @@ namespace box {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The library's fields are the driver window's: the same names, units and
+// ranges as its field table, in the order of the window's rows.
+constexpr bool TheDriverWindowsFields() {
+  uint16_t row = 0;
+  for (const LibraryField& l : kLibraryFields) {
+    bool found = false;
+    for (const Field<core::DriverData>& f : kDriverFields) {
+      if (f.name != l.name) continue;
+      if (f.unit != l.unit || f.max != l.max || f.min != 0.0 || f.row <= row) return false;
+      row = f.row;
+      found = true;
+    }
+    if (!found) return false;
+  }
+  return kLibraryFields.size() + 1 == kDriverFields.size();
+}
+static_assert(TheDriverWindowsFields(), "the library's fields are not the driver window's");
 
 constexpr std::string_view kFolder = "loudspeaker-suite";
 constexpr std::string_view kFileName = "drivers.json";
@@ -253,10 +272,25 @@ const LibraryDriver* DriverLibrary::Find(std::string_view id) const {
 }
 
 void DriverLibrary::AddProblem(std::string_view path, std::string_view label,
-                               const std::string& what, bool unreadable) {
+                               const std::string& what, bool unreadable, std::string_view id) {
   problems_.push_back(Printable(path) + ": " + what);
   notes_.push_back(std::string(label) + ": " + what);
+  problemIds_.emplace_back(id);
+  problemUnreadable_.push_back(unreadable);
   unreadable_ = unreadable_ || unreadable;
+}
+
+std::string DriverLibrary::UnreadableProblem() const {
+  for (size_t i = 0; i < problems_.size(); ++i)
+    if (problemUnreadable_[i]) return problems_[i];
+  return {};
+}
+
+std::string DriverLibrary::ProblemOf(std::string_view id) const {
+  const std::string key = TrimmedRight(id);
+  for (size_t i = 0; i < problems_.size(); ++i)
+    if (!key.empty() && problemIds_[i] == key) return problems_[i];
+  return {};
 }
 
 void DriverLibrary::AddText(std::string_view text, std::string_view path, std::string_view label,
@@ -275,7 +309,7 @@ void DriverLibrary::AddText(std::string_view text, std::string_view path, std::s
     const std::string which =
         "driver " + std::to_string(index) + (id.empty() ? "" : " (\"" + Printable(id) + "\")");
     if (!d) {
-      AddProblem(path, label, which + ": " + why + "; left out", false);
+      AddProblem(path, label, which + ": " + why + "; left out", false, id);
       continue;
     }
     d->installed = installed;

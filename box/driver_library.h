@@ -95,6 +95,10 @@ class DriverLibrary {
   const std::vector<std::string>& Notes() const { return notes_; }
   // True when a file could not be read at all.
   bool Unreadable() const { return unreadable_; }
+  // The problem of a file that could not be read, or of the first entry of
+  // this ID that was left out; empty when there is none.
+  std::string UnreadableProblem() const;
+  std::string ProblemOf(std::string_view id) const;
   const LibraryDriver* Find(std::string_view id) const;
 
   // Adds the entries of one file's text (`path` and `label` as the problems
@@ -102,13 +106,16 @@ class DriverLibrary {
   // same ID.
   void AddText(std::string_view text, std::string_view path, std::string_view label,
                bool installed);
-  // A problem of the file at `path`.
+  // A problem of the file at `path`, of the entry of `id` (empty for the
+  // file as a whole).
   void AddProblem(std::string_view path, std::string_view label, const std::string& what,
-                  bool unreadable);
+                  bool unreadable, std::string_view id = {});
 
  private:
   std::vector<LibraryDriver> drivers_;
   std::vector<std::string> problems_, notes_;
+  std::vector<std::string> problemIds_;  // the entry's ID of each problem, or empty
+  std::vector<bool> problemUnreadable_;
   bool unreadable_ = false;
 };
 

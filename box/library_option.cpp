@@ -18,16 +18,29 @@ DriverChoice ChosenDriver(const batch::Args& args, std::ostream& err, std::strin
   }
   const LibraryPaths paths = LibraryOf(args);
   const DriverLibrary library = ReadLibrary(paths);
-  for (const std::string& line : library.Problems()) err << prefix << line << '\n';
   const std::string id = args.Text("driver");
   if (const LibraryDriver* d = library.Find(id)) {
+    // The driver is there: the library's other problems are told, and the
+    // subcommand goes on.
+    for (const std::string& line : library.Problems()) err << prefix << line << '\n';
     c.driver = *d;
     return c;
   }
-  std::string files = paths.user;
-  if (!paths.installed.empty()) files += (files.empty() ? "" : ", ") + paths.installed;
-  c.status = library.Unreadable() ? 1 : 2;
-  c.error = "--driver accepts the ID of a driver in the library (" + files + "), not '" + id + "'";
+  // A failure is one line: the file that could not be read, the entry of
+  // that ID that is not a driver, or the files it is not in.
+  if (const std::string unreadable = library.UnreadableProblem(); !unreadable.empty()) {
+    c.status = 1;
+    c.error = unreadable;
+  } else if (const std::string problem = library.ProblemOf(id); !problem.empty()) {
+    c.status = 2;
+    c.error = "--driver: " + problem;
+  } else {
+    std::string files = paths.user;
+    if (!paths.installed.empty()) files += (files.empty() ? "" : ", ") + paths.installed;
+    c.status = 2;
+    c.error =
+        "--driver accepts the ID of a driver in the library (" + files + "), not '" + id + "'";
+  }
   return c;
 }
 

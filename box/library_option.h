@@ -28,10 +28,11 @@ inline constexpr batch::ArgSpec kDriversOption{
 // the installed one.
 LibraryPaths LibraryOf(const batch::Args& args);
 
-// The driver --driver names. Each problem of the library is a line on
-// `err` after `prefix`; nothing without --driver. A driver that is not in
-// the library gives `status` 2 (1 when the --drivers file cannot be read)
-// and the line in `error`.
+// The driver --driver names; nothing without --driver. With the driver
+// found, each problem of the library is a line on `err` after `prefix`. A
+// driver that is not in the library gives `status` 2 (1 when a file of the
+// library cannot be read) and one line in `error`: the file that cannot be
+// read, the problem of the entry of that ID, or the files it is not in.
 struct DriverChoice {
   std::optional<LibraryDriver> driver;
   int status = 0;

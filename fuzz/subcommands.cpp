@@ -7,7 +7,8 @@
 // Input: a byte choosing the program and the subcommand (its high bit: the
 // last argument is the session file's content instead), then the arguments
 // separated by NUL bytes. The paths the arguments name are turned into
-// fixed names in the fuzz folder, so no input can reach another file, and
+// fixed names in the fuzz folder (a driver library too), so no input can
+// reach another file, and
 // --points is held to 2000, a swept range to its first value when it has
 // more than 6, and --jobs to 2, so one run stays short; a value given as the
 // next word ("--output FILE") is held as one given after "=".
@@ -93,7 +94,10 @@ size_t Lines(const std::string& s) {
 std::string Confined(const std::string& arg) {
   namespace fs = std::filesystem;
   static constexpr std::pair<std::string_view, std::string_view> kPaths[] = {
-      {"--output=", "out"}, {"--png=", "out.png"}, {"--session=", "given.ses"}};
+      {"--output=", "out"},
+      {"--png=", "out.png"},
+      {"--session=", "given.ses"},
+      {"--drivers=", "drivers.json"}};
   for (const auto& [option, file] : kPaths) {
     if (arg.rfind(option, 0) == 0 && arg.size() > option.size())
       return std::string(option) + (fuzzing::WorkDir() / fs::path(file)).string();
@@ -163,10 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::vector<std::string> args{std::string(program.name), std::string(subcommand)};
+  bool driver = false, drivers = false;
   for (const std::string& a : ValuesAfterEquals(given)) {
     if (args.size() >= 24) break;
     args.push_back(Confined(a));
+    driver = driver || a.rfind("--driver=", 0) == 0;
+    drivers = drivers || a.rfind("--drivers=", 0) == 0;
   }
+  // --driver without --drivers would read the user's library: the fuzz
+  // folder's (missing) one is read instead.
+  if (driver && !drivers)
+    args.push_back("--drivers=" + (fuzzing::WorkDir() / "drivers.json").string());
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);

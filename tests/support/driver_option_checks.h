@@ -142,7 +142,7 @@ inline void DriverOptionRefusals(const box::BoxProgramDef& def) {
       EXPECT_EQ(r.status, c.status);
       EXPECT_EQ(r.out, "");
       const std::string prefix = std::string(def.program) + " " + sub + ": ";
-      EXPECT_NE(r.err.find(prefix + c.line + "\n"), std::string::npos) << r.err;
+      EXPECT_EQ(r.err, prefix + c.line + "\n");
       EXPECT_FALSE(fs::exists(png));
     }
   }
@@ -154,6 +154,12 @@ inline void DriverOptionRefusals(const box::BoxProgramDef& def) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, std::string(def.program) + " export: " + setup.library.string() +
                        ": driver 2 (\"Broken\"): fS is missing; left out\n");
+  // That entry's own ID: its problem is the one line.
+  const SubcommandRun broken = RunnerOf(def, "export")({session, "--driver=Broken", drivers});
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_EQ(broken.out, "");
+  EXPECT_EQ(broken.err, std::string(def.program) + " export: --driver: " + setup.library.string() +
+                            ": driver 2 (\"Broken\"): fS is missing; left out\n");
 }
 
 }  // namespace driver_option
