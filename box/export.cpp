@@ -12,6 +12,7 @@
 #include "box/driver_window.h"
 #include "box/export_csv.h"
 #include "box/field_table.h"
+#include "box/fit_command.h"
 #include "box/library_command.h"
 #include "box/library_option.h"
 #include "box/max_spl.h"
@@ -307,11 +308,12 @@ std::optional<int> RunSubcommand(const BoxProgramDef& def, int argc, const char*
                                  std::ostream& out, std::ostream& err) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view name = argv[1];
-  if (name != "export" && name != "plot" && name != "library") return std::nullopt;
+  if (name != "export" && name != "plot" && name != "library" && name != "fit") return std::nullopt;
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
   if (name == "plot") return RunPlot(def, args, out, err);
   if (name == "library") return RunLibrary(def.program, args, out, err);
+  if (name == "fit") return RunFit(def.program, def.air, args, out, err);
   return RunExport(def, args, out, err);
 }
 

@@ -27,11 +27,13 @@
 namespace box {
 
 // The subcommands of every box program, as its --help names them.
-inline constexpr std::array<platform::Subcommand, 3> kSubcommands{{
+inline constexpr std::array<platform::Subcommand, 4> kSubcommands{{
     {"export", "[options]", "writes the chosen systems' curves and values without a terminal"},
     {"plot", "--graph=KEY --png=FILE [options]",
      "writes the graph of one PICK box letter as a PNG file without a terminal"},
     {"library", "[options]", "lists the driver library: the user's drivers and the installed ones"},
+    {"fit", "--zma=FILE --sd=CM2 METHOD [options]",
+     "fits a driver's Thiele-Small parameters to its measured impedance"},
 }};
 
 // One value of a system with its unit as the program's windows show it.

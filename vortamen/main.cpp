@@ -14,8 +14,9 @@
 
 namespace {
 
-constexpr std::array<platform::Subcommand, 4> kSubcommands{
-    box::kSubcommands[0], box::kSubcommands[1], box::kSubcommands[2], vortamen::kSweepSubcommand};
+constexpr std::array<platform::Subcommand, 5> kSubcommands{
+    box::kSubcommands[0], box::kSubcommands[1], box::kSubcommands[2], box::kSubcommands[3],
+    vortamen::kSweepSubcommand};
 
 }  // namespace
 

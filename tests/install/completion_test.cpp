@@ -72,13 +72,13 @@ TEST(Completion, OptionsValuesAndWords) {
       {"the title-skipping word and the subcommands",
        "selvaran",
        "",
-       {"d", "export", "library", "plot"}},
+       {"d", "export", "fit", "library", "plot"}},
       {"the word after options", "morvelin", "--adapter=ega ", {"d"}},
       {"no word twice", "selvaran", "d ", {}},
       {"only the subcommands where the program takes no word",
        "vortamen",
        "",
-       {"export", "library", "plot", "sweep"}},
+       {"export", "fit", "library", "plot", "sweep"}},
       {"a subcommand by its start", "vortamen", "sw", {"sweep"}},
       {"no subcommand after an option", "vortamen", "--adapter=ega ex", {}},
       {"no subcommand after a subcommand", "vortamen", "export ex", {}},
@@ -147,8 +147,8 @@ TEST(Completion, OffersEveryOptionOfASubcommandsHelp) {
       EXPECT_EQ(Complete(program, sub + " --"), help);
     }
   }
-  // export and plot of each, library of the box programs, and vortamen's sweep
-  EXPECT_EQ(subcommands, 12);
+  // export and plot of each, library and fit of the box programs, and vortamen's sweep
+  EXPECT_EQ(subcommands, 15);
 }
 
 // Options that take a path offer file names: folders only for a DIR.
