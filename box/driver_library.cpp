@@ -170,17 +170,39 @@ std::optional<LibraryDriver> ReadEntry(const Json& entry, std::string& id, std::
   return d;
 }
 
-bool IdBefore(const std::string& a, const std::string& b) {
+// IDs in the order a reader expects: letter case aside, and a run of
+// digits by its number ("Woofer 8" before "Woofer 10"); IDs equal so are
+// ordered by their bytes.
+int CompareIds(const std::string& a, const std::string& b) {
   const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-  const bool less =
-      std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
-        return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
-      });
-  const bool more =
-      std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [&](char x, char y) {
-        return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
-      });
-  return less || (!more && a < b);
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (digit(a[i]) && digit(b[j])) {
+      size_t ie = i, je = j;
+      while (ie < a.size() && digit(a[ie])) ++ie;
+      while (je < b.size() && digit(b[je])) ++je;
+      // The numbers without their leading zeros: the longer is the larger.
+      size_t is = i, js = j;
+      while (is + 1 < ie && a[is] == '0') ++is;
+      while (js + 1 < je && b[js] == '0') ++js;
+      if (ie - is != je - js) return ie - is < je - js ? -1 : 1;
+      const int c = a.compare(is, ie - is, b, js, je - js);
+      if (c != 0) return c < 0 ? -1 : 1;
+      i = ie, j = je;
+      continue;
+    }
+    const int x = lower(static_cast<unsigned char>(a[i])),
+              y = lower(static_cast<unsigned char>(b[j]));
+    if (x != y) return x < y ? -1 : 1;
+    ++i, ++j;
+  }
+  if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
+bool IdBefore(const std::string& a, const std::string& b) {
+  return CompareIds(a, b) < 0;
 }
 
 // The line and column of byte `at` of `text`, for a parse error.

@@ -85,7 +85,8 @@ std::optional<std::string> LibraryIdBytes(const std::string& id, std::string& wh
 
 class DriverLibrary {
  public:
-  // The drivers in the order of their IDs (letter case aside).
+  // The drivers in the order of their IDs (letter case aside, numbers by
+  // their value: "Generic 8" before "Generic 10").
   const std::vector<LibraryDriver>& Drivers() const { return drivers_; }
   // One line per file that cannot be read and per bad entry, naming the
   // file by its path.

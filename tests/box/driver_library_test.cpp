@@ -106,6 +106,17 @@ TEST(DriverLibraryTest, ReadsEveryFieldInBothFormsAndKeepsTheDriversInTheOrderOf
   EXPECT_EQ(l.Find("nobody"), nullptr);
 }
 
+TEST(DriverLibraryTest, IdsAreInTheOrderOfTheirLettersAndNumbers) {
+  DriverLibrary l;
+  l.AddText(
+      Library({Entry("Generic 15"), Entry("Generic 5"), Entry("generic 6.5"), Entry("Generic 10"),
+               Entry("alpha"), Entry("Generic 005x"), Entry("B2"), Entry("B10"), Entry("B02")}),
+      "lib.json", "Library", false);
+  EXPECT_EQ(Ids(l),
+            (std::vector<std::string>{"alpha", "B02", "B2", "B10", "Generic 5", "Generic 005x",
+                                      "generic 6.5", "Generic 10", "Generic 15"}));
+}
+
 TEST(DriverLibraryTest, ABadEntryIsOneLineNamingItAndTheGoodOnesStay) {
   struct Case {
     std::string entry;
