@@ -1,12 +1,16 @@
 // The real executable in a pseudo-terminal: a box volume is edited key by
 // key, the program quits, and the new value is in the session file, also
 // when the file was removed during the run; pasted text, mouse reports and
-// 8-bit sequences do nothing; a graph in 80 x 25.
+// 8-bit sequences do nothing; a graph in 80 x 25; a driver of the user's
+// library (found through XDG_DATA_HOME) loaded and saved by the Driver
+// window's keys.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "tests/support/pty_program.h"
@@ -50,6 +54,49 @@ TEST(ProgramPty, EditedBoxVolumeReachesTheSessionFile) {
     EXPECT_EQ(program.Shows("vortamen: vortamen.ses was removed while the program ran; saved anew"),
               removed);
   }
+}
+
+// The user's library is XDG_DATA_HOME's: L loads its driver into system A,
+// which reaches the session file, and S saves the driver with a new ID into
+// the same file.
+TEST(ProgramPty, DriverWindowLoadsAndSavesTheUsersLibrary) {
+  TempDir dir;
+  const fs::path library = dir.Path() / "xdg" / "loudspeaker-suite" / "drivers.json";
+  fs::create_directories(library.parent_path());
+  std::ofstream(library) << R"({"drivers": [{"ID": "Zed", "fS": 33.3, "VAS": 44.4, "QES": 0.5,)"
+                         << R"( "QMS": 5.5, "RE": 6.6, "SD": 222, "PE": 77, "xmax": 8.8}]})";
+  PtyProgram program(
+      ProgramPath("vortamen"), dir.Path(),
+      {.args = {"--graphics=text"}, .env = {"XDG_DATA_HOME=" + (dir.Path() / "xdg").string()}});
+  ASSERT_TRUE(program.Started());
+  program.Settle();
+  program.Send(" ");
+  program.Send("d");
+  program.Send("l");  // the list: the installed examples and Zed
+  program.Send("z");  // found by its first letter
+  EXPECT_TRUE(program.Shows("Find: z"));
+  program.Send("\r");      // into the window, whose ID field is the one highlighted
+  program.Send("\x1b[C");  // edit the ID: "Zed"
+  program.Send("Y");       // "Yed"
+  program.Send("\r");
+  program.Send("s");  // saved as Yed
+  EXPECT_TRUE(program.Shows("Yed saved in the driver library."));
+  program.Send(" ");
+  program.Send("\r");  // the window keeps the driver
+  program.Send("q");
+  EXPECT_EQ(program.Wait(), 0);
+  const auto bytes = ReadBytes(dir.Path() / "vortamen.ses");
+  ASSERT_EQ(bytes.size(), 712u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "Yed");
+  uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[23 + static_cast<size_t>(i)];
+  EXPECT_EQ(std::bit_cast<double>(bits), 33.3);  // fS
+  const std::string text = [&] {
+    std::ifstream in(library);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  EXPECT_NE(text.find("\"ID\": \"Yed\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"ID\": \"Zed\""), std::string::npos) << text;
 }
 
 // Text pasted into the main menu is not taken: neither plain text (whose
