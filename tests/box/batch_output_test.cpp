@@ -6,6 +6,7 @@
 // written and a name too long are refused and kept. No temporary file is
 // left beside it either way, a signal that ends the run included.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,12 +16,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "batch/descriptor_stream.h"
@@ -40,6 +45,29 @@ std::string Read(const fs::path& p) {
 
 void Write(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
+}
+
+// What arrives at `fd` until `size` bytes have come, the far side is closed or
+// a generous deadline passes: a terminal hands on a writer's pieces in its
+// own time, so one read may hold only the first of them.
+std::string ReadBytes(int fd, size_t size) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string got;
+  while (got.size() < size) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) break;
+    char buf[256];
+    const ssize_t n = ::read(fd, buf, std::min(sizeof buf, size - got.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return got;
 }
 
 size_t Entries(const fs::path& dir) {
@@ -165,10 +193,8 @@ TEST(ResultFile, PipeNamedThroughProcIsWrittenInto) {
   ASSERT_EQ(::pipe(pipeFds), 0);
   EXPECT_EQ(WriteNewText("/proc/self/fd/" + std::to_string(pipeFds[1])), "");
   ::close(pipeFds[1]);
-  std::string got(64, '\0');
-  const ssize_t n = ::read(pipeFds[0], got.data(), got.size());
-  got.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  EXPECT_EQ(got, "new text\n");
+  // Everything written, and then the end of the pipe: no byte more.
+  EXPECT_EQ(ReadBytes(pipeFds[0], 64), "new text\n");
   ::close(pipeFds[0]);
 }
 
@@ -184,10 +210,10 @@ TEST(ResultFile, DeviceIsWrittenIntoAndStays) {
   ::cfmakeraw(&raw);
   ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
   EXPECT_EQ(WriteNewText(name), "");
-  std::string got(64, '\0');
-  const ssize_t n = ::read(master, got.data(), got.size());
-  got.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  EXPECT_EQ(got, "new text\n");
+  EXPECT_EQ(ReadBytes(master, std::string_view("new text\n").size()), "new text\n");
+  // Nothing beyond the result came.
+  pollfd more{master, POLLIN, 0};
+  EXPECT_EQ(::poll(&more, 1, 0), 0);
   EXPECT_TRUE(fs::is_character_file(name));
   ::close(slave);
   ::close(master);
