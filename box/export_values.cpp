@@ -4,6 +4,7 @@
 #include <bitset>
 
 #include "core/grid.h"
+#include "platform/cp437.h"
 #include "platform/options.h"
 
 namespace box {
@@ -12,8 +13,10 @@ std::string DriverName(const core::DriverData& d) {
   std::string id = core::DriverIdText(d);
   id.erase(id.find_last_not_of(' ') + 1);
   // A control character would break the line it is written in (an FRD
-  // comment, say) or reach a terminal.
-  return platform::Printable(std::move(id));
+  // comment, say) or reach a terminal. The other bytes are code page 437:
+  // written as they are, a byte above 0x7F would make the text invalid
+  // UTF-8 (and lost in JSON), so each becomes the glyph the screen shows.
+  return platform::Cp437ToUtf8(platform::Printable(std::move(id)));
 }
 
 std::vector<NamedValue> DriverInputs(const core::DriverData& d) {

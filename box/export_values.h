@@ -21,8 +21,9 @@
 
 namespace box {
 
-// The driver's ID as the driver window shows it, without the blanks that
-// pad it, each control character shown as '?'.
+// The driver's ID as the driver window shows it, as UTF-8 text (each byte
+// the code page 437 glyph the screen shows), without the blanks that pad it,
+// each control character shown as '?'.
 std::string DriverName(const core::DriverData& d);
 
 // Every value a user enters in a system, in the record's order: each

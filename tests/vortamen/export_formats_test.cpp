@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/air.h"
+#include "platform/utf8.h"
 #include "tests/support/csv.h"
 #include "tests/support/export_run.h"
 #include "tests/vortamen/export_harness.h"
@@ -263,6 +264,43 @@ TEST_F(ExportFormats, ControlCharactersOfTheIdAreShownAsQuestionMarks) {
   const ExportRun j = Export({Session(), "--format=json"});
   ASSERT_EQ(j.status, 0) << j.err;
   EXPECT_EQ(json::parse(j.out)["systems"][0]["id"], "W?f??[2JZ?");
+}
+
+// True when every byte of `text` belongs to a well-formed UTF-8 character.
+bool IsUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const std::optional<platform::Utf8Char> c = platform::DecodeUtf8(text, at);
+    if (!c) return false;
+    at += c->size;
+  }
+  return true;
+}
+
+// An ID holding bytes of the PC character set above 0x7F (as typed into the
+// driver window) is written in every text output as the UTF-8 of the glyphs
+// the screen shows, its control characters still as '?'.
+TEST_F(ExportFormats, IdIsWrittenAsTheGlyphsTheScreenShows) {
+  vortamen::SystemSlot s = vortamen::DefaultSystem();
+  core::SetDriverId(s.driver, "Caf\x82 \x9B\xE9\t1");
+  WriteExportSession(session_, {s});
+  const std::string shown = "Caf\u00E9 \u00A2\u0398?1";  // "Café ¢Θ?1"
+  const struct {
+    const char* format;
+    bool comments;  // FRD and ZMA: the ID in the second comment line
+  } cases[] = {{"frd", true}, {"zma", true}, {"json", false}, {"csv", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const ExportRun r = Export({Session(), std::string("--format=") + c.format});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(IsUtf8(r.out));
+    if (c.comments) {
+      const FrequencyFile f = ReadFrequencyFile(r.out);
+      ASSERT_EQ(f.comments.size(), 3u);
+      EXPECT_EQ(f.comments[1], "* system A: " + shown);
+    } else if (std::string_view(c.format) == "json") {
+      EXPECT_EQ(json::parse(r.out)["systems"][0]["id"], shown);
+    }
+  }
 }
 
 }  // namespace
