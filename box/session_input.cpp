@@ -1,33 +1,16 @@
 #include "box/session_input.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_read.h"
+
 namespace box {
 
 namespace {
-
-// Reads up to `limit` bytes; false (errno set) when a read fails.
-bool ReadUpTo(int fd, size_t limit, std::vector<uint8_t>& out) {
-  out.assign(limit, 0);
-  size_t got = 0;
-  while (got < limit) {
-    const ssize_t n = ::read(fd, out.data() + got, limit - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
-  return true;
-}
 
 std::string CannotRead(const std::string& path, const std::string& reason) {
   return "cannot read " + path + ": " + reason;
@@ -56,42 +39,36 @@ SessionInput ReadSessionInput(const SessionRequest& request) {
   std::copy_n(request.defaults.begin(), std::min(request.defaults.size(), request.recordSize),
               fallback.begin());
 
-  // Without waiting: a FIFO in the file's place would otherwise hold the run
-  // until something writes to it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    const int err = errno;
-    struct stat link {};
-    // Only the default file may be missing (a dangling link is not missing).
-    if (!request.given && err == ENOENT && ::lstat(path.c_str(), &link) != 0) {
-      input.records.assign(4, fallback);
-      input.note = "no " + path + " here; using the built-in systems";
+  const platform::FileRead file = platform::ReadRegularFile(path, whole);
+  switch (file.status) {
+    case platform::FileRead::Status::Missing: {
+      // Only the default file may be missing (a dangling link is not missing).
+      struct stat link {};
+      if (!request.given && ::lstat(path.c_str(), &link) != 0) {
+        input.records.assign(4, fallback);
+        input.note = "no " + path + " here; using the built-in systems";
+        return input;
+      }
+      input.failure = CannotRead(path, std::strerror(ENOENT));
       return input;
     }
-    input.failure = CannotRead(path, std::strerror(err));
-    return input;
+    case platform::FileRead::Status::Unreadable:
+      input.failure = CannotRead(path, file.reason);
+      return input;
+    case platform::FileRead::Status::TooLong:
+      input.failure = WrongSize(path, request.program, static_cast<size_t>(file.size), whole);
+      return input;
+    case platform::FileRead::Status::Read:
+      if (file.bytes.size() != whole) {
+        input.failure = WrongSize(path, request.program, file.bytes.size(), whole);
+        return input;
+      }
+      break;
   }
-  struct stat st {};
-  std::vector<uint8_t> bytes;
-  if (::fstat(fd, &st) != 0) {
-    input.failure = CannotRead(path, std::strerror(errno));
-  } else if (S_ISDIR(st.st_mode)) {
-    input.failure = CannotRead(path, std::strerror(EISDIR));
-  } else if (!S_ISREG(st.st_mode)) {
-    input.failure = CannotRead(path, "not a regular file");
-  } else if (!ReadUpTo(fd, whole + 1, bytes)) {
-    // One byte more than a whole file tells a longer file from a whole one.
-    input.failure = CannotRead(path, std::strerror(errno));
-  } else if (bytes.size() != whole) {
-    const size_t size = bytes.size() < whole ? bytes.size() : static_cast<size_t>(st.st_size);
-    input.failure = WrongSize(path, request.program, size, whole);
-  }
-  ::close(fd);
-  if (!input.failure.empty()) return input;
   input.file =
-      FileIdentity{static_cast<unsigned long>(st.st_dev), static_cast<unsigned long>(st.st_ino)};
+      FileIdentity{static_cast<unsigned long>(file.device), static_cast<unsigned long>(file.inode)};
   for (size_t i = 0; i < 4; ++i) {
-    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(i * request.recordSize);
+    const auto from = file.bytes.begin() + static_cast<std::ptrdiff_t>(i * request.recordSize);
     input.records.emplace_back(from, from + static_cast<std::ptrdiff_t>(request.recordSize));
   }
   return input;

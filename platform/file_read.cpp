@@ -4,51 +4,67 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 namespace platform {
 
+namespace {
+
+FileRead Unreadable(FileRead r, int err) {
+  r.status = FileRead::Status::Unreadable;
+  r.reason = std::strerror(err);
+  return r;
+}
+
+}  // namespace
+
 FileRead ReadRegularFile(const std::string& path, size_t limit) {
   FileRead r;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno != ENOENT) {
-      r.status = FileRead::Status::Unreadable;
-      r.reason = std::strerror(errno);
-    }
-    return r;
-  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? r : Unreadable(std::move(r), errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
     ::close(fd);
+    return Unreadable(std::move(r), err);
+  }
+  r.size = static_cast<uint64_t>(st.st_size);
+  r.device = static_cast<uint64_t>(st.st_dev);
+  r.inode = static_cast<uint64_t>(st.st_ino);
+  r.kind = S_ISREG(st.st_mode)   ? FileRead::Kind::Regular
+           : S_ISDIR(st.st_mode) ? FileRead::Kind::Folder
+                                 : FileRead::Kind::Other;
+  if (r.kind != FileRead::Kind::Regular) {
+    ::close(fd);
+    if (r.kind == FileRead::Kind::Folder) return Unreadable(std::move(r), EISDIR);
     r.status = FileRead::Status::Unreadable;
-    r.reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    r.reason = "not a regular file";
     return r;
   }
   // One byte more than the limit tells a longer file from one of the limit.
-  std::string bytes(limit + 1, '\0');
+  // The buffer grows with what is read, so a large limit costs nothing for
+  // a small file; the size the file system gives is where it starts.
+  const size_t want = limit == SIZE_MAX ? limit : limit + 1;
+  std::string bytes;
+  bytes.resize(std::min(want, std::max<size_t>(static_cast<size_t>(r.size) + 1, 4096)));
   size_t got = 0;
-  while (got < bytes.size()) {
+  while (got < want) {
+    if (got == bytes.size()) bytes.resize(std::min(want, 2 * bytes.size()));
     const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      r.status = FileRead::Status::Unreadable;
-      r.reason = std::strerror(errno);
+      const int err = errno;
       ::close(fd);
-      return r;
+      return Unreadable(std::move(r), err);
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
   ::close(fd);
-  if (got > limit) {
-    r.status = FileRead::Status::TooLong;
-    return r;
-  }
-  bytes.resize(got);
-  r.status = FileRead::Status::Read;
+  r.status = got > limit ? FileRead::Status::TooLong : FileRead::Status::Read;
+  bytes.resize(std::min(got, limit));
   r.bytes = std::move(bytes);
   return r;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/file_read.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/options.h"
@@ -71,6 +73,66 @@ TEST(Utf8, EncodesAndDecodesOneCharacterAtATime) {
     std::string back;
     AppendUtf8(back, got->cp);
     EXPECT_EQ(back, c.text.substr(c.at, got->size));
+  }
+}
+
+// Whole files, and what is refused in a file's place, without waiting on a
+// FIFO; a file longer than the limit gives its first `limit` bytes.
+TEST(ReadRegularFile, ReadsWholeFilesAndRefusesTheRest) {
+  namespace fs = std::filesystem;
+  testing_support::TempDir dir;
+  auto file = [&dir](const char* name, size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    std::ofstream(dir.Path() / name, std::ios::binary) << bytes;
+    return (dir.Path() / name).string();
+  };
+  const std::string big = file("big", 300000);  // read in several growing pieces
+  fs::create_directory(dir.Path() / "folder");
+  ASSERT_EQ(::mkfifo((dir.Path() / "fifo").c_str(), 0644), 0);
+  fs::create_symlink("gone", dir.Path() / "dangling");
+  using S = FileRead::Status;
+  using K = FileRead::Kind;
+  const struct {
+    const char* name;
+    std::string path;
+    size_t limit;
+    S status;
+    K kind;
+    size_t bytes;  // how many of the file's bytes come back
+    const char* reason;
+  } cases[] = {
+      {"shorter than the limit", file("three", 3), 10, S::Read, K::Regular, 3, ""},
+      {"exactly the limit", file("three", 3), 3, S::Read, K::Regular, 3, ""},
+      {"a byte longer", file("three", 3), 2, S::TooLong, K::Regular, 2, ""},
+      {"empty", file("empty", 0), 10, S::Read, K::Regular, 0, ""},
+      {"large, within a larger limit", big, size_t{64} << 20, S::Read, K::Regular, 300000, ""},
+      {"large, over the limit", big, 200000, S::TooLong, K::Regular, 200000, ""},
+      {"missing", (dir.Path() / "none").string(), 10, S::Missing, K::Unknown, 0, ""},
+      {"a dangling link", (dir.Path() / "dangling").string(), 10, S::Missing, K::Unknown, 0, ""},
+      {"a folder", (dir.Path() / "folder").string(), 10, S::Unreadable, K::Folder, 0,
+       "Is a directory"},
+      {"a FIFO", (dir.Path() / "fifo").string(), 10, S::Unreadable, K::Other, 0,
+       "not a regular file"},
+      {"a device", "/dev/null", 10, S::Unreadable, K::Other, 0, "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileRead r = ReadRegularFile(c.path, c.limit);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.reason, c.reason);
+    ASSERT_EQ(r.bytes.size(), c.bytes);
+    for (size_t i = 0; i < r.bytes.size(); ++i)
+      ASSERT_EQ(r.bytes[i], static_cast<char>('a' + i % 26)) << i;
+    if (c.kind == K::Unknown) continue;
+    struct stat st {};
+    ASSERT_EQ(::stat(c.path.c_str(), &st), 0);
+    EXPECT_EQ(r.device, static_cast<uint64_t>(st.st_dev));
+    EXPECT_EQ(r.inode, static_cast<uint64_t>(st.st_ino));
+    if (c.kind == K::Regular) {
+      EXPECT_EQ(r.size, static_cast<uint64_t>(st.st_size));
+    }
   }
 }
 
