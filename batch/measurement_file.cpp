@@ -1,9 +1,5 @@
 #include "batch/measurement_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -11,6 +7,7 @@
 #include <cstring>
 
 #include "batch/args.h"
+#include "platform/file_read.h"
 
 namespace batch {
 
@@ -164,42 +161,20 @@ MeasurementRead ReadMeasurement(const std::string& path, MeasurementKind kind) {
     r.error = "cannot read " + shown + ": " + why;
     return r;
   };
-  // Non-blocking, so a FIFO is refused at once rather than waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail(std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail(std::strerror(err));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail(S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
-  }
-  if (static_cast<unsigned long long>(st.st_size) > kMaxMeasurementBytes) {
-    ::close(fd);
-    return fail("larger than " + std::to_string(kMaxMeasurementBytes >> 20) + " MiB");
-  }
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return fail(std::strerror(err));
-    }
-    if (got == 0) break;
-    if (text.size() + static_cast<size_t>(got) > kMaxMeasurementBytes) {
-      ::close(fd);
+  const platform::FileRead file = platform::ReadRegularFile(path, kMaxMeasurementBytes);
+  switch (file.status) {
+    case platform::FileRead::Status::Missing:
+      return fail(std::strerror(ENOENT));
+    case platform::FileRead::Status::Unreadable:
+      if (file.kind == platform::FileRead::Kind::Folder) return fail("it is a folder");
+      if (file.kind == platform::FileRead::Kind::Other) return fail("it is not a regular file");
+      return fail(file.reason);
+    case platform::FileRead::Status::TooLong:
       return fail("larger than " + std::to_string(kMaxMeasurementBytes >> 20) + " MiB");
-    }
-    text.append(buffer, static_cast<size_t>(got));
+    case platform::FileRead::Status::Read:
+      break;
   }
-  ::close(fd);
-  return ParseMeasurement(text, path, kind);
+  return ParseMeasurement(file.bytes, path, kind);
 }
 
 }  // namespace batch

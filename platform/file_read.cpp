@@ -31,6 +31,7 @@ FileRead ReadRegularFile(const std::string& path, size_t limit) {
     return Unreadable(std::move(r), err);
   }
   r.size = static_cast<uint64_t>(st.st_size);
+  r.mode = st.st_mode & 07777;
   r.device = static_cast<uint64_t>(st.st_dev);
   r.inode = static_cast<uint64_t>(st.st_ino);
   r.kind = S_ISREG(st.st_mode)   ? FileRead::Kind::Regular

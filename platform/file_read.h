@@ -19,8 +19,9 @@ struct FileRead {
   std::string bytes;   // the file's bytes when read; its first `limit` bytes when too long
   std::string reason;  // why it is unreadable ("Permission denied", "not a regular file")
   // Of a file that could be opened: its size as the file system gives it
-  // (also of one too long), and which file it is.
+  // (also of one too long), its permission bits, and which file it is.
   uint64_t size = 0;
+  unsigned mode = 0;
   uint64_t device = 0, inode = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "tui/box_session.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,28 +10,12 @@
 #include <optional>
 #include <utility>
 
+#include "platform/file_read.h"
 #include "platform/file_replace.h"
 
 namespace tui {
 
 namespace {
-
-// Reads up to `limit` bytes; false (with errno set) when the read fails.
-bool ReadUpTo(int fd, size_t limit, std::vector<uint8_t>& out) {
-  out.assign(limit, 0);
-  size_t got = 0;
-  while (got < limit) {
-    ssize_t n = ::read(fd, out.data() + got, limit - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
-  return true;
-}
 
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -82,51 +65,35 @@ std::vector<BoxSession::Record> BoxSession::Load(std::span<const uint8_t> defaul
   std::vector<Record> records(kSlotCount, fallback);
   const size_t whole = kSlotCount * recordSize_;
 
-  // Without waiting: a FIFO in the file's place would otherwise hold the
-  // start until something writes to it.
-  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat st {};
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    damaged_ = true;  // not a file: the defaults, and nothing saved over it
-    thereAtStart_ = true;
-    return records;
-  }
-  if (fd < 0) {
-    const int openError = errno;
-    if (openError == ENOENT) {
-      if (!createMissing) return records;
-      std::vector<uint8_t> bytes;
-      for (const Record& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
-      // A dangling link: the file it names is created, and the link stays.
-      int err = 0;
-      const std::optional<std::string> target = platform::FileToReplace(path_, err);
-      if (target)
-        thereAtStart_ = WriteAtomically(*target, bytes, false, startMode_);
-      else
-        Fail("cannot write", err);
-    } else {
-      // There but not to be opened: the defaults, and the file is kept at
-      // the end.
-      readProblem_ = std::strerror(openError);
-      damaged_ = true;
-      thereAtStart_ = true;
-    }
+  const platform::FileRead file = platform::ReadRegularFile(path_, whole);
+  if (file.status == platform::FileRead::Status::Missing) {
+    if (!createMissing) return records;
+    std::vector<uint8_t> bytes;
+    for (const Record& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
+    // A dangling link: the file it names is created, and the link stays.
+    int err = 0;
+    const std::optional<std::string> target = platform::FileToReplace(path_, err);
+    if (target)
+      thereAtStart_ = WriteAtomically(*target, bytes, false, startMode_);
+    else
+      Fail("cannot write", err);
     return records;
   }
   thereAtStart_ = true;
-  startMode_ = st.st_mode & 07777;
-  std::vector<uint8_t> bytes;
-  // One byte more than a whole file tells a longer file from a whole one.
-  const bool ok = ReadUpTo(fd, whole + 1, bytes);
-  const int readError = errno;
-  ::close(fd);
-  if (!ok) {
-    readProblem_ = std::strerror(readError);
+  if (file.kind == platform::FileRead::Kind::Regular) startMode_ = file.mode;
+  if (file.status == platform::FileRead::Status::Unreadable) {
+    // The defaults, and nothing saved over it. Not a file (a folder, a
+    // FIFO) is damaged as it is; one there but not to be opened or read is
+    // kept at the end, and why it could not be read is told.
+    if (file.kind == platform::FileRead::Kind::Unknown ||
+        file.kind == platform::FileRead::Kind::Regular)
+      readProblem_ = file.reason;
     damaged_ = true;
     return records;
   }
-  damaged_ = bytes.size() != whole;
+  // A file longer than a whole one gives its whole records, and is damaged.
+  const std::string& bytes = file.bytes;
+  damaged_ = file.status == platform::FileRead::Status::TooLong || bytes.size() != whole;
   loaded_ = std::min(bytes.size(), whole) / recordSize_;
   for (size_t i = 0; i < loaded_; ++i) {
     auto from = bytes.begin() + static_cast<std::ptrdiff_t>(i * recordSize_);

@@ -116,6 +116,7 @@ TEST(ReadRegularFile, ReadsWholeFilesAndRefusesTheRest) {
        "not a regular file"},
       {"a device", "/dev/null", 10, S::Unreadable, K::Other, 0, "not a regular file"},
   };
+  fs::permissions(dir.Path() / "empty", fs::perms::owner_read | fs::perms::owner_write);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const FileRead r = ReadRegularFile(c.path, c.limit);
@@ -130,6 +131,7 @@ TEST(ReadRegularFile, ReadsWholeFilesAndRefusesTheRest) {
     ASSERT_EQ(::stat(c.path.c_str(), &st), 0);
     EXPECT_EQ(r.device, static_cast<uint64_t>(st.st_dev));
     EXPECT_EQ(r.inode, static_cast<uint64_t>(st.st_ino));
+    EXPECT_EQ(r.mode, st.st_mode & 07777);
     if (c.kind == K::Regular) {
       EXPECT_EQ(r.size, static_cast<uint64_t>(st.st_size));
     }
