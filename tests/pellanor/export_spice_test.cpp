@@ -311,6 +311,12 @@ TEST(ExportSpice, NgspiceAgreesIntoMeasuredImpedances) {
     // Partial pivoting on every column: with ngspice's default threshold
     // (pivrel 1e-3) its solve loses a dB where a low-pass L and C resonate
     // on a grid point (200 Hz in the cscDR design) with RLC drivers.
+    // ngspice keeps the pivots it chose at the sweep's first frequency, so
+    // which threshold is accurate depends on the circuit: the exported
+    // netlist, into resistors, is accurate with the default, and with
+    // pivrel 1 its input impedance is 4e-4 off in the three-way fourth-order
+    // Butterworth design from 1000 Hz (at 2000 Hz, in the test above) and up
+    // to 8e-3 in others. So the option is these RLC cases', not the export's.
     netlist.insert(netlist.rfind(".end"), ".options pivrel=1\n");
     std::ofstream(dir.Path() / "crossover.cir") << netlist;
     ASSERT_EQ(Shell("cd '" + dir.Path().string() +
