@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +49,9 @@ void FuzzBoxProgram(const uint8_t* data, size_t size, const BoxProgram& box,
                     std::span<const uint8_t> defaults, Make make, Encode encode, Decode decode) {
   const ProgramInput in = SplitProgramInput(data, size);
   ClearWorkDir();
+  // The Driver window's S key saves into the user's driver library: under the
+  // fuzzer that is a folder of the run's own, never the library of the user.
+  setenv("XDG_DATA_HOME", (WorkDir() / "data").c_str(), 1);
   const std::filesystem::path path = WorkDir() / box.sessionName;
   const size_t whole = tui::BoxSession::kSlotCount * box.recordSize;
   if (in.session) WriteFile(path, *in.session);
