@@ -6,6 +6,7 @@
 
 #include <numbers>
 
+#include "box/derived.h"
 #include "core/air.h"
 #include "core/driver.h"
 #include "core/grid.h"
@@ -22,7 +23,7 @@ selvaran::SystemSlot SlowestSystem(const core::AirConditions& air) {
   s.eq.EqOrder = 3;
   s.passive.PassiveType = core::kPassiveBoth;
   s.passive.Rs = 0.2;
-  selvaran::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
+  box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   selvaran::RecomputeElements(s, air);
   return s;
 }

@@ -28,8 +28,8 @@ void BM_PlotFourSystemsOneGraph(benchmark::State& state) {
   slots[3].eq.EqOrder = 3;
   const core::AirConditions air = core::DefaultAir();
   for (auto _ : state) {
-    const auto data = vortamen::EvaluatePlot(15, slots, air);
-    auto plan = vortamen::BuildGraph(g, data, 'M', 20.0, "80.0");
+    const auto data = box::EvaluatePlot<vortamen::Program>(15, slots, air);
+    auto plan = box::BuildGraph<vortamen::Program>(g, data, 'M', 20.0, "80.0");
     graph::CurveList list{};
     for (size_t i = 0; i < graph::kMaxCurves; ++i) list[i] = &plan->curves[i];
     g.Screen().Clear();

@@ -60,14 +60,6 @@ constexpr int kBoxValueColumn = 7;
 
 constexpr platform::WindowTemplate kDriverTemplate = tui::GreyOnBlue(1, 3, 18, 13);
 
-void WriteLabels(tui::Ui& ui, std::span<const std::string_view> labels) {
-  auto& win = ui.Win();
-  for (size_t i = 0; i < labels.size(); ++i) {
-    win.GotoXY(1, static_cast<int>(i) + 1);
-    win.Write(labels[i]);
-  }
-}
-
 void WriteValueAt(tui::Ui& ui, int row, double value, int decimals, int width) {
   ui.Win().GotoXY(kBoxValueColumn, row);
   tui::WriteReal(ui, value, decimals, width);
@@ -86,7 +78,7 @@ std::string IdFieldText(const core::DriverData& d) {
 tui::WindowId OpenDriverWindow(tui::Ui& ui) {
   const tui::WindowId w = ui.OpenWindow(kDriverTemplate);
   tui::OutputGuard out(ui, w);
-  WriteLabels(ui, kDriverLabels);
+  tui::WriteRows(ui, 1, kDriverLabels);
   return w;
 }
 
@@ -94,9 +86,9 @@ std::pair<tui::WindowId, tui::WindowId> OpenDriverBoxes(tui::Ui& ui, int firstRo
   const auto row = static_cast<uint16_t>(firstRow < 0 ? 0 : firstRow);
   const auto lastRow = static_cast<uint16_t>(row + 2);
   const tui::WindowId box1 = ui.OpenWindow(tui::MiscArea(2, row, 20, lastRow));
-  WriteLabels(ui, kBox1Labels);
+  tui::WriteRows(ui, 1, kBox1Labels);
   const tui::WindowId box2 = ui.OpenWindow(tui::MiscArea(21, row, 39, lastRow));
-  WriteLabels(ui, kBox2Labels);
+  tui::WriteRows(ui, 1, kBox2Labels);
   return {box1, box2};
 }
 

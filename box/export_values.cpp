@@ -19,32 +19,6 @@ std::string DriverName(const core::DriverData& d) {
   return platform::Cp437ToUtf8(platform::Printable(std::move(id)));
 }
 
-std::vector<NamedValue> DriverInputs(const core::DriverData& d) {
-  return {
-      {"RE", "ohm", d.RE}, {"fS", "Hz", d.fS},  {"VAS", "l", d.VAS}, {"QES", "", d.QES},
-      {"QMS", "", d.QMS},  {"SD", "cm2", d.SD}, {"PE", "W", d.PE},   {"xmax", "mm", d.xmax},
-  };
-}
-
-std::vector<NamedValue> EqInputs(const core::EqualizerData& eq) {
-  return {
-      {"EqOrder", "", static_cast<double>(eq.EqOrder)},
-      {"Cr1", "Hz", eq.Cr1},
-      {"Cr2", "Hz", eq.Cr2},
-      {"Dmp", "", eq.Dmp},
-  };
-}
-
-std::vector<NamedValue> PassiveInputs(const core::PassiveEqData& p, bool withRs) {
-  std::vector<NamedValue> v{
-      {"PassiveType", "0 none, 1 series L, 2 series C, 3 both", static_cast<double>(p.PassiveType)},
-      {"L", "mH", p.L * 1000.0},
-      {"C", "uF", p.C * 1000000.0},
-  };
-  if (withRs) v.push_back({"Rs", "ohm", p.Rs});
-  return v;
-}
-
 std::vector<NamedValue> DriverValues(const core::DriverData& d, const core::AirConditions& air) {
   return DriverValues(core::ComputeDriverDerived(d, air));
 }
@@ -58,10 +32,6 @@ std::vector<NamedValue> DriverValues(const core::DriverDerived& v) {
       {"Sns", "dB", v.Sns},
       {"QTS", "", v.QTS},
   };
-}
-
-void Append(std::vector<NamedValue>& to, const std::vector<NamedValue>& more) {
-  to.insert(to.end(), more.begin(), more.end());
 }
 
 CommonPoint CommonPointAt(const CommonCurves& c, size_t k) {

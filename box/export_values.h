@@ -1,5 +1,5 @@
-// What the box programs' exports share beyond the export itself: the
-// driver, equalizer and passive-equalizer fields in the units their windows
+// What the box programs' exports share beyond the export itself: every
+// input of a system from its field table in the units its windows
 // show, the driver quantities of the miscellaneous window, the model
 // evaluated at any number of frequencies in chunks of the grid's size, and
 // the graph keys of a PICK box.
@@ -39,26 +39,12 @@ std::vector<NamedValue> InputsOf(std::span<const Field<Slot>> rows, const Slot& 
   return v;
 }
 
-// The driver window's nine fields but the ID: RE, fS, VAS, QES, QMS, SD,
-// PE, xmax.
-std::vector<NamedValue> DriverInputs(const core::DriverData& d);
-
-// The equalizer windows' fields: EqOrder, Cr1, Cr2, Dmp.
-std::vector<NamedValue> EqInputs(const core::EqualizerData& eq);
-
-// The passive equalizer's type, L in mH and C in µF, and with `withRs` the
-// source resistance.
-std::vector<NamedValue> PassiveInputs(const core::PassiveEqData& p, bool withRs);
-
 // The DRIVER area of the miscellaneous window: CMS, MMS, RMS, Bl, Sns, QTS
 // for `d` in `air`.
 std::vector<NamedValue> DriverValues(const core::DriverData& d, const core::AirConditions& air);
 // The same of quantities already at hand: those a model computes from, such
 // as the ones a program stores in its record.
 std::vector<NamedValue> DriverValues(const core::DriverDerived& v);
-
-// `to` followed by `more`.
-void Append(std::vector<NamedValue>& to, const std::vector<NamedValue>& more);
 
 // The common curves at index k.
 CommonPoint CommonPointAt(const CommonCurves& c, size_t k);

@@ -16,6 +16,13 @@ constexpr std::array<std::string_view, 3> kLabels{"QAS =", "QLS =", "QPS ="};
 
 }  // namespace
 
+tui::WindowId OpenLossesWindow(tui::Ui& ui, const platform::WindowTemplate& base) {
+  const tui::WindowId w = ui.OpenWindow(base);
+  for (size_t i = 0; i < kLabels.size(); ++i)
+    ui.Win().WriteAt(1, static_cast<int>(i) + 1, kLabels[i]);
+  return w;
+}
+
 void WriteLoss(tui::Ui& ui, double q, bool infinite) {
   if (infinite) {
     ui.Win().Write(" ∞");

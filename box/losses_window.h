@@ -39,6 +39,10 @@ struct LossesWindow {
   int qbsRow = 1;
 };
 
+// Opens the window from `base` with its labels "QAS =", "QLS =", "QPS ="
+// on rows 1 to 3.
+tui::WindowId OpenLossesWindow(tui::Ui& ui, const platform::WindowTemplate& base);
+
 struct LossQs {
   double QAS = 0.0;
   double QLS = 0.0;

@@ -96,10 +96,15 @@ class MenuTable {
     return true;
   }
 
-  // The topics in item order, for the menu's item help.
-  std::array<tui::Topic, N> Topics() const {
-    std::array<tui::Topic, N> topics{};
-    for (size_t i = 0; i < N; ++i) topics[i] = *rows_[i].topic;
+  // The topics in item order, for the menu's item help (copied once, at
+  // the first call: the rows point to them; a program has one table of its
+  // type, its main menu).
+  std::span<const tui::Topic> Topics() const {
+    static const std::array<tui::Topic, N> topics = [this] {
+      std::array<tui::Topic, N> t{};
+      for (size_t i = 0; i < N; ++i) t[i] = *rows_[i].topic;
+      return t;
+    }();
     return topics;
   }
 

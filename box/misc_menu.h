@@ -2,6 +2,7 @@
 // programs: the screen print, the information pages and the air conditions,
 // whose window is shown only while it runs.
 #pragma once
+#include <array>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -17,6 +18,11 @@ namespace box {
 
 // The items in menu order.
 enum MiscItem : int { kMiscPrint = 0, kMiscInfo = 1, kMiscAir = 2 };
+inline constexpr std::array<tui::MenuItem, 3> kMiscItems{{
+    {"Pr scr", 1, 1},
+    {"Info", 1, 2},
+    {"Tmp&pr", 1, 3},
+}};
 
 struct MiscMenu {
   tui::Menu& menu;

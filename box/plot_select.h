@@ -22,6 +22,36 @@ inline constexpr std::array<uint8_t, 4> kSingleSets{kPlotA, kPlotB, kPlotC, kPlo
 inline constexpr std::array<uint8_t, 6> kPairSets{3, 5, 9, 6, 10, 12};
 inline constexpr std::array<uint8_t, 4> kTripleSets{7, 11, 13, 14};
 
+// The items of the menus of the four systems (Show, Move, the single plot
+// menu), the plot count menu ("aLl"), the pairs menu (at column 2) and the
+// triples menu as the band-pass and transmission-line programs have them.
+inline constexpr std::array<tui::MenuItem, 4> kSystemItems{{
+    {" A ", 1, 1},
+    {" B ", 1, 2},
+    {" C ", 1, 3},
+    {" D ", 1, 4},
+}};
+inline constexpr std::array<tui::MenuItem, 4> kPlotCountItems{{
+    {"One", 1, 1},
+    {"Two", 1, 2},
+    {"tHree", 1, 3},
+    {"aLl", 1, 4},
+}};
+inline constexpr std::array<tui::MenuItem, 6> kPlotPairItems{{
+    {"a,b", 2, 1},
+    {"a,c", 2, 2},
+    {"a,d", 2, 3},
+    {"b,c", 2, 4},
+    {"b,d", 2, 5},
+    {"c,d", 2, 6},
+}};
+inline constexpr std::array<tui::MenuItem, 4> kPlotTripleItems{{
+    {"a,b,c", 1, 1},
+    {"a,b,d", 1, 2},
+    {"a,c,d", 1, 3},
+    {"b,c,d", 1, 4},
+}};
+
 // A program's four menus: the count menu's items are One, Two, Three and
 // All in this order; the others list the systems of kSingleSets, kPairSets
 // and kTripleSets in their order.

@@ -12,7 +12,8 @@
 //   - the hooks, each with an empty default: Loaded() after the slots are
 //     read, Start() for the first redisplay, Shown() after Show chose
 //     another system, Recompute() after a pass whose item may have changed
-//     data, DriverEdited(changed), EqEdited(), AirChanged();
+//     data, DriverEdited(changed), EqEdited(), AirChanged() and
+//     AirWindowClosed() after accepted air conditions;
 //   - its plot model (box/program_plot.h) and export values
 //     (box/program_export.h).
 //
@@ -37,6 +38,7 @@
 
 #include "box/air_window.h"
 #include "box/common_curves.h"
+#include "box/derived.h"
 #include "box/driver_library.h"
 #include "box/driver_library_keys.h"
 #include "box/driver_window.h"
@@ -44,6 +46,7 @@
 #include "box/main_loop.h"
 #include "box/misc_menu.h"
 #include "box/passive_eq_windows.h"
+#include "box/plot.h"
 #include "box/plot_select.h"
 #include "box/print.h"
 #include "box/slots.h"
@@ -73,11 +76,9 @@ struct BoxScreen {
   bool titleSkipsWithD = false;  // a first argument beginning with "d" skips the title box
   tui::MenuDef mainMenu = {};    // the hot keys come from the menu table
   PlotSelectDef plotSelect = {};
-  std::span<const tui::MenuItem> systemItems = {};  // " A " to " D ": Show, Move
   tui::MenuDef showMenu = {};
   std::optional<tui::MenuDef> moveMenu = {};
-  std::span<const tui::MenuItem> miscItems = {};  // empty: no misC menu
-  tui::MenuDef miscMenu = {};
+  std::optional<tui::MenuDef> miscMenu = {};  // nothing: no misC menu
   std::span<const tui::Topic> miscTopics = {};
   EqWindowsLayout eqWindows = {};
   std::span<const tui::MenuItem> passiveItems = {};  // empty: no passive equalizer
@@ -95,10 +96,23 @@ struct BoxScreen {
   bool calculatingBlinks = false;
   WattsDef watts = {};
   graph::PickBoxPlace pickPlace = {};
+  const PlotLabels* plotLabels = &kBoxPlotLabels;  // the graphs' texts
   std::span<const tui::InfoPage> infoPages = {};
   std::string_view infoTitle = tui::kInfoPagesTitle;
   core::AirConditions (*builtInAir)() = &core::DefaultAir;
 };
+
+// The main-menu rules every box program has: the equalizer's data with an
+// order above 0, the passive equalizer's components with a type other than
+// None.
+template <class Slot>
+bool HasEqualizer(const Slot& s) {
+  return s.eq.EqOrder != 0;
+}
+template <class Slot>
+bool HasPassive(const Slot& s) {
+  return core::EffectivePassiveType(s.passive.PassiveType) != core::kPassiveNone;
+}
 
 template <class Derived, class Slot>
 class BoxProgram {
@@ -130,9 +144,8 @@ class BoxProgram {
     self().Start();
     ShowEnabled();
 
-    const auto topics = Derived::kMainMenu.Topics();
     RunMainLoop(ui_, MainLoop{.menu = mainMenu_,
-                              .topics = topics,
+                              .topics = Derived::kMainMenu.Topics(),
                               .quitItem = Derived::kMainMenu.IndexOf(&Derived::Quit),
                               .recomputeAfterQuit = true,
                               .runItem = [this](int item) { return RunItem(item); },
@@ -175,14 +188,15 @@ class BoxProgram {
   // The plot model's and the export's defaults (box/program_plot.h,
   // box/program_export.h), for a program that has nothing of its own there:
   // a plotted copy as it stands, the common graphs' curves the program's
-  // curves themselves, the Sns line at the stored Sns, the PICK box taking
+  // curves themselves, the Sns line at the stored Sns (none where the
+  // driver's entries leave Sns undefined, box/derived.h), the PICK box taking
   // its lines' letters, and a slot exported as stored.
   static void PreparePlotted(Slot&) {}
   template <class Curves>
   static CommonCurves CommonOf(const Curves& c) {
     return static_cast<const CommonCurves&>(c);
   }
-  static double SnsOf(const Slot& s, const core::AirConditions&) { return s.Sns; }
+  static double SnsOf(const Slot& s, const core::AirConditions& air) { return SnsLine(s, air); }
   static std::bitset<256> PickKeys(std::span<const graph::PickLine> lines) {
     return graph::PickKeys(lines);
   }
@@ -226,14 +240,20 @@ class BoxProgram {
   bool Plot();  // box/program_plot.h
   bool Misc() {
     const BoxScreen& screen = Derived::Screen();
-    return RunMiscMenu(ui_, MiscMenu{.menu = miscMenu_,
-                                     .topics = screen.miscTopics,
-                                     .printer = *printer_,
-                                     .infoPages = screen.infoPages,
-                                     .infoTitle = screen.infoTitle,
-                                     .airWindow = airWindow_,
-                                     .air = air_,
-                                     .airChanged = [this] { self().AirChanged(); }});
+    bool airChanged = false;
+    const bool changed = RunMiscMenu(ui_, MiscMenu{.menu = miscMenu_,
+                                                   .topics = screen.miscTopics,
+                                                   .printer = *printer_,
+                                                   .infoPages = screen.infoPages,
+                                                   .infoTitle = screen.infoTitle,
+                                                   .airWindow = airWindow_,
+                                                   .air = air_,
+                                                   .airChanged = [this, &airChanged] {
+                                                     self().AirChanged();
+                                                     airChanged = true;
+                                                   }});
+    if (airChanged) self().AirWindowClosed();
+    return changed;
   }
   bool PrintScreen() {
     printer_->PrintScreen();
@@ -266,7 +286,8 @@ class BoxProgram {
   void Recompute() {}
   void DriverEdited(bool) {}
   void EqEdited() {}
-  void AirChanged() {}
+  void AirChanged() {}       // accepted air, while its window shows
+  void AirWindowClosed() {}  // after accepted air, once its window has closed
 
   // Opening the shared windows, for OpenWindows.
   void OpenEqWindows() {
@@ -281,8 +302,8 @@ class BoxProgram {
   // Show, and Move where the program has it.
   void OpenSystemMenus() {
     const BoxScreen& screen = Derived::Screen();
-    showMenu_ = tui::CreateMenu(ui_, screen.systemItems, 0, screen.showMenu);
-    if (screen.moveMenu) moveMenu_ = tui::CreateMenu(ui_, screen.systemItems, 0, *screen.moveMenu);
+    showMenu_ = tui::CreateMenu(ui_, kSystemItems, 0, screen.showMenu);
+    if (screen.moveMenu) moveMenu_ = tui::CreateMenu(ui_, kSystemItems, 0, *screen.moveMenu);
   }
   void OpenAirWindow() {
     airWindow_ = ui_.OpenWindow(Derived::Screen().airWindow);
@@ -361,8 +382,7 @@ class BoxProgram {
     win.CursorOff();
     ShowTitleUnlessSkipped(ui_, screen.titleLines, skipTitle_);
     plotSelect_.emplace(ui_, screen.plotSelect);
-    if (!screen.miscItems.empty())
-      miscMenu_ = tui::CreateMenu(ui_, screen.miscItems, 0, screen.miscMenu);
+    if (screen.miscMenu) miscMenu_ = tui::CreateMenu(ui_, kMiscItems, 0, *screen.miscMenu);
     box::WriteStatusLine(ui_, screen.statusName);
     tui::MenuDef mainDef = screen.mainMenu;
     mainDef.hotKeys = menu.HotKeys();

@@ -10,7 +10,9 @@
 //   // it has a faster one, systemPhaseOn().
 //   static void AddModel(ExportSource&, const SystemSlot&, const core::AirConditions&);
 //
-// and, where a slot is not taken as stored, AsAtStart(stored, slot).
+// and, where a slot is not taken as stored, AsAtStart(stored, slot); where
+// a driver put into a record from the library needs more than its fields
+// (derived values the record keeps), LoadDriver(record, driver).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -63,14 +65,20 @@ PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint8_t p
 template <class P>
 BoxProgramDef ExportDefinitionOf() {
   const auto bytes = P::kFields.Encode(P::DefaultSystem());
-  return {P::Screen().name,
-          P::Screen().sessionFile,
-          P::kFields.kSize,
-          {bytes.begin(), bytes.end()},
-          [](std::span<const uint8_t> record, size_t slot) {
-            return ExportSourceOf<P>(P::Decode(record), slot);
-          },
-          &PlotSourceOf<P>};
+  BoxProgramDef def{P::Screen().name,
+                    P::Screen().sessionFile,
+                    P::kFields.kSize,
+                    {bytes.begin(), bytes.end()},
+                    [](std::span<const uint8_t> record, size_t slot) {
+                      return ExportSourceOf<P>(P::Decode(record), slot);
+                    },
+                    &PlotSourceOf<P>};
+  if constexpr (requires(std::vector<uint8_t> & r, const core::DriverData& d) {
+                  P::LoadDriver(r, d);
+                })
+    def.loadDriver = &P::LoadDriver;
+  def.air = P::Screen().builtInAir();
+  return def;
 }
 
 }  // namespace box

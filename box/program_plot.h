@@ -83,28 +83,38 @@ std::optional<GraphPlan> BuildGraph(const graph::Graph& g, const PlotData<P>& da
   if (systems.empty()) return std::nullopt;
   if (P::kOwnGraphKeys.find(key) != std::string_view::npos)
     return P::OwnGraph(g, data, systems, key, V, watts);
-  return CommonGraph(g, kBoxPlotLabels, systems, key, V, watts);
+  return CommonGraph(g, *P::Screen().plotLabels, systems, key, V, watts);
+}
+
+// The plot of the systems of `plotSet` from `slots` on a display that can
+// show graphics: their curves with `notice` around each (the
+// "Calculating..." notice), the Watts prompt, the PICK box and its graphs,
+// and back to the text screen.
+template <class P>
+void PlotSystems(tui::Ui& ui, graph::Graph& g, const WattsDef& watts,
+                 const std::function<void(bool show)>& notice, uint8_t plotSet,
+                 std::span<const typename P::SlotType> slots, const core::AirConditions& air) {
+  const PlotData<P> data = EvaluatePlot<P>(plotSet, slots, air, notice);
+  if (data.systems.empty()) return;
+  const std::vector<graph::PickLine> lines = P::PickLines(data.systems);
+  RunBoxPlot(ui, g, watts, data.basis, {lines, P::Screen().pickPlace, P::PickKeys(lines)},
+             [&](char key, double V, const std::string& text) {
+               return BuildGraph<P>(g, data, key, V, text);
+             });
 }
 
 // Plot: the plot menus; for a set on a display that can show graphics, the
-// curves of the slots as they stand (the displayed one stored first) with
-// the "Calculating..." notice, the Watts prompt, the PICK box and its graphs.
+// slots as they stand (the displayed one stored first) plotted.
 template <class Derived, class Slot>
 bool BoxProgram<Derived, Slot>::Plot() {
   plotSet_ = plotSelect_->Choose();
   if (!ReadyToPlot(ui_, graph_, plotSet_)) return true;
   slots_.StoreCurrent();
   const BoxScreen& screen = Derived::Screen();
-  const PlotData<Derived> data = EvaluatePlot<Derived>(
-      plotSet_, slots_.Slots(), air_,
-      [&](bool show) { CalculatingNotice(ui_, calculating_, show, screen.calculatingBlinks); });
-  if (data.systems.empty()) return true;
-  const std::vector<graph::PickLine> lines = Derived::PickLines(data.systems);
-  RunBoxPlot(ui_, graph_, screen.watts, data.basis,
-             {lines, screen.pickPlace, Derived::PickKeys(lines)},
-             [&](char key, double V, const std::string& text) {
-               return BuildGraph<Derived>(graph_, data, key, V, text);
-             });
+  PlotSystems<Derived>(
+      ui_, graph_, screen.watts,
+      [&](bool show) { CalculatingNotice(ui_, calculating_, show, screen.calculatingBlinks); },
+      plotSet_, slots_.Slots(), air_);
   return true;
 }
 

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::FuzzBoxProgram(
       data, size, {selvaran::kSessionFileName, selvaran::kSlotSize}, kDefaults,
       [](platform::Machine& m, const std::string& path, bool skipTitle) {
-        return std::make_unique<selvaran::Program>(m, Options(skipTitle), path);
+        return std::make_unique<selvaran::Program>(m, path, Options(skipTitle));
       },
       [](const SystemSlot& s) { return selvaran::EncodeSlot(s); },
       [](const std::vector<uint8_t>& bytes) { return selvaran::DecodeSlot(bytes); });

@@ -5,6 +5,7 @@
 
 #include "box/derived.h"
 #include "box/export_values.h"
+#include "box/program_export.h"
 #include "core/air.h"
 #include "morvelin/fields.h"
 #include "morvelin/misc_calc.h"
@@ -14,14 +15,13 @@
 
 namespace morvelin {
 
-namespace {
-
 // The miscellaneous window's values as the model takes them: the driver
 // quantities and the in-line air density as the record holds them (a system
 // not displayed since the start keeps those it was stored with), and the
 // fibre drag coefficient. A line whose sound speed and porosity give no
 // density has no rhoL, stored or not.
-std::vector<box::NamedValue> Derived(const SystemSlot& s, const core::AirConditions& air) {
+std::vector<box::NamedValue> Program::MiscValues(const SystemSlot& s,
+                                                 const core::AirConditions& air) {
   std::vector<box::NamedValue> v = box::DriverValues(box::StoredDriverDerived(s));
   const bool density = std::isfinite(InLineAirDensity(s.cL, s.Porosity));
   v.push_back({"rhoL", "kg/m3", density ? s.rhoL : std::nan("")});
@@ -29,9 +29,7 @@ std::vector<box::NamedValue> Derived(const SystemSlot& s, const core::AirConditi
   return v;
 }
 
-}  // namespace
-
-SystemSlot AsAtStart(const SystemSlot& stored, size_t slot) {
+SystemSlot Program::AsAtStart(const SystemSlot& stored, size_t slot) {
   SystemSlot s = stored;
   if (slot != 0) return s;
   box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, core::MorvelinDefaultAir()));
@@ -39,14 +37,8 @@ SystemSlot AsAtStart(const SystemSlot& stored, size_t slot) {
   return s;
 }
 
-box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t index) {
-  const SystemSlot slot = AsAtStart(stored, index);
-  const core::AirConditions air = core::MorvelinDefaultAir();
-  box::ExportSource s;
-  s.id = box::DriverName(slot.driver);
-  s.inputs = box::InputsOf<SystemSlot>(kFields.Rows(), slot, air);
-  s.derived = Derived(slot, air);
-  s.driver = slot.driver;
+void Program::AddModel(box::ExportSource& s, const SystemSlot& slot,
+                       const core::AirConditions& air) {
   s.extras.push_back({"line exit air speed", "%cL"});
   s.on = [model = SetupLineModel(slot, air)](std::span<const double> frequencies) {
     // The plot's evaluation, 65 frequencies at a time.
@@ -60,47 +52,28 @@ box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t index) {
           }
         });
   };
-  return s;
 }
 
-box::PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint8_t plotSet) {
-  std::array<SystemSlot, kSlotCount> slots{};
-  for (size_t i = 0; i < kSlotCount; ++i)
-    slots[i] = AsAtStart(i < records.size() ? DecodeSlot(records[i]) : kDefaultSystem, i);
-  auto data =
-      std::make_shared<const PlotData>(EvaluatePlot(plotSet, slots, core::MorvelinDefaultAir()));
-  const box::DriveBasis basis = DriveBasisOf(*data);
-  box::PlotSource p;
-  p.power = basis.power;
-  p.resistance = basis.resistance;
-  if (!data->systems.empty()) p.keys = box::GraphKeys(PickLines());
-  p.build = [data](const graph::Graph& g, char key, double V, const std::string& watts) {
-    return BuildGraph(g, *data, key, V, watts);
-  };
-  return p;
+// The record keeps the driver's derived values, which a plot of a system not
+// on display uses: a driver loaded comes with its own.
+void Program::LoadDriver(std::vector<uint8_t>& record, const core::DriverData& d) {
+  SystemSlot s = DecodeSlot(record);
+  s.driver = d;
+  box::StoreDriverDerived(s, core::ComputeDriverDerived(d, core::MorvelinDefaultAir()));
+  const auto encoded = EncodeSlot(s);
+  record.assign(encoded.begin(), encoded.end());
+}
+
+SystemSlot AsAtStart(const SystemSlot& stored, size_t slot) {
+  return Program::AsAtStart(stored, slot);
+}
+
+box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t slot) {
+  return box::ExportSourceOf<Program>(stored, slot);
 }
 
 box::BoxProgramDef ExportDefinition() {
-  const auto bytes = EncodeSlot(kDefaultSystem);
-  box::BoxProgramDef def{"morvelin",
-                         kSessionFileName,
-                         kSlotSize,
-                         {bytes.begin(), bytes.end()},
-                         [](std::span<const uint8_t> record, size_t slot) {
-                           return ExportSourceOf(DecodeSlot(record), slot);
-                         },
-                         PlotSourceOf};
-  // The record keeps the driver's derived values, which a plot of a system
-  // not on display uses: a driver loaded comes with its own.
-  def.loadDriver = [](std::vector<uint8_t>& record, const core::DriverData& d) {
-    SystemSlot s = DecodeSlot(record);
-    s.driver = d;
-    box::StoreDriverDerived(s, core::ComputeDriverDerived(d, core::MorvelinDefaultAir()));
-    const auto encoded = EncodeSlot(s);
-    record.assign(encoded.begin(), encoded.end());
-  };
-  def.air = core::MorvelinDefaultAir();
-  return def;
+  return box::ExportDefinitionOf<Program>();
 }
 
 }  // namespace morvelin

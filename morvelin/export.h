@@ -18,9 +18,6 @@ SystemSlot AsAtStart(const SystemSlot& stored, size_t slot);
 // the air speed at the line's exit.
 box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t slot);
 
-// The chosen systems for `morvelin plot`, as the plot command evaluates them.
-box::PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint8_t plotSet);
-
 // Everything `morvelin export` and `morvelin plot` need.
 box::BoxProgramDef ExportDefinition();
 

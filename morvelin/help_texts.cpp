@@ -6,35 +6,48 @@
 
 namespace morvelin {
 
+// The main-menu items' topics (the Driver item's is the driver window's,
+// box::kDriverWindowTopic).
+constinit const tui::Topic kLineItemTopic{29, {"Enter data for the line here."}, 1};
+constinit const tui::Topic kFiberItemTopic{22, {"Enter fiber data here."}, 1};
+constinit const tui::Topic kEqOrderItemTopic{
+    46,
+    {"Select order of an active HP equalizer.  Order",
+     "can be 0,1,2,3.  If order > 0 a window opens", "for shape parameter entry.  This could be a",
+     "rumble filter, for example."},
+    4};
+constinit const tui::Topic kEqDataItemTopic{49,
+                                            {"This is for equalizer shape parameter entry.  Cr1",
+                                             "and Cr2 are 1st and 2nd order corner frequencies.",
+                                             "Dmp is the damping of the 2nd order section."},
+                                            3};
+constinit const tui::Topic kPassiveTypeItemTopic{
+    51,
+    {"Choose a passive equalizer type here. Low-pass is",
+     "an inductor, High-pass is a capacitor, and Bandpass",
+     "is a capacitor and an inductor in series."},
+    3};
+constinit const tui::Topic kPassiveEqItemTopic{
+    46,
+    {"Enter the component sizes here for the passive",
+     "equalizer. Inductor L in mH and capacitor C in", "µF."},
+    3};
+constinit const tui::Topic kShowItemTopic{37, {"Display parameters for chosen system."}, 1};
+constinit const tui::Topic kPlotItemTopic{
+    44,
+    {"Plotting menus.  Use first to pick number of", "systems, the second to pick exact systems.",
+     "Use Esc to quit the type of plot menu."},
+    3};
+constinit const tui::Topic kMiscItemTopic{
+    38,
+    {"Menu to access a PrtScr function, some", "general program information, or change",
+     "temperature and barometric pressure."},
+    3};
+constinit const tui::Topic kQuitItemTopic{15, {"Quit program."}, 1};
+
 namespace {
 
 // clang-format off
-constexpr std::array<tui::Topic, 11> kMainTopics{{
-    box::kDriverWindowTopic,
-    {29, {"Enter data for the line here."}, 1},
-    {22, {"Enter fiber data here."}, 1},
-    {46, {"Select order of an active HP equalizer.  Order",
-          "can be 0,1,2,3.  If order > 0 a window opens",
-          "for shape parameter entry.  This could be a",
-          "rumble filter, for example."}, 4},
-    {49, {"This is for equalizer shape parameter entry.  Cr1",
-          "and Cr2 are 1st and 2nd order corner frequencies.",
-          "Dmp is the damping of the 2nd order section."}, 3},
-    {51, {"Choose a passive equalizer type here. Low-pass is",
-          "an inductor, High-pass is a capacitor, and Bandpass",
-          "is a capacitor and an inductor in series."}, 3},
-    {46, {"Enter the component sizes here for the passive",
-          "equalizer. Inductor L in mH and capacitor C in",
-          "µF."}, 3},
-    {37, {"Display parameters for chosen system."}, 1},
-    {44, {"Plotting menus.  Use first to pick number of",
-          "systems, the second to pick exact systems.",
-          "Use Esc to quit the type of plot menu."}, 3},
-    {38, {"Menu to access a PrtScr function, some",
-          "general program information, or change",
-          "temperature and barometric pressure."}, 3},
-    {15, {"Quit program."}, 1},
-}};
 
 constexpr std::array<tui::Topic, 3> kMiscTopics{{
     {36, {"Replaces PrScr if its not available."}, 1},
@@ -270,9 +283,6 @@ constexpr std::array<tui::InfoPage, 8> kInfoPages{{
 
 }  // namespace
 
-std::span<const tui::Topic> MainMenuTopics() {
-  return kMainTopics;
-}
 std::span<const tui::Topic> MiscTopics() {
   return kMiscTopics;
 }

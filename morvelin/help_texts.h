@@ -12,7 +12,12 @@ namespace morvelin {
 
 // The topic tables, indexed by menu item or field; every topic window's frame
 // starts at (tui::kTopicX, tui::kTopicY).
-std::span<const tui::Topic> MainMenuTopics();     // the eleven main-menu items
+// The main-menu items' topics (the Driver item's is the driver window's,
+// box::kDriverWindowTopic) (all of them in
+// menu order: Program::kMainMenu.Topics(), morvelin/program.h).
+extern const tui::Topic kLineItemTopic, kFiberItemTopic, kEqOrderItemTopic, kEqDataItemTopic,
+    kPassiveTypeItemTopic, kPassiveEqItemTopic, kShowItemTopic, kPlotItemTopic, kMiscItemTopic,
+    kQuitItemTopic;
 std::span<const tui::Topic> MiscTopics();         // Pr scr, Info, Tmp&pr
 std::span<const tui::Topic> PassiveTypeTopics();  // None, Lops, Hips, Both
 std::span<const tui::Topic> LineTopics();         // the six line fields

@@ -44,34 +44,8 @@ inline constexpr std::array<tui::TitleLine, 5> kTitleLines{{
 
 inline constexpr std::string_view kStatusName = "MORVELIN MODEL v. 1.0, 1990";
 
-// The main menu: a permanent menu over the upper screen whose items stand
-// above (or beside) the windows they open.
-enum MainItem : int {
-  kDriver = 0,
-  kLine,
-  kFiber,
-  kEqOrder,
-  kEqData,
-  kPassiveType,
-  kPassiveEq,
-  kShow,
-  kPlot,
-  kMisc,
-  kQuit,
-};
-inline constexpr std::array<tui::MenuItem, 11> kMainItems{{
-    {"Driver", 7, 1},
-    {"Line", 27, 1},
-    {"Fiber", 48, 1},
-    {"aOrd", 63, 1},
-    {"Aeq", 69, 2},
-    {"psVeq", 20, 10},
-    {"pEq", 32, 10},
-    {"Show", 46, 10},
-    {"Plot", 55, 10},
-    {"Misc", 69, 10},
-    {"Quit", 7, 15},
-}};
+// The main menu: a permanent menu over the upper screen whose items
+// (morvelin/program.h) stand above (or beside) the windows they open.
 inline constexpr tui::MenuDef kMainMenu{.X1 = 0,
                                         .Y1 = 1,
                                         .X2 = 79,
@@ -83,10 +57,8 @@ inline constexpr tui::MenuDef kMainMenu{.X1 = 0,
                                         .frameColour = kWhite,
                                         .frameBackground = kBlue,
                                         .popUp = false,
-                                        .enabled = (1u << kMainItems.size()) - 1,
                                         .markChoice = false,
-                                        .title = "DATA ENTRY",
-                                        .hotKeys = "dlfoavespmq"};
+                                        .title = "DATA ENTRY"};
 
 // The active equalizer's order and data windows under the main-menu items
 // "aOrd" (3) and "Aeq" (4); corners are shown with one decimal.
@@ -110,65 +82,23 @@ inline constexpr std::array<tui::MenuItem, 4> kPassiveTypeItems{{
     {"Hips", 2, 3},
     {"Both", 2, 4},
 }};
-inline constexpr tui::MenuDef kPassiveTypeMenu{.X1 = 19,
-                                               .Y1 = 12,
-                                               .X2 = 25,
-                                               .Y2 = 17,
-                                               .textColour = kGrey,
-                                               .background = kBlue,
-                                               .framed = true,
-                                               .frameChars = kSingleFrame,
-                                               .frameColour = kGrey,
-                                               .frameBackground = kBlue,
-                                               .markChoice = true,
-                                               .hotKeys = "nlhb"};
+inline constexpr tui::MenuDef kPassiveTypeMenu = tui::MarkedMenu(19, 12, 25, 17, "nlhb");
 
 // The four systems (Show and the single plot menu).
-inline constexpr std::array<tui::MenuItem, 4> kSystemItems{{
-    {" A ", 1, 1},
-    {" B ", 1, 2},
-    {" C ", 1, 3},
-    {" D ", 1, 4},
-}};
 inline constexpr tui::MenuDef kShowMenu = PopUp(45, 12, 50, 17, "abcd");
 
-inline constexpr std::array<tui::MenuItem, 4> kPlotCountItems{{
-    {"One", 1, 1},
-    {"Two", 1, 2},
-    {"tHree", 1, 3},
-    {"aLl", 1, 4},
-}};
-inline constexpr std::array<tui::MenuItem, 6> kPlotPairItems{{
-    {"a,b", 2, 1},
-    {"a,c", 2, 2},
-    {"a,d", 2, 3},
-    {"b,c", 2, 4},
-    {"b,d", 2, 5},
-    {"c,d", 2, 6},
-}};
-inline constexpr std::array<tui::MenuItem, 4> kPlotTripleItems{{
-    {"a,b,c", 1, 1},
-    {"a,b,d", 1, 2},
-    {"a,c,d", 1, 3},
-    {"b,c,d", 1, 4},
-}};
 inline constexpr box::PlotSelectDef kPlotSelect{
     .countDef = PopUp(53, 12, 60, 17, "othl"),
-    .countItems = kPlotCountItems,
+    .countItems = box::kPlotCountItems,
     .singleDef = PopUp(54, 12, 59, 17, "abcd"),
-    .singleItems = kSystemItems,
+    .singleItems = box::kSystemItems,
     .pairsDef = PopUp(53, 12, 60, 19, ""),
-    .pairsItems = kPlotPairItems,
+    .pairsItems = box::kPlotPairItems,
     .triplesDef = PopUp(53, 12, 60, 17, ""),
-    .triplesItems = kPlotTripleItems,
+    .triplesItems = box::kPlotTripleItems,
 };
 
 // In the order of box::MiscItem.
-inline constexpr std::array<tui::MenuItem, 3> kMiscItems{{
-    {"Pr scr", 1, 1},
-    {"Info", 1, 2},
-    {"Tmp&pr", 1, 3},
-}};
 inline constexpr tui::MenuDef kMiscMenu = PopUp(67, 12, 74, 16, "pit");
 
 // The line and fibre windows with their fixed labels, one per row.
@@ -186,7 +116,7 @@ inline constexpr std::array<std::string_view, 5> kFiberLabels{
 // row (Lops, Hips) or two (Both). No source resistance in this program.
 inline constexpr WindowTemplate kPassiveWindow = GreyOnBlue(26, 12, 41, 15, true, true);
 inline const box::PassiveEqLayout kPassiveEqLayout{.componentWindow = kPassiveWindow,
-                                                   .editItem = kPassiveEq,
+                                                   .editItem = 6,
                                                    .typeTopics = PassiveTypeTopics(),
                                                    .withRs = false};
 
@@ -198,7 +128,8 @@ inline constexpr uint8_t kMiscText = kBlack, kMiscBack = kCyan;
 inline constexpr WindowTemplate kMiscWindow =
     tui::Framed(0, 19, 79, 25, kMiscText, kMiscBack, kDoubleFrame);
 inline constexpr std::string_view kMiscTitle = "MISCELLANEOUS PARAMETERS";
-inline constexpr std::string_view kMiscHeading = " ┌─────────────DRIVER─────────────┐";
+inline constexpr std::array<std::string_view, 1> kMiscHeadings{
+    " ┌─────────────DRIVER─────────────┐"};
 inline constexpr int kDriverBoxesRow = 21;
 inline constexpr WindowTemplate kDensityArea = MiscArea(45, 20, 75, 21);
 inline constexpr std::string_view kDensityLine1 = "Effective in-line air density.";

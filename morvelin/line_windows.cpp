@@ -12,28 +12,15 @@
 
 namespace morvelin {
 
-namespace {
-
-tui::WindowId OpenWithLabels(tui::Ui& ui, const platform::WindowTemplate& t,
-                             std::span<const std::string_view> labels) {
-  const tui::WindowId w = ui.OpenWindow(t);
-  for (size_t i = 0; i < labels.size(); ++i) {
-    ui.Win().WriteAt(1, static_cast<int>(i) + 1, labels[i]);
-  }
-  return w;
-}
-
-}  // namespace
-
 tui::WindowId OpenLineWindow(tui::Ui& ui) {
-  return OpenWithLabels(ui, layout::kLineWindow, layout::kLineLabels);
+  return tui::OpenWithRows(ui, layout::kLineWindow, layout::kLineLabels);
 }
 tui::WindowId OpenFiberWindow(tui::Ui& ui) {
-  return OpenWithLabels(ui, layout::kFiberWindow, layout::kFiberLabels);
+  return tui::OpenWithRows(ui, layout::kFiberWindow, layout::kFiberLabels);
 }
 tui::WindowId OpenDensityArea(tui::Ui& ui) {
   const std::array<std::string_view, 2> lines{layout::kDensityLine1, layout::kDensityLine2};
-  return OpenWithLabels(ui, layout::kDensityArea, lines);
+  return tui::OpenWithRows(ui, layout::kDensityArea, lines);
 }
 
 void ShowInLineDensity(tui::Ui& ui, tui::WindowId densityArea, SystemSlot& slot) {

@@ -1,109 +1,120 @@
-// morvelin, the transmission-line program: the whole program state in one
-// object. Run() builds the DATA ENTRY screen, loads the four systems from the
-// session file, runs the main menu until Quit or Esc, and writes the systems
-// back.
+// morvelin, the transmission-line program, defined over box::BoxProgram:
+// its screen (morvelin/layout.h), its main menu and its own items (the line
+// and fibre windows), the line model set up again after every pass that may
+// have changed the displayed system, its plot model and its export's values.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <vector>
 
-#include "box/driver_library.h"
-#include "box/driver_window.h"
-#include "box/eq_windows.h"
-#include "box/passive_eq_windows.h"
-#include "box/plot_select.h"
-#include "box/print.h"
-#include "box/slots.h"
+#include "box/export.h"
+#include "box/menu_table.h"
+#include "box/plot.h"
+#include "box/program.h"
+#include "box/program_plot.h"
 #include "core/air.h"
 #include "graph/graph.h"
+#include "graph/pick.h"
+#include "morvelin/fields.h"
+#include "morvelin/help_texts.h"
 #include "morvelin/line_windows.h"
 #include "morvelin/model.h"
 #include "morvelin/system.h"
 #include "platform/machine.h"
-#include "tui/box_session.h"
+#include "platform/options.h"
 #include "tui/menu.h"
-#include "tui/ui.h"
 
 namespace morvelin {
 
 inline constexpr std::string_view kSessionFileName = "morvelin.ses";
 
-class Program {
+class Program : public box::BoxProgram<Program, SystemSlot> {
  public:
-  // With `showTitle` the title box waits for a key before the screen is built.
+  // `options` carries the positional arguments: a first one beginning with
+  // a lower-case "d" skips the title box.
   explicit Program(platform::Machine& machine,
-                   std::string sessionPath = std::string(kSessionFileName), bool showTitle = true);
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
+                   std::string sessionPath = std::string(kSessionFileName),
+                   const platform::Options& options = {});
 
-  // Runs the program to its end; 0, or 1 when the session file could not be
-  // written (ErrorMessage() then says why, for stderr once the screen is
-  // restored; it also says when the file was removed during the run and
-  // written anew).
-  int Run();
-  std::string ErrorMessage() const;
-  // The driver library the Driver window's L and S keys use (the user's and
-  // the installed one unless a test gives others).
-  void SetDriverLibrary(box::LibraryPaths paths) { library_ = std::move(paths); }
+  // The definition BoxProgram runs.
+  static const box::BoxScreen& Screen();
+  static const box::MenuTable<Program, SystemSlot, 11> kMainMenu;
+  static constexpr const auto& kFields = morvelin::kFields;
+  static SystemSlot DefaultSystem() { return kDefaultSystem; }
+
+  // The plot model (morvelin/plots.cpp): each slot's line set up from its
+  // stored values, derived values included.
+  using Curves = SystemCurves;
+  static Curves Evaluate(const SystemSlot& slot, const core::AirConditions& air);
+  static box::CommonCurves CommonOf(const SystemCurves& c);
+  static std::vector<graph::PickLine> PickLines(std::span<const SystemSlot> plotted);
+  static constexpr std::string_view kOwnGraphKeys = "L";
+  static std::optional<box::GraphPlan> OwnGraph(const graph::Graph& g,
+                                                const box::PlotData<Program>& data,
+                                                std::span<const box::PlottedSystem> systems,
+                                                char key, double V, const std::string& watts);
+
+  // The export (morvelin/export.cpp): A, displayed first, with the derived
+  // driver values and rhoL its windows store; the others as stored. A driver
+  // put into a record from the library comes with its derived values.
+  static SystemSlot AsAtStart(const SystemSlot& stored, size_t slot);
+  static std::vector<box::NamedValue> MiscValues(const SystemSlot& slot,
+                                                 const core::AirConditions& air);
+  static void AddModel(box::ExportSource& s, const SystemSlot& slot,
+                       const core::AirConditions& air);
+  static void LoadDriver(std::vector<uint8_t>& record, const core::DriverData& d);
 
   // The state, for tests that drive the program in-process.
-  const std::array<SystemSlot, kSlotCount>& Slots() const { return slots_.Slots(); }
-  const SystemSlot& Current() const { return slots_.Current(); }
-  int Displayed() const { return slots_.Displayed(); }
-  uint8_t PlotSet() const { return plotSet_; }
-  const core::AirConditions& Air() const { return air_; }
   // The model as last set up (the displayed system after every pass).
   const LineModel& Model() const { return model_; }
   // How often the model has been set up for the displayed system.
   int ModelSetups() const { return modelSetups_; }
-  const tui::BoxSession& Session() const { return session_; }
-  const tui::Menu& MainMenu() const { return mainMenu_; }
-  const tui::Menu& ShowMenu() const { return showMenu_; }
   const tui::Menu& PassiveTypeMenu() const { return passiveMenu_; }
 
  private:
-  void BuildScreen();
-  box::SlotTitles Titles();
+  friend class box::BoxProgram<Program, SystemSlot>;
+
+  void OpenWindows();
+  void Start();
+  void Shown();
+  void Recompute();
+  void DriverEdited(bool changed);
+  void AirChanged();
+
+  // Its own items.
+  bool EditLine();
+  bool EditFiber();
+
   void FullRedisplay();
-  void SetUpModel();
   void ShowDriver();
   void StoreDriverDerived();
-  // Carries out a main-menu item; false when the model need not be set up
-  // again (screen print, information pages).
-  bool RunItem(int item);
-  void ShowSystem();
-  void Plot();
 
-  tui::Ui ui_;
-  graph::Graph graph_;
-  tui::BoxSession session_;
-  bool showTitle_;
-
-  box::BoxSlots<SystemSlot> slots_;
-  uint8_t plotSet_ = box::kPlotA;
-  core::AirConditions air_{};
-  LineModel model_{};
-  int modelSetups_ = 0;
-
-  std::optional<box::ScreenPrinter> printer_;
-  std::optional<box::PlotSelect> plotSelect_;
-  tui::Menu mainMenu_, passiveMenu_, showMenu_, miscMenu_;
-  std::optional<box::DriverPanel> driver_;
-  box::LibraryPaths library_ = box::DefaultLibraryPaths();
-  std::optional<box::EqPanel> eq_;
-  std::optional<box::PassiveEqPanel> passive_;
   LineWindowIds line_;
   tui::WindowId lambdaArea_ = platform::kNoWindow;
-  tui::WindowId passiveWindow_ = platform::kNoWindow;
-  tui::WindowId eqOrder_ = platform::kNoWindow;
-  tui::WindowId eqData_ = platform::kNoWindow;
-  tui::WindowId airWindow_ = platform::kNoWindow;
-  tui::WindowId miscWindow_ = platform::kNoWindow;
-  tui::WindowId calculating_ = platform::kNoWindow;
-  bool saveFailed_ = false;
+  LineModel model_{};
+  int modelSetups_ = 0;
 };
+
+// The main menu: its items in menu order, each with its place, hot key,
+// topic, when it is enabled, and what it does.
+// clang-format off
+inline constexpr box::MenuTable<Program, SystemSlot, 11> Program::kMainMenu{{{
+    // label   col row key  topic                     enabled        run
+    {"Driver",  7,  1, 'd', &box::kDriverWindowTopic, nullptr,       &Program::EditDriver},
+    {"Line",   27,  1, 'l', &kLineItemTopic,          nullptr,       &Program::EditLine},
+    {"Fiber",  48,  1, 'f', &kFiberItemTopic,         nullptr,       &Program::EditFiber},
+    {"aOrd",   63,  1, 'o', &kEqOrderItemTopic,       nullptr,       &Program::EditEqOrder},
+    {"Aeq",    69,  2, 'a', &kEqDataItemTopic,        &HasEqualizer, &Program::EditEqData},
+    {"psVeq",  20, 10, 'v', &kPassiveTypeItemTopic,   nullptr,       &Program::ChoosePassiveType},
+    {"pEq",    32, 10, 'e', &kPassiveEqItemTopic,     &HasPassive,   &Program::EditPassiveEq},
+    {"Show",   46, 10, 's', &kShowItemTopic,          nullptr,       &Program::ChooseShown},
+    {"Plot",   55, 10, 'p', &kPlotItemTopic,          nullptr,       &Program::Plot},
+    {"Misc",   69, 10, 'm', &kMiscItemTopic,          nullptr,       &Program::Misc},
+    {"Quit",    7, 15, 'q', &kQuitItemTopic,          nullptr,       &Program::Quit},
+}}};
+// clang-format on
 
 }  // namespace morvelin

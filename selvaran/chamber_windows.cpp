@@ -36,12 +36,6 @@ constexpr std::array<std::string_view, 2> kVentWarning{
 constexpr int kWarningY = 19;
 constexpr int kWarningX = 79 - static_cast<int>(kVentWarning[0].size()) - 3;
 
-void WriteLabels(tui::Ui& ui, int firstRow, std::span<const std::string_view> labels) {
-  for (size_t i = 0; i < labels.size(); ++i) {
-    ui.Win().WriteAt(1, firstRow + static_cast<int>(i), labels[i]);
-  }
-}
-
 // The rear losses window, with QBS on row 1 of the REAR BOX area.
 box::LossesWindow LossesOf(const ChamberWindows& w) {
   return box::LossesWindow{w.rearLosses, layout::kRearLossesWindow, w.rearArea, 1};
@@ -54,25 +48,19 @@ bool RearIsClosed(const SystemSlot& slot) {
 }  // namespace
 
 tui::WindowId OpenRearLossesWindow(tui::Ui& ui) {
-  const tui::WindowId w = ui.OpenWindow(layout::kRearLossesWindow);
-  WriteLabels(ui, 1, std::array<std::string_view, 3>{"QAS =", "QLS =", "QPS ="});
-  return w;
+  return box::OpenLossesWindow(ui, layout::kRearLossesWindow);
 }
 
 tui::WindowId OpenRearBoxWindow(tui::Ui& ui) {
-  const tui::WindowId w = ui.OpenWindow(layout::kRearBoxWindow);
-  WriteLabels(ui, 1,
-              std::array<std::string_view, 4>{"VB =         l ", "fB =         Hz",
-                                              "VP =         l", "SP =        cm²"});
-  return w;
+  return tui::OpenWithRows(ui, layout::kRearBoxWindow,
+                           std::array<std::string_view, 4>{"VB =         l ", "fB =         Hz",
+                                                           "VP =         l", "SP =        cm²"});
 }
 
 tui::WindowId OpenFrontBoxWindow(tui::Ui& ui) {
-  const tui::WindowId w = ui.OpenWindow(layout::kFrontBoxWindow);
-  WriteLabels(ui, 1,
-              std::array<std::string_view, 4>{"VBF =         l", "QAF =", "fBF =         Hz",
-                                              "VD  =         cm"});
-  return w;
+  return tui::OpenWithRows(ui, layout::kFrontBoxWindow,
+                           std::array<std::string_view, 4>{
+                               "VBF =         l", "QAF =", "fBF =         Hz", "VD  =         cm"});
 }
 
 tui::WindowId OpenConnectionWindow(tui::Ui& ui) {
@@ -94,11 +82,11 @@ void ShowRearBox(tui::Ui& ui, const ChamberWindows& w, const SystemSlot& slot) {
   ui.Win().Move(w.rearBox, t.x1, t.y1, t.x2, kRearBoxBottom[static_cast<size_t>(kind)]);
   tui::OutputGuard out(ui, w.rearBox);
   if (kind == RearKind::Pr) {
-    WriteLabels(
+    tui::WriteRows(
         ui, 2,
         std::array<std::string_view, 3>{"fP =         Hz", "VP =         l ", "SP =        cm²"});
   } else if (kind == RearKind::Vented) {
-    WriteLabels(ui, 2, std::array<std::string_view, 2>{"fB =         Hz", "VD =         cm"});
+    tui::WriteRows(ui, 2, std::array<std::string_view, 2>{"fB =         Hz", "VD =         cm"});
   }
   box::WriteFields<SystemSlot>(ui, kFields.Rows(), kRearBoxWindow, slot, {});
 }
@@ -108,17 +96,15 @@ bool EditRearBox(tui::Ui& ui, const ChamberWindows& w, SystemSlot& slot) {
                                          false);
 }
 
-void ShowFrontBox(tui::Ui& ui, const ChamberWindows& w, tui::Menu& mainMenu, tui::Menu& frontMenu,
+void ShowFrontBox(tui::Ui& ui, const ChamberWindows& w, tui::Menu& frontMenu,
                   const SystemSlot& slot, const core::AirConditions& air) {
   const FrontKind kind = FrontOf(slot);
   auto& win = ui.Win();
   if (kind == FrontKind::None) {
-    tui::DisableItem(ui, mainMenu, layout::kFrontBox);
     tui::ClearMark(ui, frontMenu);
     win.Hide(w.frontBox);
     return;
   }
-  tui::EnableItem(ui, mainMenu, layout::kFrontBox);
   // The menu's items are pVent, Pr, Mvent; the codes are 1, 0, 2.
   const int item = kind == FrontKind::pVent ? 0 : kind == FrontKind::Pr ? 1 : 2;
   tui::MarkCurrent(ui, frontMenu, item);
@@ -128,9 +114,9 @@ void ShowFrontBox(tui::Ui& ui, const ChamberWindows& w, tui::Menu& mainMenu, tui
   {
     tui::OutputGuard out(ui, w.frontBox);
     if (pr) {
-      WriteLabels(ui, 3, kFrontPrLabels);
+      tui::WriteRows(ui, 3, kFrontPrLabels);
     } else {
-      WriteLabels(ui, 3, kFrontVentLabels);
+      tui::WriteRows(ui, 3, kFrontVentLabels);
     }
   }
   win.Raise(w.frontBox);

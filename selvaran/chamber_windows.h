@@ -40,10 +40,10 @@ void ShowRearBox(tui::Ui& ui, const ChamberWindows& w, const SystemSlot& slot);
 // stay untouched. True on a change.
 bool EditRearBox(tui::Ui& ui, const ChamberWindows& w, SystemSlot& slot);
 
-// The front chamber's part of the screen for `FrontType`: the "fboX" item of
-// `mainMenu`, the mark of `frontMenu` (none while the slot holds None) and
-// the front box window with its values.
-void ShowFrontBox(tui::Ui& ui, const ChamberWindows& w, tui::Menu& mainMenu, tui::Menu& frontMenu,
+// The front chamber's part of the screen for `FrontType`: the mark of
+// `frontMenu` (none while the slot holds None) and the front box window with
+// its values (the "fboX" item follows the main menu's table).
+void ShowFrontBox(tui::Ui& ui, const ChamberWindows& w, tui::Menu& frontMenu,
                   const SystemSlot& slot, const core::AirConditions& air);
 // Writes (displayOnly) or runs the front box window. A run that changes a
 // field stores the chamber in SI units; for a vent, the vent length that

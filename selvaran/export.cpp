@@ -5,6 +5,7 @@
 
 #include "box/derived.h"
 #include "box/export_values.h"
+#include "box/program_export.h"
 #include "core/air.h"
 #include "selvaran/curves.h"
 #include "selvaran/fields.h"
@@ -22,11 +23,14 @@ double ValueOf(const MiscLine& line) {
   return line.infinite ? std::numeric_limits<double>::infinity() : line.value;
 }
 
+}  // namespace
+
 // The miscellaneous window's values: the driver quantities, the REAR BOX
 // area (QBS and the tuning, vent length or closed-box resonance) and the
 // FRONT BOX area when there is a front chamber (QBF and its tuning or vent
 // length, named with "front").
-std::vector<box::NamedValue> Derived(const SystemSlot& s, const core::AirConditions& air) {
+std::vector<box::NamedValue> Program::MiscValues(const SystemSlot& s,
+                                                 const core::AirConditions& air) {
   // The driver quantities as the model takes them from the record.
   std::vector<box::NamedValue> v = box::DriverValues(box::StoredDriverDerived(s));
   v.push_back({"QBS", "", ValueOf(RearQBSLine(s))});
@@ -43,6 +47,8 @@ std::vector<box::NamedValue> Derived(const SystemSlot& s, const core::AirConditi
   }
   return v;
 }
+
+namespace {
 
 // The outlet curves a system has, in the CSV's order: the rear one, then
 // the front one.
@@ -78,24 +84,18 @@ std::vector<Outlet> OutletsOf(const SystemSlot& s) {
 
 }  // namespace
 
-SystemSlot AsAtStart(const SystemSlot& stored, size_t index) {
+SystemSlot Program::AsAtStart(const SystemSlot& stored, size_t index) {
   SystemSlot slot = stored;
   const core::AirConditions air = core::DefaultAir();
-  StoreDriverDerived(slot, core::ComputeDriverDerived(slot.driver, air));
+  box::StoreDriverDerived(slot, core::ComputeDriverDerived(slot.driver, air));
   if (index == 0 && RearOf(slot) == RearKind::Closed)
     slot.Connection = static_cast<uint8_t>(ConnectionKind::Cascade);
   RecomputeElements(slot, air);
   return slot;
 }
 
-box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t index) {
-  const SystemSlot slot = AsAtStart(stored, index);
-  const core::AirConditions air = core::DefaultAir();
-  box::ExportSource s;
-  s.id = box::DriverName(slot.driver);
-  s.inputs = box::InputsOf<SystemSlot>(kFields.Rows(), slot, air);
-  s.derived = Derived(slot, air);
-  s.driver = slot.driver;
+void Program::AddModel(box::ExportSource& s, const SystemSlot& slot,
+                       const core::AirConditions& air) {
   const std::vector<Outlet> outlets = OutletsOf(slot);
   for (const Outlet& o : outlets) s.extras.push_back(o.name);
   s.on = [slot, air, outlets](std::span<const double> frequencies) {
@@ -110,34 +110,14 @@ box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t index) {
           }
         });
   };
-  return s;
 }
 
-box::PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint8_t plotSet) {
-  std::array<SystemSlot, kSlotCount> slots{};
-  for (size_t i = 0; i < kSlotCount; ++i)
-    slots[i] = AsAtStart(i < records.size() ? DecodeSlot(records[i]) : DefaultSystem(), i);
-  auto data = std::make_shared<const PlotData>(EvaluatePlot(plotSet, slots, core::DefaultAir()));
-  box::PlotSource p;
-  p.power = data->basis.power;
-  p.resistance = data->basis.resistance;
-  if (!data->systems.empty()) p.keys = box::GraphKeys(PickLines(data->types));
-  p.build = [data](const graph::Graph& g, char key, double V, const std::string& watts) {
-    return BuildGraph(g, *data, key, V, watts);
-  };
-  return p;
+box::ExportSource ExportSourceOf(const SystemSlot& stored, size_t slot) {
+  return box::ExportSourceOf<Program>(stored, slot);
 }
 
 box::BoxProgramDef ExportDefinition() {
-  const auto bytes = EncodeSlot(DefaultSystem());
-  return {"selvaran",
-          kSessionFileName,
-          kSlotSize,
-          {bytes.begin(), bytes.end()},
-          [](std::span<const uint8_t> record, size_t slot) {
-            return ExportSourceOf(DecodeSlot(record), slot);
-          },
-          PlotSourceOf};
+  return box::ExportDefinitionOf<Program>();
 }
 
 }  // namespace selvaran

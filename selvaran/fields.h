@@ -14,6 +14,7 @@
 #include "box/field_table.h"
 #include "box/losses_window.h"
 #include "box/passive_eq_windows.h"
+#include "box/program.h"
 #include "selvaran/help_texts.h"
 #include "selvaran/misc_calc.h"
 #include "selvaran/system.h"
@@ -41,6 +42,11 @@ inline bool FrontIsPr(const SystemSlot& s) {
 inline bool FrontIsVent(const SystemSlot& s) {
   return FrontOf(s) == FrontKind::pVent || FrontOf(s) == FrontKind::Mvent;
 }
+// The connection of the chambers is a choice for a rear vent or PR with a
+// front chamber only.
+inline bool HasConnection(const SystemSlot& s) {
+  return RearIsNotClosed(s) && HasFront(s);
+}
 inline std::span<const tui::Topic> RearLossesTopicsOf(const SystemSlot& s) {
   return RearLossesTopics(RearOf(s) == RearKind::Closed);
 }
@@ -61,6 +67,10 @@ inline double ShownFrontTuning(const SystemSlot& s, const core::AirConditions& a
 inline void StoreFrontTuning(SystemSlot& s, double fBF, const core::AirConditions& air) {
   box::StoreIfFinite(s.VLF, FrontVentLengthFor(fBF, s.VBF, s.VDF, air.SoundSpeed).VLF);
 }
+
+// The rules of the main-menu items of the equalizers (box/program.h).
+inline constexpr auto& HasEqualizer = box::HasEqualizer<SystemSlot>;
+inline constexpr auto& HasPassive = box::HasPassive<SystemSlot>;
 
 using S = SystemSlot;
 // clang-format off

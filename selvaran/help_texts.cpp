@@ -6,6 +6,70 @@
 
 namespace selvaran {
 
+// The main-menu items' topics (the Driver item's is the driver window's,
+// box::kDriverWindowTopic).
+constinit const tui::Topic kRearItemTopic{39, {"Menu for choosing the type of rear box."}, 1};
+constinit const tui::Topic kRearLossItemTopic{
+    44,
+    {"Data window for the three rear box acoustic ", "Qs.  Window collapses to two rows for closed",
+     "box because QPS is then irrelevant.         "},
+    3};
+constinit const tui::Topic kRearBoxItemTopic{48,
+                                             {"Rear box data window.  Four fields for a PR,    ",
+                                              "three for a VB and one for a CB.  An infnite    ",
+                                              "baffle is approximated by a CB with VB = 9999.9."},
+                                             3};
+constinit const tui::Topic kEqOrderItemTopic{46,
+                                             {"Select order of an active HP equalizer.  Order",
+                                              "can be 0,1,2,3.  If order > 0 a window opens  ",
+                                              "for shape parameter entry.  This could be a   ",
+                                              "rumble filter, for example.                   "},
+                                             4};
+constinit const tui::Topic kEqDataItemTopic{49,
+                                            {"This is for equalizer shape parameter entry.  Cr1",
+                                             "and Cr2 are 1st and 2nd order corner frequencies.",
+                                             "Dmp is the damping of the 2nd order section.     "},
+                                            3};
+constinit const tui::Topic kFrontItemTopic{52,
+                                           {"Chooses the front box loading.  In the vented box   ",
+                                            "case the vent is actually modeled as a cylindrical  ",
+                                            "horn, so there may be high frequency response peaks."},
+                                           3};
+constinit const tui::Topic kFrontBoxItemTopic{45,
+                                              {"Data window for front box.  Data requirements",
+                                               "are of same pattern as for rear box.         "},
+                                              2};
+constinit const tui::Topic kPassiveTypeItemTopic{
+    51,
+    {"Choose a passive equalizer type here. Low-pass is  ",
+     "an inductor, High-pass is a capacitor, and Bandpass",
+     "is a capacitor and an inductor in series.          "},
+    3};
+constinit const tui::Topic kPassiveEqItemTopic{46,
+                                               {"Enter the component sizes here for the passive",
+                                                "equalizer. Inductor in mH and capacitor in µF."},
+                                               2};
+constinit const tui::Topic kPlotItemTopic{
+    44,
+    {"Plotting menus.  Use first to pick number of", "systems and second to pick type of plot.    ",
+     "Use Esc to quit the type of plot menu.      "},
+    3};
+constinit const tui::Topic kSystemItemTopic{
+    44,
+    {"Any rear vent or PR output goes directly to ", "total system output in Parallel Systems, but",
+     "it goes to the front box in Cascade Systems."},
+    3};
+constinit const tui::Topic kMoveItemTopic{
+    37, {"Moves the parameters of the displayed", "system into the chosen target system."}, 2};
+constinit const tui::Topic kShowItemTopic{
+    32, {"Selects which of systems A, B, C", "or D is to be displayed.        "}, 2};
+constinit const tui::Topic kMiscItemTopic{
+    39,
+    {"Menu to access a PrtScr function, some ", "general program information, or  change",
+     "temperature and barometric pressure.   "},
+    3};
+constinit const tui::Topic kQuitItemTopic{22, {"To quit the program.  "}, 1};
+
 // The lines are stored padded to their topic's width.
 // clang-format off
 constinit const std::array<tui::Topic, 9> kDriverTopics{{
@@ -33,47 +97,6 @@ constinit const std::array<tui::Topic, 9> kDriverTopics{{
 namespace {
 
 // clang-format off
-constexpr std::array<Topic, 16> kMainTopics{{
-    box::kDriverWindowTopic,
-    {39, {"Menu for choosing the type of rear box."}, 1},
-    {44, {"Data window for the three rear box acoustic ",
-      "Qs.  Window collapses to two rows for closed",
-      "box because QPS is then irrelevant.         "}, 3},
-    {48, {"Rear box data window.  Four fields for a PR,    ",
-      "three for a VB and one for a CB.  An infnite    ",
-      "baffle is approximated by a CB with VB = 9999.9."}, 3},
-    {46, {"Select order of an active HP equalizer.  Order",
-      "can be 0,1,2,3.  If order > 0 a window opens  ",
-      "for shape parameter entry.  This could be a   ",
-      "rumble filter, for example.                   "}, 4},
-    {49, {"This is for equalizer shape parameter entry.  Cr1",
-      "and Cr2 are 1st and 2nd order corner frequencies.",
-      "Dmp is the damping of the 2nd order section.     "}, 3},
-    {52, {"Chooses the front box loading.  In the vented box   ",
-      "case the vent is actually modeled as a cylindrical  ",
-      "horn, so there may be high frequency response peaks."}, 3},
-    {45, {"Data window for front box.  Data requirements",
-      "are of same pattern as for rear box.         "}, 2},
-    {51, {"Choose a passive equalizer type here. Low-pass is  ",
-      "an inductor, High-pass is a capacitor, and Bandpass",
-      "is a capacitor and an inductor in series.          "}, 3},
-    {46, {"Enter the component sizes here for the passive",
-      "equalizer. Inductor in mH and capacitor in µF."}, 2},
-    {44, {"Plotting menus.  Use first to pick number of",
-      "systems and second to pick type of plot.    ",
-      "Use Esc to quit the type of plot menu.      "}, 3},
-    {44, {"Any rear vent or PR output goes directly to ",
-      "total system output in Parallel Systems, but",
-      "it goes to the front box in Cascade Systems."}, 3},
-    {37, {"Moves the parameters of the displayed",
-      "system into the chosen target system."}, 2},
-    {32, {"Selects which of systems A, B, C",
-      "or D is to be displayed.        "}, 2},
-    {39, {"Menu to access a PrtScr function, some ",
-      "general program information, or  change",
-      "temperature and barometric pressure.   "}, 3},
-    {22, {"To quit the program.  "}, 1},
-}};
 
 constexpr std::array<Topic, 3> kMiscTopics{{
     {36, {"Replaces PrScr if its not available."}, 1},
@@ -385,9 +408,6 @@ constexpr std::array<tui::InfoPage, 8> kInfoPages{{
 
 }  // namespace
 
-std::span<const Topic> MainMenuTopics() {
-  return kMainTopics;
-}
 std::span<const Topic> MiscMenuTopics() {
   return kMiscTopics;
 }

@@ -21,7 +21,13 @@ inline constexpr int kHelpX = 13;
 inline constexpr int kHelpY = 15;
 
 // By menu item or field index.
-std::span<const Topic> MainMenuTopics();     // the sixteen main-menu items
+// The main-menu items' topics (the Driver item's is the driver window's,
+// box::kDriverWindowTopic) (all of them in
+// menu order: Program::kMainMenu.Topics(), selvaran/program.h).
+extern const tui::Topic kRearItemTopic, kRearLossItemTopic, kRearBoxItemTopic, kEqOrderItemTopic,
+    kEqDataItemTopic, kFrontItemTopic, kFrontBoxItemTopic, kPassiveTypeItemTopic,
+    kPassiveEqItemTopic, kPlotItemTopic, kSystemItemTopic, kMoveItemTopic, kShowItemTopic,
+    kMiscItemTopic, kQuitItemTopic;
 std::span<const Topic> MiscMenuTopics();     // Pr scr, Info, Tmp&pr
 std::span<const Topic> RearTypeTopics();     // Pr, Vented, Closed
 std::span<const Topic> FrontTypeTopics();    // pVent, Pr, Mvent, None

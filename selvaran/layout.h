@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "box/eq_windows.h"
+#include "box/passive_eq_windows.h"
 #include "box/plot_select.h"
 #include "box/watts.h"
 #include "platform/windows.h"
+#include "selvaran/help_texts.h"
 #include "tui/menu.h"
 #include "tui/templates.h"
 #include "tui/title.h"
@@ -30,15 +32,6 @@ using tui::kYellow;
 using tui::MiscArea;
 using tui::PopUp;
 
-// A permanent type menu with the mark on its current choice.
-constexpr tui::MenuDef TypeMenu(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
-                                std::string_view hotKeys) {
-  tui::MenuDef def = PopUp(x1, y1, x2, y2, hotKeys);
-  def.popUp = false;
-  def.markChoice = true;
-  return def;
-}
-
 // The title box: rows 3 and 4, then the credit and version block on rows
 // 9 to 14.
 inline constexpr std::array<tui::TitleLine, 8> kTitleLines{{
@@ -53,70 +46,29 @@ inline constexpr std::array<tui::TitleLine, 8> kTitleLines{{
 }};
 
 inline constexpr std::string_view kStatusName = "BANDPASS VORTAMEN v. 1.0, 1991";
-inline constexpr std::string_view kStatusHelp = "Press F1 for Item Help.";
-inline constexpr int kStatusHelpColumn = 58;
 
-// The main menu: a permanent menu over the upper screen whose items stand
-// above (or beside) the windows they open.
-enum MainItem : int {
-  kDriver = 0,
-  kRear,
-  kRearLoss,
-  kRearBox,
-  kEqOrder,
-  kEqData,
-  kFront,
-  kFrontBox,
-  kPassiveEq,
-  kPassiveData,
-  kPlot,
-  kSystem,
-  kMove,
-  kShow,
-  kMisc,
-  kQuit,
-};
-inline constexpr std::array<tui::MenuItem, 16> kMainItems{{
-    {"Driver", 7, 1},
-    {"Rear", 22, 1},
-    {"rLoss", 34, 1},
-    {"rBox", 50, 1},
-    {"aOrd", 64, 1},
-    {"Aeq", 66, 2},
-    {"Front", 21, 8},
-    {"fboX", 35, 8},
-    {"psVeq", 47, 8},
-    {"pEq", 59, 8},
-    {"Plot", 72, 8},
-    {"sYstem", 7, 13},
-    {"Move", 54, 14},
-    {"Show", 61, 14},
-    {"misC", 68, 14},
-    {"Quit", 74, 14},
-}};
-inline constexpr tui::MenuDef kMainMenu{
-    .X1 = 0,
-    .Y1 = 1,
-    .X2 = 79,
-    .Y2 = 18,
-    .textColour = kLightRed,
-    .background = kBlue,
-    .framed = true,
-    .frameChars = kDoubleFrame,
-    .frameColour = kWhite,
-    .frameBackground = kBlue,
-    .popUp = false,
-    .enabled = 0xFFFFFFu & ~(1u << kEqData) & ~(1u << kPassiveData),
-    .markChoice = false,
-    .title = "DATA ENTRY",
-    .hotKeys = "drlboafxvepymscq"};
+// The main menu: a permanent menu over the upper screen whose items
+// (selvaran/program.h) stand above (or beside) the windows they open.
+inline constexpr tui::MenuDef kMainMenu{.X1 = 0,
+                                        .Y1 = 1,
+                                        .X2 = 79,
+                                        .Y2 = 18,
+                                        .textColour = kLightRed,
+                                        .background = kBlue,
+                                        .framed = true,
+                                        .frameChars = kDoubleFrame,
+                                        .frameColour = kWhite,
+                                        .frameBackground = kBlue,
+                                        .popUp = false,
+                                        .markChoice = false,
+                                        .title = "DATA ENTRY"};
 
 inline constexpr std::array<tui::MenuItem, 3> kRearItems{{
     {"Pr", 2, 1},
     {"Vented", 2, 2},
     {"Closed", 2, 3},
 }};
-inline constexpr tui::MenuDef kRearMenu = TypeMenu(19, 3, 28, 7, "pvc");
+inline constexpr tui::MenuDef kRearMenu = tui::MarkedMenu(19, 3, 28, 7, "pvc");
 
 // Three items; the fourth hot key (None) has no item to choose.
 inline constexpr std::array<tui::MenuItem, 3> kFrontItems{{
@@ -124,7 +76,7 @@ inline constexpr std::array<tui::MenuItem, 3> kFrontItems{{
     {"Pr", 2, 2},
     {"Mvent", 2, 3},
 }};
-inline constexpr tui::MenuDef kFrontMenu = TypeMenu(19, 10, 27, 14, "vpmn");
+inline constexpr tui::MenuDef kFrontMenu = tui::MarkedMenu(19, 10, 27, 14, "vpmn");
 
 // The active equalizer's order and data windows under the main-menu items
 // "aOrd" (4) and "Aeq" (5).
@@ -157,59 +109,33 @@ inline constexpr tui::MenuDef kPassiveMenu = PopUp(46, 10, 52, 16, "nlhbr");
 inline constexpr WindowTemplate kPassiveWindow = GreyOnBlue(53, 10, 68, 13, true, true);
 inline constexpr WindowTemplate kSourceResistanceWindow =
     tui::Framed(52, 9, 74, 11, kGrey, kRed, kDoubleFrame);
+// Its " Rs " item and its edit item ("pEq", item 9; see the menu table).
+inline const box::PassiveEqLayout kPassiveEqLayout{.componentWindow = kPassiveWindow,
+                                                   .editItem = 9,
+                                                   .typeTopics = PassiveMenuTopics(),
+                                                   .withRs = true,
+                                                   .rsWindow = kSourceResistanceWindow};
 
 inline constexpr WindowTemplate kConnectionWindow = GreyOnBlue(5, 15, 14, 17);
 
-// Pop-up menus of the four systems (Show, Move and the single plot menu).
-inline constexpr std::array<tui::MenuItem, 4> kSystemItems{{
-    {" A ", 1, 1},
-    {" B ", 1, 2},
-    {" C ", 1, 3},
-    {" D ", 1, 4},
-}};
+// The pop-up menus of the four systems (Show, Move), and the plot menus.
 inline constexpr tui::MenuDef kShowMenu = PopUp(60, 16, 64, 21, "abcd");
 inline constexpr tui::MenuDef kMoveMenu = PopUp(54, 16, 58, 21, "abcd", "TO");
 
-inline constexpr std::array<tui::MenuItem, 4> kPlotCountItems{{
-    {"One", 1, 1},
-    {"Two", 1, 2},
-    {"tHree", 1, 3},
-    {"aLl", 1, 4},
-}};
-inline constexpr std::array<tui::MenuItem, 6> kPlotPairItems{{
-    {"a,b", 2, 1},
-    {"a,c", 2, 2},
-    {"a,d", 2, 3},
-    {"b,c", 2, 4},
-    {"b,d", 2, 5},
-    {"c,d", 2, 6},
-}};
-inline constexpr std::array<tui::MenuItem, 4> kPlotTripleItems{{
-    {"a,b,c", 1, 1},
-    {"a,b,d", 1, 2},
-    {"a,c,d", 1, 3},
-    {"b,c,d", 1, 4},
-}};
 inline constexpr box::PlotSelectDef kPlotSelect{
     .countDef = PopUp(70, 10, 77, 15, "othl"),
-    .countItems = kPlotCountItems,
+    .countItems = box::kPlotCountItems,
     .singleDef = PopUp(71, 10, 76, 15, "abcd"),
-    .singleItems = kSystemItems,
+    .singleItems = box::kSystemItems,
     .pairsDef = PopUp(70, 10, 77, 17, ""),
-    .pairsItems = kPlotPairItems,
+    .pairsItems = box::kPlotPairItems,
     .triplesDef = PopUp(70, 10, 77, 15, ""),
-    .triplesItems = kPlotTripleItems,
+    .triplesItems = box::kPlotTripleItems,
 };
 
-inline constexpr std::array<tui::MenuItem, 3> kMiscItems{{
-    {"Pr scr", 1, 1},
-    {"Info", 1, 2},
-    {"Tmp&pr", 1, 3},
-}};
 // One column wider than (67,16)-(73,20), whose five inner columns would cut
 // "Pr scr" and "Tmp&pr" to their first five characters.
 inline constexpr tui::MenuDef kMiscMenu = PopUp(67, 16, 74, 20, "pit");
-enum MiscItem : int { kPrintScreen = 0, kInfo, kAir };
 
 // Hidden except while it runs.
 inline constexpr WindowTemplate kAirWindow = GreyOnBlue(64, 15, 78, 18, true, true);

@@ -5,21 +5,14 @@
 #pragma once
 #include <string_view>
 
+#include "box/misc_line.h"
 #include "core/air.h"
 #include "selvaran/system.h"
 
 namespace selvaran {
 
-// One line of a box area: the label, then the value in width 6 with its
-// decimals (or " ∞" when `infinite`), then the unit.
-struct MiscLine {
-  std::string_view label;
-  double value = 0.0;
-  int decimals = 2;
-  std::string_view unit;
-  bool infinite = false;
-};
-inline constexpr int kMiscValueWidth = 6;
+// A line of a box area (box/misc_line.h).
+using box::MiscLine;
 
 // The rear chamber's combined loss 1/(1/QAS + 1/QLS + 1/QPS), without the
 // QPS term for a Closed chamber; the stored Qs are used as they are (a

@@ -90,59 +90,30 @@ OutletGraphText FrontOutletGraph(const CommonTypes& types) {
               : OutletGraphText{"FRONT PR EXCURSION @ ", "mm"};
 }
 
-PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
-                      const core::AirConditions& air,
-                      const std::function<void(bool show)>& notice) {
-  PlotData data;
-  box::EvaluateChosen(
-      data, plotSet, slots, [&air](const SystemSlot& s) { return ComputeSystemCurves(s, air); },
-      notice);
-  for (const SystemSlot& s : data.systems) data.snsLines.push_back(box::SnsLine(s, air));
-  data.types = CommonTypesOf(data.systems);
-  data.basis = box::DriveBasisOfSystems<SystemSlot>(data.systems);
-  return data;
+SystemCurves Program::Evaluate(const SystemSlot& slot, const core::AirConditions& air) {
+  return ComputeSystemCurves(slot, air);
 }
 
-std::vector<box::PlottedSystem> PlottedSystems(const PlotData& data) {
-  return box::PlottedSystemsOf<SystemSlot>(
-      data.list, data.systems, [&](size_t i) { return &data.curves[i]; },
-      [&](size_t i) { return data.snsLines[i]; });
+std::vector<graph::PickLine> Program::PickLines(std::span<const SystemSlot> plotted) {
+  return selvaran::PickLines(CommonTypesOf(plotted));
 }
 
-std::optional<box::GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key,
-                                         double V, const std::string& watts) {
-  const std::vector<box::PlottedSystem> systems = PlottedSystems(data);
-  if (systems.empty()) return std::nullopt;
-  const bool single = systems.size() == 1;
+std::bitset<256> Program::PickKeys(std::span<const graph::PickLine>) {
+  return selvaran::PickKeys();
+}
+
+std::optional<box::GraphPlan> Program::OwnGraph(const graph::Graph& g, const PlotData& data,
+                                                std::span<const box::PlottedSystem> systems,
+                                                char key, double V, const std::string& watts) {
+  const CommonTypes types = CommonTypesOf(data.systems);
   const auto outlet = [&](const OutletGraphText& text, core::GridArray SystemCurves::*curve) {
     return box::ValueGraph(
         g, box::kBoxPlotLabels, systems, std::string(text.title) + watts + " W", text.unit,
         graph::kScaleExcursion,
         [&](size_t i) -> const core::GridArray& { return data.curves[i].*curve; }, V);
   };
-  switch (key) {
-    case 'R':
-    case 'V':
-      return outlet(RearOutletGraph(data.types, single), &SystemCurves::rearPerVolt);
-    case 'F':
-      return outlet(FrontOutletGraph(data.types), &SystemCurves::frontPerVolt);
-    default:
-      return box::CommonGraph(g, box::kBoxPlotLabels, systems, key, V, watts);
-  }
-}
-
-void PlotSystems(tui::Ui& ui, graph::Graph& g, const box::WattsDef& watts,
-                 tui::WindowId calculating, uint8_t plotSet, std::span<const SystemSlot> slots,
-                 const core::AirConditions& air) {
-  const PlotData data = EvaluatePlot(plotSet, slots, air, [&ui, calculating](bool show) {
-    box::CalculatingNotice(ui, calculating, show);
-  });
-  if (data.systems.empty()) return;
-  const std::vector<graph::PickLine> lines = PickLines(data.types);
-  box::RunBoxPlot(ui, g, watts, data.basis, {lines, kPickPlace, PickKeys()},
-                  [&](char key, double V, const std::string& text) {
-                    return BuildGraph(g, data, key, V, text);
-                  });
+  if (key == 'F') return outlet(FrontOutletGraph(types), &SystemCurves::frontPerVolt);
+  return outlet(RearOutletGraph(types, systems.size() == 1), &SystemCurves::rearPerVolt);
 }
 
 }  // namespace selvaran

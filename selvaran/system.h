@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "box/derived.h"
 #include "core/driver.h"
 #include "core/equalizer.h"
 #include "core/losses.h"
@@ -119,13 +118,6 @@ inline SystemSlot DefaultSystem() {
   s.Connection = static_cast<uint8_t>(ConnectionKind::Cascade);
   s.CAB = s.RAB = s.GAL = s.RAP = s.MAP = s.CAP = s.RAF = s.CAF = 1.0;
   return s;
-}
-
-// Stores the derived driver values the record keeps (CMS, MMS, RMS, Bl,
-// Sns), as computed for its driver and the current air; a value that cannot
-// be computed keeps the stored one (box::StoreDriverDerived).
-inline void StoreDriverDerived(SystemSlot& s, const core::DriverDerived& d) {
-  box::StoreDriverDerived(s, d);
 }
 
 // The rear kind the program works with: a stored code above 2 counts as the

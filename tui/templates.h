@@ -72,6 +72,16 @@ constexpr MenuDef PopUp(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
                  .hotKeys = hotKeys};
 }
 
+// A permanent light grey on blue menu with a single frame that marks its
+// current choice (a type menu).
+constexpr MenuDef MarkedMenu(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                             std::string_view hotKeys) {
+  MenuDef def = PopUp(x1, y1, x2, y2, hotKeys);
+  def.popUp = false;
+  def.markChoice = true;
+  return def;
+}
+
 // The title box of every program: red on light grey, a yellow double frame.
 inline constexpr platform::WindowTemplate kTitleBox = [] {
   platform::WindowTemplate t = Framed(10, 4, 69, 20, kRed, kGrey, platform::kDoubleFrame);

@@ -88,4 +88,15 @@ void Ui::CallItemHelp(uint16_t index) {
   proc(index);
 }
 
+void WriteRows(Ui& ui, int firstRow, std::span<const std::string_view> rows) {
+  for (size_t i = 0; i < rows.size(); ++i)
+    ui.Win().WriteAt(1, firstRow + static_cast<int>(i), rows[i]);
+}
+
+WindowId OpenWithRows(Ui& ui, const WindowTemplate& t, std::span<const std::string_view> rows) {
+  const WindowId w = ui.OpenWindow(t);
+  WriteRows(ui, 1, rows);
+  return w;
+}
+
 }  // namespace tui

@@ -5,6 +5,8 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "platform/key.h"
@@ -80,5 +82,11 @@ class OutputGuard {
   platform::WindowManager& win_;
   WindowId saved_;
 };
+
+// Writes `rows` from column 1 of the current window, one a row from
+// `firstRow` on (a window's fixed labels).
+void WriteRows(Ui& ui, int firstRow, std::span<const std::string_view> rows);
+// Opens a window from `t` and writes `rows` into it from row 1.
+WindowId OpenWithRows(Ui& ui, const WindowTemplate& t, std::span<const std::string_view> rows);
 
 }  // namespace tui

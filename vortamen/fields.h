@@ -10,6 +10,7 @@
 #include "box/eq_windows.h"
 #include "box/field_table.h"
 #include "box/losses_window.h"
+#include "box/program.h"
 #include "vortamen/help_texts.h"
 #include "vortamen/system.h"
 
@@ -27,15 +28,15 @@ inline bool IsVented(const SystemSlot& s) {
 inline bool IsNotClosed(const SystemSlot& s) {
   return KindOf(s) != BoxKind::Closed;
 }
-inline bool HasEqualizer(const SystemSlot& s) {
-  return EqOrderOf(s) != 0;
-}
 inline std::span<const tui::Topic> BoxTopicsOf(const SystemSlot& s) {
   return BoxTopics(static_cast<int>(KindOf(s)));
 }
 inline std::span<const tui::Topic> LossesTopicsOf(const SystemSlot& s) {
   return LossesTopics(KindOf(s) == BoxKind::Closed);
 }
+
+// The rules of the main-menu items of the equalizers (box/program.h).
+inline constexpr auto& HasEqualizer = box::HasEqualizer<SystemSlot>;
 
 using S = SystemSlot;
 // clang-format off

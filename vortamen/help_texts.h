@@ -18,12 +18,11 @@ inline constexpr int kHelpX = tui::kTopicX;
 inline constexpr int kHelpY = tui::kTopicY;
 
 // The main-menu items' topics (the Driver item's is the driver window's,
-// box::kDriverWindowTopic), and all of them in menu order (from the menu
-// table, vortamen/program.h).
+// box::kDriverWindowTopic) (all of them in
+// menu order: Program::kMainMenu.Topics(), vortamen/program.h).
 extern const tui::Topic kTypeItemTopic, kLossesItemTopic, kBoxItemTopic, kHpEqItemTopic,
     kEqDataItemTopic, kVentPrItemTopic, kShowItemTopic, kMoveItemTopic, kPlotsItemTopic,
     kPrintItemTopic, kInfoItemTopic, kAirItemTopic, kQuitItemTopic;
-std::span<const tui::Topic> MainMenuTopics();
 
 // The topic tables, indexed by menu item or field.
 std::span<const tui::Topic> TypeTopics();

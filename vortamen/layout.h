@@ -59,18 +59,7 @@ inline constexpr std::array<tui::MenuItem, 3> kTypeItems{{
     {"Vented", 2, 2},
     {"Closed", 2, 3},
 }};
-inline constexpr tui::MenuDef kTypeMenu{.X1 = 19,
-                                        .Y1 = 3,
-                                        .X2 = 28,
-                                        .Y2 = 7,
-                                        .textColour = kGrey,
-                                        .background = kBlue,
-                                        .framed = true,
-                                        .frameChars = kSingleFrame,
-                                        .frameColour = kGrey,
-                                        .frameBackground = kBlue,
-                                        .markChoice = true,
-                                        .hotKeys = "pvc"};
+inline constexpr tui::MenuDef kTypeMenu = tui::MarkedMenu(19, 3, 28, 7, "pvc");
 
 // The active equalizer's order and data windows under the main-menu items
 // "Hp eq" (4) and "Eqdata" (5).
@@ -88,12 +77,6 @@ inline constexpr box::EqWindowsLayout kEqWindows{
 // clang-format on
 
 // Pop-up menus of the four systems (Show, Move and the single plot menu).
-inline constexpr std::array<tui::MenuItem, 4> kSystemItems{{
-    {" A ", 1, 1},
-    {" B ", 1, 2},
-    {" C ", 1, 3},
-    {" D ", 1, 4},
-}};
 inline constexpr tui::MenuDef kShowMenu = PopUp(32, 10, 36, 15, "abcd");
 inline constexpr tui::MenuDef kMoveMenu = PopUp(38, 10, 42, 15, "abcd", "TO");
 
@@ -111,21 +94,15 @@ inline constexpr std::array<tui::MenuItem, 6> kPlotPairItems{{
     {"b,d", 1, 5},
     {"c,d", 1, 6},
 }};
-inline constexpr std::array<tui::MenuItem, 4> kPlotTripleItems{{
-    {"a,b,c", 1, 1},
-    {"a,b,d", 1, 2},
-    {"a,c,d", 1, 3},
-    {"b,c,d", 1, 4},
-}};
 inline constexpr box::PlotSelectDef kPlotSelect{
     .countDef = PopUp(45, 10, 51, 15, "otha"),
     .countItems = kPlotCountItems,
     .singleDef = PopUp(46, 10, 50, 15, "abcd"),
-    .singleItems = kSystemItems,
+    .singleItems = box::kSystemItems,
     .pairsDef = PopUp(45, 10, 51, 17, ""),
     .pairsItems = kPlotPairItems,
     .triplesDef = PopUp(45, 10, 51, 15, ""),
-    .triplesItems = kPlotTripleItems,
+    .triplesItems = box::kPlotTripleItems,
 };
 
 // The losses window loses its third row for a closed box; the box window
@@ -133,8 +110,6 @@ inline constexpr box::PlotSelectDef kPlotSelect{
 inline constexpr WindowTemplate kLossesWindow = GreyOnBlue(29, 3, 43, 7);
 inline constexpr WindowTemplate kBoxWindow = GreyOnBlue(44, 3, 60, 7);
 inline constexpr WindowTemplate kVentOrPRWindow = GreyOnBlue(19, 10, 30, 13);
-inline constexpr WindowTemplate kEqOrderWindow = GreyOnBlue(69, 2, 78, 2, false);
-inline constexpr WindowTemplate kEqDataWindow = GreyOnBlue(61, 4, 78, 8, true, true);
 inline constexpr WindowTemplate kAirWindow = GreyOnBlue(64, 10, 78, 13);
 
 inline constexpr uint8_t kMiscText = kBlack, kMiscBack = kCyan;

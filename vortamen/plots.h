@@ -28,20 +28,5 @@ CommonType CommonTypeOf(std::span<const SystemSlot> plotted);
 std::vector<graph::PickLine> PickLines(CommonType type);
 
 using PlotData = box::PlotData<Program>;
-using GraphPlan = box::GraphPlan;
-
-// The systems of `plotSet` evaluated as the plot command evaluates them.
-inline PlotData EvaluatePlot(uint8_t plotSet, std::span<const SystemSlot> slots,
-                             const core::AirConditions& air,
-                             const std::function<void(bool show)>& notice = nullptr) {
-  return box::EvaluatePlot<Program>(plotSet, slots, air, notice);
-}
-
-// The graph of a PICK key (upper case) at drive voltage V with the power
-// text `watts`; nothing for a key without a graph.
-inline std::optional<GraphPlan> BuildGraph(const graph::Graph& g, const PlotData& data, char key,
-                                           double V, const std::string& watts) {
-  return box::BuildGraph<Program>(g, data, key, V, watts);
-}
 
 }  // namespace vortamen

@@ -5,17 +5,13 @@
 #include <utility>
 
 #include "box/air_window.h"
+#include "box/losses_window.h"
 #include "box/program_plot.h"
 #include "tui/info_pages.h"
 #include "vortamen/help_texts.h"
 #include "vortamen/layout.h"
 
 namespace vortamen {
-
-std::span<const tui::Topic> MainMenuTopics() {
-  static const auto topics = Program::kMainMenu.Topics();
-  return topics;
-}
 
 const box::BoxScreen& Program::Screen() {
   static const box::BoxScreen screen{
@@ -26,7 +22,6 @@ const box::BoxScreen& Program::Screen() {
       .titleLines = layout::kTitleLines,
       .mainMenu = layout::kMainMenu,
       .plotSelect = layout::kPlotSelect,
-      .systemItems = layout::kSystemItems,
       .showMenu = layout::kShowMenu,
       .moveMenu = layout::kMoveMenu,
       .eqWindows = layout::kEqWindows,
@@ -56,10 +51,7 @@ void Program::OpenWindows() {
   box_.ventOrPR = ui_.OpenWindow(layout::kVentOrPRWindow);
   win.WriteAt(1, 1, "P-R  AREA:");
   win.WriteAt(1, 2, "       cm");
-  box_.losses = ui_.OpenWindow(layout::kLossesWindow);
-  win.WriteAt(1, 1, "QAS =");
-  win.WriteAt(1, 2, "QLS =");
-  win.WriteAt(1, 3, "QPS =");
+  box_.losses = box::OpenLossesWindow(ui_, layout::kLossesWindow);
   box_.box = ui_.OpenWindow(layout::kBoxWindow);
   win.WriteAt(1, 1, "VB =        l ");
   win.WriteAt(1, 2, "fB =        Hz");

@@ -16,6 +16,7 @@
 #include "box/menu_table.h"
 #include "box/plot.h"
 #include "box/program.h"
+#include "box/program_plot.h"
 #include "core/air.h"
 #include "graph/graph.h"
 #include "graph/pick.h"
@@ -27,11 +28,6 @@
 #include "vortamen/help_texts.h"
 #include "vortamen/model.h"
 #include "vortamen/system.h"
-
-namespace box {
-template <class P>
-struct PlotData;
-}
 
 namespace vortamen {
 
@@ -99,21 +95,21 @@ class Program : public box::BoxProgram<Program, SystemSlot> {
 // topic, when it is enabled, and what it does.
 // clang-format off
 inline constexpr box::MenuTable<Program, SystemSlot, 14> Program::kMainMenu{{{
-    // label     col row key  topic              enabled        run
-    {"Driver",    7,  1, 'd', &box::kDriverWindowTopic, nullptr, &Program::EditDriver},
-    {"Type",     22,  1, 't', &kTypeItemTopic,   nullptr,       &Program::ChooseType},
-    {"Losses",   33,  1, 'l', &kLossesItemTopic, nullptr,       &Program::EditLosses},
-    {"Box",      51,  1, 'b', &kBoxItemTopic,    nullptr,       &Program::EditBox},
-    {"Hp eq",    62,  1, 'h', &kHpEqItemTopic,   nullptr,       &Program::EditEqOrder},
-    {"Eqdata",   67,  2, 'e', &kEqDataItemTopic, &HasEqualizer, &Program::EditEqData},
-    {"V/pr",     23,  8, 'v', &kVentPrItemTopic, &IsNotClosed,  &Program::EditVentOrPR},
-    {"Show",     32,  8, 's', &kShowItemTopic,   nullptr,       &Program::ChooseShown},
-    {"Move",     38,  8, 'm', &kMoveItemTopic,   nullptr,       &Program::CopyTo},
-    {"Plots",    46,  8, 'p', &kPlotsItemTopic,  nullptr,       &Program::Plot},
-    {"prsCr",    53,  8, 'c', &kPrintItemTopic,  nullptr,       &Program::PrintScreen},
-    {"Info",     60,  8, 'i', &kInfoItemTopic,   nullptr,       &Program::Info},
-    {"tmp&pR",   68,  8, 'r', &kAirItemTopic,    nullptr,       &Program::EditAirConditions},
-    {"Quit",      3, 13, 'q', &kQuitItemTopic,   nullptr,       &Program::Quit},
+    // label   col row key  topic                     enabled        run
+    {"Driver",  7,  1, 'd', &box::kDriverWindowTopic, nullptr,       &Program::EditDriver},
+    {"Type",   22,  1, 't', &kTypeItemTopic,          nullptr,       &Program::ChooseType},
+    {"Losses", 33,  1, 'l', &kLossesItemTopic,        nullptr,       &Program::EditLosses},
+    {"Box",    51,  1, 'b', &kBoxItemTopic,           nullptr,       &Program::EditBox},
+    {"Hp eq",  62,  1, 'h', &kHpEqItemTopic,          nullptr,       &Program::EditEqOrder},
+    {"Eqdata", 67,  2, 'e', &kEqDataItemTopic,        &HasEqualizer, &Program::EditEqData},
+    {"V/pr",   23,  8, 'v', &kVentPrItemTopic,        &IsNotClosed,  &Program::EditVentOrPR},
+    {"Show",   32,  8, 's', &kShowItemTopic,          nullptr,       &Program::ChooseShown},
+    {"Move",   38,  8, 'm', &kMoveItemTopic,          nullptr,       &Program::CopyTo},
+    {"Plots",  46,  8, 'p', &kPlotsItemTopic,         nullptr,       &Program::Plot},
+    {"prsCr",  53,  8, 'c', &kPrintItemTopic,         nullptr,       &Program::PrintScreen},
+    {"Info",   60,  8, 'i', &kInfoItemTopic,          nullptr,       &Program::Info},
+    {"tmp&pR", 68,  8, 'r', &kAirItemTopic,           nullptr,       &Program::EditAirConditions},
+    {"Quit",    3, 13, 'q', &kQuitItemTopic,          nullptr,       &Program::Quit},
 }}};
 // clang-format on
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "box/derived.h"
 #include "core/air.h"
 #include "core/driver.h"
 #include "core/grid.h"
@@ -124,7 +125,7 @@ std::string SelvaranBits() {
     s.VBF = random.Real(0.005, 0.06);
     RandomEqualizers(random, s.eq, s.passive);
     s.passive.Rs = random.Real(0.0, 1.0);
-    selvaran::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
+    box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
     selvaran::RecomputeElements(s, air);
     const selvaran::SystemCurves c = selvaran::ComputeSystemCurves(s, air);
     w.Add(n, "boxMag", c.boxMag);

@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "box/derived.h"
 #include "core/air.h"
 #include "core/driver.h"
 #include "core/grid.h"
@@ -145,7 +146,7 @@ TEST(ModelFrequencies, SelvaranAtAnyFrequencies) {
     s.VP = random.Real(10.0, 100.0);
     s.eq.EqOrder = static_cast<uint16_t>(random.Below(4));
     s.passive.PassiveType = static_cast<uint8_t>(random.Below(4));
-    selvaran::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
+    box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
     selvaran::RecomputeElements(s, air);
     ExpectFrequenciesOfOnesOwn(
         AllOf(selvaran::ComputeSystemCurves(s, air)),

@@ -97,9 +97,9 @@ TEST_F(MorvelinExport, CsvColumnsAreThePlottedCurves) {
       Export({Session(), "--systems=DCBA", "--output=" + out.string()}), out, rows));
 
   const auto air = core::MorvelinDefaultAir();
-  const morvelin::PlotData all = morvelin::EvaluatePlot(15, ready_, air);
+  const morvelin::PlotData all = box::EvaluatePlot<morvelin::Program>(15, ready_, air);
   ASSERT_EQ(all.curves.size(), 4u);
-  const box::DriveBasis basis = morvelin::DriveBasisOf(all);
+  const box::DriveBasis basis = all.basis;
   const double V = std::sqrt(basis.power * basis.resistance);
   testing_support::HeadlessGraph headless;
   for (size_t i = 0; i < 4; ++i) {
@@ -113,8 +113,8 @@ TEST_F(MorvelinExport, CsvColumnsAreThePlottedCurves) {
     // The one system's graphs: the exported values fall on the plotted
     // pixel rows.
     const morvelin::PlotData one =
-        morvelin::EvaluatePlot(static_cast<uint8_t>(1u << i), ready_, air);
-    const box::DriveBasis oneBasis = morvelin::DriveBasisOf(one);
+        box::EvaluatePlot<morvelin::Program>(static_cast<uint8_t>(1u << i), ready_, air);
+    const box::DriveBasis oneBasis = one.basis;
     ASSERT_EQ(std::sqrt(oneBasis.power * oneBasis.resistance), V);  // one driver
     testing_support::ExpectColumnsOnThePlottedRows(
         headless.g, rows, L,
@@ -125,7 +125,9 @@ TEST_F(MorvelinExport, CsvColumnsAreThePlottedCurves) {
             {'L', "line exit air speed (%cL)", graph::kScaleExcursion},
             {'M', "box magnitude (dB)", graph::kScaleLevel},  // the first curve
         },
-        [&](char key) { return morvelin::BuildGraph(headless.g, one, key, V, "100.0"); });
+        [&](char key) {
+          return box::BuildGraph<morvelin::Program>(headless.g, one, key, V, "100.0");
+        });
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "morvelin/program.h"
+
 namespace {
 
 size_t Chars(std::string_view s) {
@@ -30,7 +32,7 @@ TEST(HelpTexts, EveryTopicHasItsWidthAndLineCount) {
   const Table tables[] = {
       // The Driver item's topic names the window's library keys too.
       {"main",
-       morvelin::MainMenuTopics(),
+       morvelin::Program::kMainMenu.Topics(),
        {{48, 3},
         {29, 1},
         {22, 1},

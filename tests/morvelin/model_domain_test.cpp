@@ -124,7 +124,8 @@ TEST(MorvelinModelDomain, UndefinedDriverGivesNoCurves) {
     EXPECT_TRUE(AllNaN(curves.excursionPerVolt));
     EXPECT_TRUE(AllNaN(curves.exitSpeedPerVolt));
     const std::array<SystemSlot, 1> one{s};
-    const std::vector<box::PlottedSystem> plotted = PlottedSystems(EvaluatePlot(1, one, Air()));
+    const std::vector<box::PlottedSystem> plotted =
+        box::PlottedSystems<Program>(box::EvaluatePlot<Program>(1, one, Air()));
     ASSERT_EQ(plotted.size(), 1u);
     EXPECT_EQ(std::isfinite(plotted[0].Sns), c.snsLine);
 

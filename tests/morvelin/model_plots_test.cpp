@@ -81,7 +81,7 @@ TEST_F(MorvelinPlots, OneSystemGraphs) {
   SystemSlot b = DisplayedDefault();
   b.eq.EqOrder = 2;
   const auto slots = Slots(kDefaultSystem, b);
-  const PlotData data = EvaluatePlot(2, slots, Air());
+  const PlotData data = box::EvaluatePlot<Program>(2, slots, Air());
   ASSERT_EQ(data.systems.size(), 1u);
   const SystemCurves& c = data.curves[0];
   const double V = std::sqrt(100.0 * 5.27);
@@ -130,7 +130,7 @@ TEST_F(MorvelinPlots, OneSystemGraphs) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key);
-    const auto plan = BuildGraph(g_, data, k.key, V, "100.0");
+    const auto plan = box::BuildGraph<Program>(g_, data, k.key, V, "100.0");
     ASSERT_TRUE(plan.has_value());
     EXPECT_EQ(plan->title, k.title);
     EXPECT_EQ(plan->unit, k.unit);
@@ -139,16 +139,17 @@ TEST_F(MorvelinPlots, OneSystemGraphs) {
     for (size_t i = 0; i < k.curves.size(); ++i) EXPECT_EQ(plan->curves[i], k.curves[i]) << i;
     for (size_t i = 0; i < k.labels.size(); ++i) EXPECT_EQ(plan->labels[i], k.labels[i]) << i;
   }
-  for (char key : {'Q', 'X', 'R', 'V'}) EXPECT_FALSE(BuildGraph(g_, data, key, V, "100.0"));
+  for (char key : {'Q', 'X', 'R', 'V'})
+    EXPECT_FALSE(box::BuildGraph<Program>(g_, data, key, V, "100.0"));
 }
 
 // Without an equalizer one system's response graphs hold the line system alone.
 TEST_F(MorvelinPlots, OneSystemWithoutEqualizerHasOneResponseCurve) {
   const auto slots = Slots(DisplayedDefault());
-  const PlotData data = EvaluatePlot(1, slots, Air());
+  const PlotData data = box::EvaluatePlot<Program>(1, slots, Air());
   for (char key : {'M', 'P'}) {
     SCOPED_TRACE(key);
-    const auto plan = BuildGraph(g_, data, key, 10.0, "19.0");
+    const auto plan = box::BuildGraph<Program>(g_, data, key, 10.0, "19.0");
     ASSERT_TRUE(plan.has_value());
     EXPECT_EQ(plan->curveCount, 1);
     const int scale = key == 'M' ? 0 : 2;
@@ -165,7 +166,7 @@ TEST_F(MorvelinPlots, SeveralSystemsOneCurveEach) {
   SystemSlot d = DisplayedDefault();
   d.Flare = 3.0;
   const auto slots = Slots(a, kDefaultSystem, kDefaultSystem, d);
-  const PlotData data = EvaluatePlot(9, slots, Air());
+  const PlotData data = box::EvaluatePlot<Program>(9, slots, Air());
   ASSERT_EQ(data.list, (std::vector<int>{0, 3}));
   const double V = 12.0;
   struct Case {
@@ -192,7 +193,7 @@ TEST_F(MorvelinPlots, SeveralSystemsOneCurveEach) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key);
-    const auto plan = BuildGraph(g_, data, k.key, V, "20.5");
+    const auto plan = box::BuildGraph<Program>(g_, data, k.key, V, "20.5");
     ASSERT_TRUE(plan.has_value());
     EXPECT_EQ(plan->title, k.title);
     EXPECT_EQ(plan->scale, k.scale);
@@ -226,7 +227,7 @@ TEST_F(MorvelinPlots, DrivePowerAndResistance) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    const box::DriveBasis basis = DriveBasisOf(EvaluatePlot(k.set, slots, Air()));
+    const box::DriveBasis basis = box::EvaluatePlot<Program>(k.set, slots, Air()).basis;
     EXPECT_EQ(basis.power, k.power);
     EXPECT_EQ(basis.resistance, k.resistance);
   }
@@ -237,11 +238,11 @@ TEST_F(MorvelinPlots, DrivePowerAndResistance) {
 // 20·log10(√527) ≈ 27.2 dB above the level for 1 V.
 TEST_F(MorvelinPlots, SplAtRatedPowerLiesTwentySevenDecibelsAboveOneVolt) {
   const auto slots = Slots(DisplayedDefault());
-  const PlotData data = EvaluatePlot(1, slots, Air());
+  const PlotData data = box::EvaluatePlot<Program>(1, slots, Air());
   const double V = std::sqrt(100.0 * 5.27);
   EXPECT_NEAR(20.0 * std::log10(V), 27.22, 0.005);
-  const auto at1V = BuildGraph(g_, data, 'S', 1.0, "1.9");
-  const auto atPE = BuildGraph(g_, data, 'S', V, "100.0");
+  const auto at1V = box::BuildGraph<Program>(g_, data, 'S', 1.0, "1.9");
+  const auto atPE = box::BuildGraph<Program>(g_, data, 'S', V, "100.0");
   ASSERT_TRUE(at1V && atPE);
   // On the 50-130 dB scale 27.2 dB are about a third of the frame.
   const double perDb = (g_.Geometry().Bottom() - g_.Geometry().Top()) / 80.0;
@@ -255,10 +256,10 @@ TEST_F(MorvelinPlots, SplAtRatedPowerLiesTwentySevenDecibelsAboveOneVolt) {
 // line included.
 TEST_F(MorvelinPlots, StoredDerivedValuesAreUsedAsTheyStand) {
   const auto slots = Slots(kDefaultSystem, DisplayedDefault());
-  const PlotData stored = EvaluatePlot(1, slots, Air());
-  const PlotData shown = EvaluatePlot(2, slots, Air());
+  const PlotData stored = box::EvaluatePlot<Program>(1, slots, Air());
+  const PlotData shown = box::EvaluatePlot<Program>(2, slots, Air());
   EXPECT_NE(stored.curves[0].values[kImpedanceMag], shown.curves[0].values[kImpedanceMag]);
-  const auto plan = BuildGraph(g_, stored, 'S', 1.0, "1.9");
+  const auto plan = box::BuildGraph<Program>(g_, stored, 'S', 1.0, "1.9");
   ASSERT_TRUE(plan.has_value());
   EXPECT_EQ(plan->curves[1], Flat(4, 88.3));
 }
@@ -267,11 +268,12 @@ TEST_F(MorvelinPlots, NoticeAroundEachSystemsCurves) {
   const auto slots = Slots(kDefaultSystem);
   std::string calls;
   const PlotData data =
-      EvaluatePlot(15, slots, Air(), [&](bool show) { calls += show ? "+" : "-"; });
+      box::EvaluatePlot<Program>(15, slots, Air(), [&](bool show) { calls += show ? "+" : "-"; });
   EXPECT_EQ(calls, "+-+-+-+-");
   EXPECT_EQ(data.systems.size(), 4u);
-  EXPECT_TRUE(EvaluatePlot(0, slots, Air()).systems.empty());
-  EXPECT_FALSE(BuildGraph(g_, EvaluatePlot(0, slots, Air()), 'M', 1.0, "1.0"));
+  EXPECT_TRUE(box::EvaluatePlot<Program>(0, slots, Air()).systems.empty());
+  EXPECT_FALSE(
+      box::BuildGraph<Program>(g_, box::EvaluatePlot<Program>(0, slots, Air()), 'M', 1.0, "1.0"));
 }
 
 // A system whose entries leave the arithmetic plots nothing inside the
@@ -281,10 +283,10 @@ TEST_F(MorvelinPlots, CurvesOutsideTheArithmeticStayOutsideTheFrame) {
   broken.cL = 0.0;
   broken = Displayed(broken);
   const auto slots = Slots(DisplayedDefault(), broken);
-  const PlotData data = EvaluatePlot(3, slots, Air());
+  const PlotData data = box::EvaluatePlot<Program>(3, slots, Air());
   for (char key : {'M', 'P', 'A', 'H', 'S', 'D', 'L'}) {
     SCOPED_TRACE(key);
-    const auto plan = BuildGraph(g_, data, key, 10.0, "19.0");
+    const auto plan = box::BuildGraph<Program>(g_, data, key, 10.0, "19.0");
     ASSERT_TRUE(plan.has_value());
     for (int16_t row : plan->curves[1]) {
       EXPECT_TRUE(row < g_.Geometry().Top() || row > g_.Geometry().Bottom()) << row;
@@ -331,13 +333,14 @@ TEST_F(MorvelinPlots, WholeCommandFromThePromptToTheGraph) {
     // Accept the offered power, draw the graph, then the keys run out while it
     // is on the screen.
     keys.Push(platform::keys::Enter).Type(std::string(1, c.key));
-    EXPECT_THROW(PlotSystems(ui, g, watts, notice, c.set, slots, Air()), platform::KeysExhausted);
+    EXPECT_THROW(box::PlotSystems<Program>(ui, g, watts, notice, c.set, slots, Air()),
+                 platform::KeysExhausted);
     EXPECT_TRUE(machine.InGraphicsMode());
     EXPECT_TRUE(GraphicsShowsIn(machine, c.title));
     EXPECT_EQ(notices, c.set == 1 ? 1 : 2);
     // Another graph, then Q: back on the text screen.
     keys.Push(platform::keys::Enter).Type(std::string(1, c.key)).Type(" q");
-    PlotSystems(ui, g, watts, notice, c.set, slots, Air());
+    box::PlotSystems<Program>(ui, g, watts, notice, c.set, slots, Air());
     EXPECT_FALSE(machine.InGraphicsMode());
     EXPECT_EQ(keys.Pending(), 0u);
   }

@@ -45,7 +45,7 @@ constexpr testing_support::FuzzKeys kKeys{
     .typed = "dlfoavespmq nlhb abcd othl pit mpahsdlq 0123456789 .",
     .macros = kMacros,
     .mainLetters = "dlfoavespm",
-    .quitItem = morvelin::layout::kQuit,
+    .quitItem = morvelin::Program::kMainMenu.IndexOfKey('q'),
 };
 
 // The screen follows the displayed system at the main menu.

@@ -279,7 +279,7 @@ TEST(ProgramMain, AirChangesOnlyTheDisplayedSystemsDerivedValues) {
     }
     // The air window is hidden again.
     EXPECT_EQ(run.Line(18), row18);
-    EXPECT_EQ(p.MainMenu().current, morvelin::layout::kMisc);
+    EXPECT_EQ(p.MainMenu().current, morvelin::Program::kMainMenu.IndexOfKey('m'));
   });
   run.Run();
 }

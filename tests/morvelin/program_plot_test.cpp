@@ -160,7 +160,7 @@ TEST(ProgramPlot, GraphsInTurnThenBackToTheTextScreen) {
       EXPECT_EQ(testing_support::ScreenLine(after, row), testing_support::ScreenLine(before, row))
           << row;
     }
-    EXPECT_EQ(run.Program().MainMenu().current, morvelin::layout::kPlot);
+    EXPECT_EQ(run.Program().MainMenu().current, morvelin::Program::kMainMenu.IndexOfKey('p'));
   });
   run.Run();
 }

@@ -49,7 +49,9 @@ TEST(ProgramStart, FirstArgumentBeginningWithLowerCaseDSkipsTheTitleBox) {
   TempDir dir;
   testing_support::StepBackend keys;
   platform::Machine machine(keys, Named({}));
-  morvelin::Program program(machine, (dir.Path() / "morvelin.ses").string(), false);
+  platform::Options options;
+  options.args = {"d"};
+  morvelin::Program program(machine, (dir.Path() / "morvelin.ses").string(), options);
   keys.Push(Char('q'));
   EXPECT_EQ(program.Run(), 0);
   EXPECT_TRUE(fs::exists(dir.Path() / "morvelin.ses"));

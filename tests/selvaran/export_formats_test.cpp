@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "batch/args.h"
+#include "box/derived.h"
 #include "core/air.h"
 #include "graph/graph.h"
 #include "platform/headless.h"
@@ -49,7 +50,7 @@ void WriteSession(const fs::path& file, const std::vector<SystemSlot>& systems) 
 // and the acoustic elements of the built-in air.
 SystemSlot Ready(SystemSlot s) {
   const core::AirConditions air = core::DefaultAir();
-  selvaran::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
+  box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   selvaran::RecomputeElements(s, air);
   return s;
 }
@@ -100,7 +101,7 @@ TEST_F(SelvaranExport, CsvColumnsAreThePlottedCurves) {
       Export({Session(), "--systems=dcba", "--output=" + out.string()}), out, rows));
 
   const auto air = core::DefaultAir();
-  const selvaran::PlotData all = selvaran::EvaluatePlot(15, ready_, air);
+  const selvaran::PlotData all = box::EvaluatePlot<selvaran::Program>(15, ready_, air);
   ASSERT_EQ(all.curves.size(), 4u);
   const double V = std::sqrt(all.basis.power * all.basis.resistance);
   testing_support::HeadlessGraph headless;
@@ -135,7 +136,7 @@ TEST_F(SelvaranExport, CsvColumnsAreThePlottedCurves) {
     // The one system's graphs: the exported values fall on the plotted
     // pixel rows.
     const selvaran::PlotData one =
-        selvaran::EvaluatePlot(static_cast<uint8_t>(1u << i), ready_, air);
+        box::EvaluatePlot<selvaran::Program>(static_cast<uint8_t>(1u << i), ready_, air);
     ASSERT_EQ(std::sqrt(one.basis.power * one.basis.resistance), V);  // one driver
     std::vector<testing_support::PlottedColumn> graphs{
         {'S', "SPL (dB)", graph::kScaleSpl},
@@ -149,7 +150,7 @@ TEST_F(SelvaranExport, CsvColumnsAreThePlottedCurves) {
       for (size_t k = 0; k < 65; ++k) EXPECT_EQ(values[k], (c.*o.values)[k] * V) << k;
     }
     testing_support::ExpectColumnsOnThePlottedRows(headless.g, rows, L, graphs, [&](char key) {
-      return selvaran::BuildGraph(headless.g, one, key, V, "80.0");
+      return box::BuildGraph<selvaran::Program>(headless.g, one, key, V, "80.0");
     });
   }
 }

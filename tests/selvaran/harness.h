@@ -30,7 +30,7 @@ template <bool kSkipTitle>
 class ProgramWithArgs : public selvaran::Program {
  public:
   ProgramWithArgs(platform::Machine& machine, std::string sessionPath)
-      : selvaran::Program(machine, Options(), std::move(sessionPath)) {}
+      : selvaran::Program(machine, std::move(sessionPath), Options()) {}
 
  private:
   static platform::Options Options() {

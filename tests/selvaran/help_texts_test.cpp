@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "selvaran/program.h"
+
 namespace {
 
 size_t Chars(std::string_view s) {
@@ -26,7 +28,7 @@ TEST(SelvaranHelpTexts, EveryTopicHasItsWidthAndFitsTheScreen) {
   const Table tables[] = {
       // The Driver item's topic names the window's library keys too.
       {"main",
-       selvaran::MainMenuTopics(),
+       selvaran::Program::kMainMenu.Topics(),
        {48, 39, 44, 48, 46, 49, 52, 45, 51, 46, 44, 44, 37, 32, 39, 22}},
       {"misC", selvaran::MiscMenuTopics(), {36, 28, 48}},
       {"rear type", selvaran::RearTypeTopics(), {44, 47, 45}},
@@ -55,7 +57,7 @@ TEST(SelvaranHelpTexts, EveryTopicHasItsWidthAndFitsTheScreen) {
       EXPECT_LE(selvaran::kHelpX + topic.width + 3, 79);
     }
   }
-  EXPECT_EQ(selvaran::MainMenuTopics()[15].lines[0], "To quit the program.  ");
+  EXPECT_EQ(selvaran::Program::kMainMenu.Topics()[15].lines[0], "To quit the program.  ");
   EXPECT_EQ(selvaran::FrontTypeTopics()[2].lines[1], "mass.  Circular cross-section assumed.");
 }
 

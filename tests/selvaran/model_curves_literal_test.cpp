@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "box/derived.h"
 #include "core/complex.h"
 #include "core/driver.h"
 #include "core/equalizer.h"
@@ -114,7 +115,7 @@ SystemSlot RandomSystem(models_test::RandomValues& random, const core::AirCondit
   s.passive.L = random.Real(0.0005, 0.01);
   s.passive.C = random.Real(0.00005, 0.002);
   s.passive.Rs = random.Real(0.0, 1.0);
-  StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
+  box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   RecomputeElements(s, air);
   return s;
 }

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 
+#include "box/derived.h"
 #include "core/driver.h"
 #include "core/grid.h"
 #include "selvaran/curves.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 SystemSlot Ready(SystemSlot s, const core::AirConditions& air) {
-  StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
+  box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   RecomputeElements(s, air);
   return s;
 }
@@ -321,7 +322,8 @@ TEST(SelvaranCurves, UndefinedDriverGivesNoDriverCurve) {
         }
         for (double v : got.eqMag) EXPECT_EQ(std::isfinite(v), c.equalizer);
         const std::array<SystemSlot, 1> one{s};
-        const std::vector<box::PlottedSystem> plotted = PlottedSystems(EvaluatePlot(1, one, air));
+        const std::vector<box::PlottedSystem> plotted =
+            box::PlottedSystems<Program>(box::EvaluatePlot<Program>(1, one, air));
         ASSERT_EQ(plotted.size(), 1u);
         EXPECT_EQ(std::isfinite(plotted[0].Sns), c.snsLine);
         if (c.snsLine) {

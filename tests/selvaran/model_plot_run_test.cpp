@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "box/derived.h"
 #include "core/driver.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
@@ -21,7 +22,7 @@ namespace {
 using platform::keys::Enter;
 
 SystemSlot Loaded(SystemSlot s, const core::AirConditions& air) {
-  StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
+  box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   RecomputeElements(s, air);
   return s;
 }
@@ -102,7 +103,7 @@ TEST_F(PlotRun, DefaultSystemAlone) {
       .Then([&] { EXPECT_TRUE(GraphicsShows("System A: FRONT VENT AIR SPEED @ 80.0 W")); })
       .Type(" ")
       .Type("q");
-  PlotSystems(ui, g, kWatts, platform::kNoWindow, 1, slots, air);
+  box::PlotSystems<Program>(ui, g, kWatts, nullptr, 1, slots, air);
   keys.Finish(machine.Windows().Compose());
   EXPECT_FALSE(machine.InGraphicsMode());
 }
@@ -124,7 +125,7 @@ TEST_F(PlotRun, TwoSystemsOfferTheSmallerRating) {
       .Then([&] { EXPECT_TRUE(GraphicsShows("PR EXCURSION @ 50.0 W")); })
       .Type(" ")
       .Type("Q");
-  PlotSystems(ui, g, kWatts, platform::kNoWindow, 3, slots, air);
+  box::PlotSystems<Program>(ui, g, kWatts, nullptr, 3, slots, air);
   keys.Finish(machine.Windows().Compose());
   EXPECT_FALSE(machine.InGraphicsMode());
 }

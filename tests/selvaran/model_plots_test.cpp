@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "box/derived.h"
 #include "core/driver.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
@@ -174,7 +175,7 @@ TEST(SelvaranPlots, OutletGraphTitlesAndUnits) {
 
 // A slot as the program holds it: derived driver values and elements.
 SystemSlot Loaded(SystemSlot s, const core::AirConditions& air) {
-  StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
+  box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   RecomputeElements(s, air);
   return s;
 }
@@ -308,8 +309,8 @@ TEST_F(PlotGraphs, EveryKeyForOneToFourSystems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PlotData data = EvaluatePlot(c.set, slots, air);
-    const auto plan = BuildGraph(g, data, c.key, 20.0, "50.0");
+    const PlotData data = box::EvaluatePlot<Program>(c.set, slots, air);
+    const auto plan = box::BuildGraph<Program>(g, data, c.key, 20.0, "50.0");
     ASSERT_TRUE(plan.has_value());
     EXPECT_EQ(plan->title, c.title);
     EXPECT_EQ(plan->unit, c.unit);
@@ -317,13 +318,14 @@ TEST_F(PlotGraphs, EveryKeyForOneToFourSystems) {
     ASSERT_EQ(plan->curveCount, static_cast<int>(c.labels.size()));
     for (size_t i = 0; i < c.labels.size(); ++i) EXPECT_EQ(plan->labels[i], c.labels[i]) << i;
   }
-  const PlotData one = EvaluatePlot(1, slots, air);
-  for (char key : {'Q', 'X', 'm'}) EXPECT_FALSE(BuildGraph(g, one, key, 20.0, "50.0")) << key;
+  const PlotData one = box::EvaluatePlot<Program>(1, slots, air);
+  for (char key : {'Q', 'X', 'm'})
+    EXPECT_FALSE(box::BuildGraph<Program>(g, one, key, 20.0, "50.0")) << key;
 }
 
 TEST_F(PlotGraphs, CurvesAreTheSystemsValuesOnTheirScales) {
   const double V = 20.0;
-  const PlotData data = EvaluatePlot(15, slots, air);
+  const PlotData data = box::EvaluatePlot<Program>(15, slots, air);
   ASSERT_EQ(data.curves.size(), 4u);
   struct Case {
     char key;
@@ -344,7 +346,7 @@ TEST_F(PlotGraphs, CurvesAreTheSystemsValuesOnTheirScales) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.key));
-    const auto plan = BuildGraph(g, data, c.key, V, "50.0");
+    const auto plan = box::BuildGraph<Program>(g, data, c.key, V, "50.0");
     ASSERT_TRUE(plan.has_value());
     for (size_t i = 0; i < 4; ++i) {
       const core::GridArray& values = c.own ? data.curves[i].*c.own : data.curves[i].*c.common;
@@ -362,7 +364,7 @@ TEST_F(PlotGraphs, CurvesAreTheSystemsValuesOnTheirScales) {
 }
 
 TEST_F(PlotGraphs, OneSystemHasItsReferenceLinesAndEqualizerCurves) {
-  const PlotData data = EvaluatePlot(1, slots, air);
+  const PlotData data = box::EvaluatePlot<Program>(1, slots, air);
   const SystemSlot& a = slots[0];
   struct Case {
     char key;
@@ -372,13 +374,13 @@ TEST_F(PlotGraphs, OneSystemHasItsReferenceLinesAndEqualizerCurves) {
   const Case lines[] = {{'A', 1, a.driver.RE}, {'S', 4, a.Sns}, {'D', 3, a.driver.xmax}};
   for (const Case& c : lines) {
     SCOPED_TRACE(std::string(1, c.key));
-    const auto plan = BuildGraph(g, data, c.key, 20.0, "50.0");
+    const auto plan = box::BuildGraph<Program>(g, data, c.key, 20.0, "50.0");
     ASSERT_TRUE(plan.has_value());
     for (size_t k = 0; k < core::kGridPoints; ++k) {
       EXPECT_EQ(plan->curves[1][k], g.ValueToPixelY(c.scale, c.level));
     }
   }
-  const auto m = BuildGraph(g, data, 'M', 20.0, "50.0");
+  const auto m = box::BuildGraph<Program>(g, data, 'M', 20.0, "50.0");
   ASSERT_TRUE(m.has_value());
   for (size_t k = 0; k < core::kGridPoints; k += 8) {
     EXPECT_EQ(m->curves[0][k], g.ValueToPixelY(0, data.curves[0].boxMag[k]));
@@ -389,17 +391,17 @@ TEST_F(PlotGraphs, OneSystemHasItsReferenceLinesAndEqualizerCurves) {
 
 TEST_F(PlotGraphs, DrivePowerAndVoltageOfSeveralSystems) {
   // PE 80 W and 50 W, RE 6 and 8 ohms: 50 W offered, V = √(50 · 8) = 20 V.
-  const PlotData two = EvaluatePlot(3, slots, air);
+  const PlotData two = box::EvaluatePlot<Program>(3, slots, air);
   EXPECT_EQ(two.basis.power, 50.0);
   EXPECT_EQ(two.basis.resistance, 8.0);
   EXPECT_DOUBLE_EQ(std::sqrt(two.basis.power * two.basis.resistance), 20.0);
-  const PlotData one = EvaluatePlot(1, slots, air);
+  const PlotData one = box::EvaluatePlot<Program>(1, slots, air);
   EXPECT_EQ(one.basis.power, 80.0);
   EXPECT_EQ(one.basis.resistance, 6.0);
   // A rating that is not a number loses against a number.
   slots[0].driver.PE = std::nan("");
-  EXPECT_EQ(EvaluatePlot(3, slots, air).basis.power, 50.0);
-  EXPECT_EQ(EvaluatePlot(0, slots, air).systems.size(), 0u);
+  EXPECT_EQ(box::EvaluatePlot<Program>(3, slots, air).basis.power, 50.0);
+  EXPECT_EQ(box::EvaluatePlot<Program>(0, slots, air).systems.size(), 0u);
 }
 
 TEST_F(PlotGraphs, CurvesUseTheStoredValuesOfTheSlot) {
@@ -408,8 +410,8 @@ TEST_F(PlotGraphs, CurvesUseTheStoredValuesOfTheSlot) {
   stale.VB = 5.0;  // changed, elements not recomputed
   std::array<SystemSlot, 4> with = slots;
   with[1] = stale;
-  const PlotData data = EvaluatePlot(2, with, air);
-  const PlotData before = EvaluatePlot(2, slots, air);
+  const PlotData data = box::EvaluatePlot<Program>(2, with, air);
+  const PlotData before = box::EvaluatePlot<Program>(2, slots, air);
   EXPECT_EQ(data.curves[0].impedanceMag, before.curves[0].impedanceMag);
 }
 

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 
+#include "box/derived.h"
 #include "core/driver.h"
 #include "selvaran/model.h"
 #include "tests/selvaran/model_reference.h"
@@ -28,7 +29,7 @@ Cx ToStd(core::ComplexValue z) {
 // The slot as the program holds it after load: derived driver values and
 // acoustic elements computed with the air.
 SystemSlot Ready(SystemSlot s, const core::AirConditions& air) {
-  StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
+  box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   RecomputeElements(s, air);
   return s;
 }

@@ -32,7 +32,7 @@ constexpr testing_support::FuzzKeys kKeys{
     .typed = "drlboafxvepymscq pvc vpmn nlhbr pit abcd othl mpahsdrvfq 0123456789 .-",
     .macros = kMacros,
     .mainLetters = "drlboafxvepymsc",
-    .quitItem = selvaran::layout::kQuit,
+    .quitItem = selvaran::Program::kMainMenu.IndexOfKey('q'),
 };
 
 // What the main menu's screen must show for the displayed system.

@@ -49,7 +49,7 @@ TEST(ProgramMain, TitleBoxUnlessTheFirstArgumentBeginsWithLowerCaseD) {
     platform::Machine machine(keys, config);
     platform::Options options;
     options.args = c.args;
-    selvaran::Program program(machine, options, (dir.Path() / "selvaran.ses").string());
+    selvaran::Program program(machine, (dir.Path() / "selvaran.ses").string(), options);
     bool sawTitle = false;
     keys.beforeKey = [&](size_t read) {
       if (read == 0) {

@@ -57,7 +57,7 @@ TEST_F(ExportFormats, CsvColumnsAreThePlottedCurvesAtTheGridPoints) {
 
   // The plot's own evaluation of A to C, and its graphs at the offered power.
   const auto air = core::DefaultAir();
-  const vortamen::PlotData data = vortamen::EvaluatePlot(7, systems_, air);
+  const vortamen::PlotData data = box::EvaluatePlot<vortamen::Program>(7, systems_, air);
   ASSERT_EQ(data.systems.size(), 3u);
   const double V = std::sqrt(data.basis.power * data.basis.resistance);
 
@@ -68,7 +68,8 @@ TEST_F(ExportFormats, CsvColumnsAreThePlottedCurvesAtTheGridPoints) {
     testing_support::ExpectCommonCurveColumns(rows, L, data.curves[i]);
     // The one-system graphs of the SPL and the excursion: the exported
     // values fall on the plotted pixel rows.
-    vortamen::PlotData one = vortamen::EvaluatePlot(static_cast<uint8_t>(1u << i), systems_, air);
+    vortamen::PlotData one =
+        box::EvaluatePlot<vortamen::Program>(static_cast<uint8_t>(1u << i), systems_, air);
     const double Vone = std::sqrt(one.basis.power * one.basis.resistance);
     ASSERT_EQ(Vone, V);  // same driver: the same drive
     testing_support::ExpectColumnsOnThePlottedRows(
@@ -76,7 +77,9 @@ TEST_F(ExportFormats, CsvColumnsAreThePlottedCurvesAtTheGridPoints) {
         {{'S', "SPL (dB)", graph::kScaleSpl},
          {'D', "cone excursion (mm RMS)", graph::kScaleExcursion},
          {'A', "impedance magnitude (ohm)", graph::kScaleImpedance}},
-        [&](char key) { return vortamen::BuildGraph(headless.g, one, key, V, "80.0"); });
+        [&](char key) {
+          return box::BuildGraph<vortamen::Program>(headless.g, one, key, V, "80.0");
+        });
   }
   // The vent and PR curves only where the box has them.
   const auto& header = rows.at(0);

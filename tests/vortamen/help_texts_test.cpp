@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "vortamen/program.h"
+
 namespace {
 
 size_t Chars(std::string_view s) {
@@ -22,9 +24,12 @@ TEST(HelpTexts, EveryTopicFitsItsWidthAndTheScreen) {
     size_t size;
   };
   const Table tables[] = {
-      {"main", vortamen::MainMenuTopics(), 14},      {"type", vortamen::TypeTopics(), 3},
-      {"losses3", vortamen::LossesTopics(false), 3}, {"losses2", vortamen::LossesTopics(true), 2},
-      {"boxPR", vortamen::BoxTopics(0), 3},          {"boxVented", vortamen::BoxTopics(1), 2},
+      {"main", vortamen::Program::kMainMenu.Topics(), 14},
+      {"type", vortamen::TypeTopics(), 3},
+      {"losses3", vortamen::LossesTopics(false), 3},
+      {"losses2", vortamen::LossesTopics(true), 2},
+      {"boxPR", vortamen::BoxTopics(0), 3},
+      {"boxVented", vortamen::BoxTopics(1), 2},
       {"boxClosed", vortamen::BoxTopics(2), 1},
 
   };

@@ -293,15 +293,16 @@ TEST(PlotData, SeveralSystemsUseSmallestPowerAndLargestResistance) {
   slots[1].driver.PE = 60.0;
   slots[1].driver.RE = 8.0;
   int notices = 0;
-  auto data = vortamen::EvaluatePlot(3, slots, core::DefaultAir(),
-                                     [&](bool show) { notices += show ? 1 : 0; });
+  auto data = box::EvaluatePlot<vortamen::Program>(3, slots, core::DefaultAir(),
+                                                   [&](bool show) { notices += show ? 1 : 0; });
   EXPECT_EQ(notices, 2);
   EXPECT_DOUBLE_EQ(data.basis.power, 60.0);
   EXPECT_DOUBLE_EQ(data.basis.resistance, 8.0);
   EXPECT_EQ(data.list, (std::vector<int>{0, 1}));
   EXPECT_EQ(vortamen::CommonTypeOf(data.systems), vortamen::CommonType::PassiveRadiator);
   slots[1].BoxType = 1;
-  EXPECT_EQ(vortamen::CommonTypeOf(vortamen::EvaluatePlot(3, slots, core::DefaultAir()).systems),
+  EXPECT_EQ(vortamen::CommonTypeOf(
+                box::EvaluatePlot<vortamen::Program>(3, slots, core::DefaultAir()).systems),
             vortamen::CommonType::Mixed);
 }
 
@@ -314,7 +315,7 @@ TEST(PlotData, SystemsPlotWithTheTuningTheirWindowsShow) {
   vortamen::ApplyTuningRule(shown);
   ASSERT_GT(std::fabs(shown.fB - slots[1].fB), 0.004);
   const auto expected = vortamen::EvaluateSystem(shown, core::DefaultAir());
-  const auto data = vortamen::EvaluatePlot(2, slots, core::DefaultAir());
+  const auto data = box::EvaluatePlot<vortamen::Program>(2, slots, core::DefaultAir());
   ASSERT_EQ(data.curves.size(), 1u);
   EXPECT_DOUBLE_EQ(data.systems[0].fB, shown.fB);
   for (size_t k = 0; k < vortamen::kGridPoints; ++k) {
@@ -331,10 +332,10 @@ TEST(PlotData, SplCurveSitsTwentyLogVAboveThePerVoltLevel) {
   std::array<vortamen::SystemSlot, 4> slots{};
   slots.fill(vortamen::DefaultSystem());
   slots[0].BoxType = 1;
-  const auto data = vortamen::EvaluatePlot(1, slots, core::DefaultAir());
+  const auto data = box::EvaluatePlot<vortamen::Program>(1, slots, core::DefaultAir());
   const double V = std::sqrt(50.0 * 6.0);
   EXPECT_NEAR(20.0 * std::log10(V), 24.77, 0.005);
-  auto plan = vortamen::BuildGraph(g, data, 'S', V, "50.0");
+  auto plan = box::BuildGraph<vortamen::Program>(g, data, 'S', V, "50.0");
   ASSERT_TRUE(plan.has_value());
   EXPECT_EQ(plan->title, "System A: SPL @ 1m and 50.0 W");
   EXPECT_EQ(plan->curveCount, 2);
@@ -349,7 +350,8 @@ TEST(PlotData, SplCurveSitsTwentyLogVAboveThePerVoltLevel) {
   // R and V have no graph for a closed box.
   slots[0].BoxType = 2;
   EXPECT_FALSE(
-      vortamen::BuildGraph(g, vortamen::EvaluatePlot(1, slots, core::DefaultAir()), 'R', V, "50.0")
+      box::BuildGraph<vortamen::Program>(
+          g, box::EvaluatePlot<vortamen::Program>(1, slots, core::DefaultAir()), 'R', V, "50.0")
           .has_value());
 }
 
