@@ -14,7 +14,7 @@
 #include <functional>
 #include <span>
 
-#include "tui/box_session.h"
+#include "box/box_session.h"
 #include "tui/help.h"
 #include "tui/menu.h"
 #include "tui/ui.h"

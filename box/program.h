@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "box/air_window.h"
+#include "box/box_session.h"
 #include "box/common_curves.h"
 #include "box/derived.h"
 #include "box/driver_library.h"
@@ -57,7 +58,6 @@
 #include "graph/pick.h"
 #include "platform/machine.h"
 #include "platform/options.h"
-#include "tui/box_session.h"
 #include "tui/help.h"
 #include "tui/info_pages.h"
 #include "tui/menu.h"

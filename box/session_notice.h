@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tui/box_session.h"
+#include "box/box_session.h"
 #include "tui/help.h"
 #include "tui/ui.h"
 

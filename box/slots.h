@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tui/box_session.h"
+#include "box/box_session.h"
 #include "tui/menu.h"
 #include "tui/ui.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "box/box_session.h"
 #include "fuzz/support/check.h"
 #include "fuzz/support/files.h"
 #include "morvelin/fields.h"
 #include "selvaran/fields.h"
-#include "tui/box_session.h"
 #include "vortamen/fields.h"
 
 namespace {

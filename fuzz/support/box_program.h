@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "box/box_session.h"
 #include "fuzz/support/check.h"
 #include "fuzz/support/files.h"
 #include "fuzz/support/fuzz_keyboard.h"
 #include "platform/machine.h"
-#include "tui/box_session.h"
 
 namespace fuzzing {
 

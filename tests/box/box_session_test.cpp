@@ -1,7 +1,7 @@
 // The session-file mechanism on plain byte records: creation, whole and short
 // files, the backup of a damaged file, the deleted-during-the-run rule and a
 // failed write.
-#include "tui/box_session.h"
+#include "box/box_session.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

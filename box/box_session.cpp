@@ -1,4 +1,4 @@
-#include "tui/box_session.h"
+#include "box/box_session.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
