@@ -13,7 +13,7 @@
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
 
-namespace tui {
+namespace box {
 
 namespace {
 
@@ -157,4 +157,4 @@ bool BoxSession::WriteAtomically(const std::string& target, const std::vector<ui
   return err == 0;
 }
 
-}  // namespace tui
+}  // namespace box

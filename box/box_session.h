@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace tui {
+namespace box {
 
 class BoxSession {
  public:
@@ -85,4 +85,4 @@ class BoxSession {
   std::string error_;
 };
 
-}  // namespace tui
+}  // namespace box

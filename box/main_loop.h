@@ -33,7 +33,7 @@ struct MainLoop {
   // The session file: when it could not be read or cannot be saved, a
   // notice says so before the first menu (the end of the run still reports
   // a failure to save).
-  const tui::BoxSession* session = nullptr;
+  const box::BoxSession* session = nullptr;
 };
 
 // Runs passes until Esc or Quit; returns the last choice (-1 or quitItem).

@@ -152,7 +152,7 @@ class BoxProgram {
                               .recompute = [this] { self().Recompute(); },
                               .endOfPass = [this] { slots_.StoreCurrent(); },
                               .session = &session_});
-    std::vector<tui::BoxSession::Record> records;
+    std::vector<box::BoxSession::Record> records;
     for (const Slot& s : slots_.Slots()) {
       const auto bytes = Derived::kFields.Encode(s);
       records.emplace_back(bytes.begin(), bytes.end());
@@ -173,7 +173,7 @@ class BoxProgram {
   int Displayed() const { return slots_.Displayed(); }
   uint8_t PlotSet() const { return plotSet_; }
   const core::AirConditions& Air() const { return air_; }
-  const tui::BoxSession& Session() const { return session_; }
+  const box::BoxSession& Session() const { return session_; }
   const tui::Menu& MainMenu() const { return mainMenu_; }
   const tui::Menu& ShowMenu() const { return showMenu_; }
 
@@ -348,7 +348,7 @@ class BoxProgram {
 
   tui::Ui ui_;
   graph::Graph graph_;
-  tui::BoxSession session_;
+  box::BoxSession session_;
   bool skipTitle_ = false;
   BoxSlots<Slot> slots_;
   SlotTitles titles_;

@@ -56,7 +56,7 @@ std::vector<std::string> SessionNoticeLines(const std::string& readProblem,
   return lines;
 }
 
-void NoticeSessionProblems(tui::Ui& ui, const tui::BoxSession& session) {
+void NoticeSessionProblems(tui::Ui& ui, const box::BoxSession& session) {
   std::vector<std::string> lines =
       SessionNoticeLines(session.ReadProblem(), session.WriteProblem());
   if (lines.empty()) return;

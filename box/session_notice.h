@@ -24,6 +24,6 @@ std::vector<std::string> SessionNoticeLines(const std::string& readProblem,
 
 // Shows the notice of `session` in the item-help window and waits for a
 // key; nothing when the file was read and can be saved.
-void NoticeSessionProblems(tui::Ui& ui, const tui::BoxSession& session);
+void NoticeSessionProblems(tui::Ui& ui, const box::BoxSession& session);
 
 }  // namespace box

@@ -25,7 +25,7 @@ void SetSlotTitles(tui::Ui& ui, const SlotTitles& titles, int displayed) {
 }
 
 std::string SessionReport(std::string_view program, bool saveFailed,
-                          const tui::BoxSession& session) {
+                          const box::BoxSession& session) {
   if (saveFailed) {
     if (session.Error().empty()) return {};
     return platform::Printable(std::string(program) + ": " + session.Error());
@@ -35,8 +35,8 @@ std::string SessionReport(std::string_view program, bool saveFailed,
                              " was removed while the program ran; saved anew");
 }
 
-bool EndRun(tui::Ui& ui, tui::BoxSession& session,
-            const std::vector<tui::BoxSession::Record>& records) {
+bool EndRun(tui::Ui& ui, box::BoxSession& session,
+            const std::vector<box::BoxSession::Record>& records) {
   const bool saved = session.Save(records) && session.Error().empty();
   auto& win = ui.Win();
   win.HideAll();

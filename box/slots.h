@@ -47,11 +47,11 @@ char SlotLetter(int slot);
 template <class Slot>
 class BoxSlots {
  public:
-  // Reads the four records (tui::BoxSession::Load with `defaults`, the
+  // Reads the four records (box::BoxSession::Load with `defaults`, the
   // encoded default system) and decodes each; slot A is then displayed and
   // copied into Current.
   template <class Decode>
-  void Load(tui::BoxSession& session, std::span<const uint8_t> defaults, Decode decode) {
+  void Load(box::BoxSession& session, std::span<const uint8_t> defaults, Decode decode) {
     const auto records = session.Load(defaults);
     for (size_t i = 0; i < kSlotCount; ++i) slots_[i] = decode(records[i]);
     displayed_ = 0;
@@ -61,8 +61,8 @@ class BoxSlots {
   // The four records to save, encoded by `encode` (returning the bytes as
   // any contiguous container).
   template <class EncodeFn>
-  std::vector<tui::BoxSession::Record> Records(EncodeFn encode) const {
-    std::vector<tui::BoxSession::Record> records;
+  std::vector<box::BoxSession::Record> Records(EncodeFn encode) const {
+    std::vector<box::BoxSession::Record> records;
     for (const Slot& s : slots_) {
       const auto bytes = encode(s);
       records.emplace_back(bytes.begin(), bytes.end());
@@ -120,13 +120,13 @@ class BoxSlots {
 // removed while the program ran; saved anew"); empty otherwise. Control
 // characters of the file's name show as '?'.
 std::string SessionReport(std::string_view program, bool saveFailed,
-                          const tui::BoxSession& session);
+                          const box::BoxSession& session);
 
 // The end of a run: writes the records to the session file, then hides every
 // window, makes the full screen the output window, light grey on black,
 // clears it and switches the cursor on. False when the session file could
 // not be written (session.Error() says why).
-bool EndRun(tui::Ui& ui, tui::BoxSession& session,
-            const std::vector<tui::BoxSession::Record>& records);
+bool EndRun(tui::Ui& ui, box::BoxSession& session,
+            const std::vector<box::BoxSession::Record>& records);
 
 }  // namespace box

@@ -61,15 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Format& f = Formats()[(data[0] & 3) % 3];
   const bool missing = (data[0] & 4) != 0;
   const Bytes file(data + 1, data + size);
-  const size_t whole = tui::BoxSession::kSlotCount * f.recordSize;
+  const size_t whole = box::BoxSession::kSlotCount * f.recordSize;
 
   fuzzing::ClearWorkDir();
   const std::filesystem::path path = fuzzing::WorkDir() / f.name;
   if (!missing) fuzzing::WriteFile(path, file);
-  tui::BoxSession session(path.string(), f.recordSize);
+  box::BoxSession session(path.string(), f.recordSize);
   const auto records = session.Load(f.defaults);
 
-  Require(records.size() == tui::BoxSession::kSlotCount, "not four records");
+  Require(records.size() == box::BoxSession::kSlotCount, "not four records");
   const size_t held = missing ? 0 : std::min(file.size(), whole) / f.recordSize;
   Require(session.RecordsLoaded() == held, "other than the whole records the file holds");
   Require(session.Damaged() == (!missing && file.size() != whole), "damage misjudged");

@@ -53,7 +53,7 @@ void FuzzBoxProgram(const uint8_t* data, size_t size, const BoxProgram& box,
   // fuzzer that is a folder of the run's own, never the library of the user.
   setenv("XDG_DATA_HOME", (WorkDir() / "data").c_str(), 1);
   const std::filesystem::path path = WorkDir() / box.sessionName;
-  const size_t whole = tui::BoxSession::kSlotCount * box.recordSize;
+  const size_t whole = box::BoxSession::kSlotCount * box.recordSize;
   if (in.session) WriteFile(path, *in.session);
 
   FuzzKeyboard keyboard(in.keys);
@@ -70,9 +70,9 @@ void FuzzBoxProgram(const uint8_t* data, size_t size, const BoxProgram& box,
   Require(saved.has_value(), "no session file after the run");
   Require(saved->size() == whole, "the session file has " + std::to_string(saved->size()) +
                                       " bytes, not " + std::to_string(whole));
-  tui::BoxSession reread(path.string(), box.recordSize);
+  box::BoxSession reread(path.string(), box.recordSize);
   const auto records = reread.Load(defaults);
-  for (size_t i = 0; i < tui::BoxSession::kSlotCount; ++i) {
+  for (size_t i = 0; i < box::BoxSession::kSlotCount; ++i) {
     const auto expected = encode(program->Slots()[i]);
     const std::vector<uint8_t> mine(expected.begin(), expected.end());
     const std::vector<uint8_t> stored(

@@ -43,7 +43,7 @@ class BoxSessionTest : public ::testing::Test {
 };
 
 TEST_F(BoxSessionTest, MissingFileIsCreatedWithDefaults) {
-  tui::BoxSession s(path_, kSize);
+  box::BoxSession s(path_, kSize);
   auto recs = s.Load(defaults_);
   ASSERT_EQ(recs.size(), 4u);
   for (const auto& r : recs) EXPECT_EQ(r, defaults_);
@@ -57,7 +57,7 @@ TEST_F(BoxSessionTest, MissingFileIsCreatedWithDefaults) {
 
 TEST_F(BoxSessionTest, WholeFileRoundTripsWithoutBackup) {
   WriteBytes(path_, Bytes(20, 1));
-  tui::BoxSession s(path_, kSize);
+  box::BoxSession s(path_, kSize);
   auto recs = s.Load(defaults_);
   EXPECT_EQ(s.RecordsLoaded(), 4u);
   EXPECT_EQ(recs[2], Bytes(5, 11));
@@ -76,7 +76,7 @@ TEST_F(BoxSessionTest, ReplacingKeepsThePermissionsAndTheLink) {
   WriteBytes(path_, Bytes(20, 1));
   fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
   {
-    tui::BoxSession s(path_, kSize);
+    box::BoxSession s(path_, kSize);
     ASSERT_TRUE(s.Save(s.Load(defaults_)));
   }
   EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
@@ -89,7 +89,7 @@ TEST_F(BoxSessionTest, ReplacingKeepsThePermissionsAndTheLink) {
   WriteBytes(elsewhere, Bytes(20, 1));
   const std::string linkPath = (dir_ / "linked.ses").string();
   fs::create_symlink(elsewhere, linkPath);
-  tui::BoxSession s(linkPath, kSize);
+  box::BoxSession s(linkPath, kSize);
   auto recs = s.Load(defaults_);
   recs[3] = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
   ASSERT_TRUE(s.Save(recs));
@@ -113,7 +113,7 @@ TEST_F(BoxSessionTest, DamagedFilesLoadWholeRecordsAndAreKeptAsBackup) {
     fs::remove(path_ + ".bak");
     auto original = Bytes(c.length, 100);
     WriteBytes(path_, original);
-    tui::BoxSession s(path_, kSize);
+    box::BoxSession s(path_, kSize);
     auto recs = s.Load(defaults_);
     EXPECT_TRUE(s.Damaged());
     EXPECT_EQ(s.RecordsLoaded(), c.wholeRecords);
@@ -152,7 +152,7 @@ TEST_F(BoxSessionTest, FileRemovedDuringTheRunIsWrittenAnew) {
     const fs::path path = c.throughALink ? temp.Path() / "linked.ses" : real;
     if (c.foundAtStart) WriteBytes(real, Bytes(20, 1));
     if (c.throughALink) fs::create_symlink("real.ses", path);
-    tui::BoxSession s(path.string(), kSize);
+    box::BoxSession s(path.string(), kSize);
     auto recs = s.Load(defaults_);
     ASSERT_TRUE(fs::exists(real));
     fs::remove(real);
@@ -168,7 +168,7 @@ TEST_F(BoxSessionTest, FileRemovedDuringTheRunIsWrittenAnew) {
               c.throughALink ? 2 : 1);
   }
   // A file that is still there is no news.
-  tui::BoxSession s(path_, kSize);
+  box::BoxSession s(path_, kSize);
   EXPECT_TRUE(s.Save(s.Load(defaults_)));
   EXPECT_FALSE(s.Recreated());
 }
@@ -182,7 +182,7 @@ TEST_F(BoxSessionTest, LinksAreFollowedWhereTheyLead) {
   fs::create_symlink("kept/real.ses", dir_ / "first.ses");  // dangling
   fs::create_symlink("first.ses", path_);                   // a link to the link
   {
-    tui::BoxSession s(path_, kSize);
+    box::BoxSession s(path_, kSize);
     s.Load(defaults_);
     EXPECT_TRUE(s.Error().empty()) << s.Error();
     EXPECT_TRUE(s.ReadProblem().empty());
@@ -192,7 +192,7 @@ TEST_F(BoxSessionTest, LinksAreFollowedWhereTheyLead) {
   }
   WriteBytes(elsewhere / "real.ses", Bytes(12, 1));  // damaged
   {
-    tui::BoxSession s(path_, kSize);
+    box::BoxSession s(path_, kSize);
     auto recs = s.Load(defaults_);
     EXPECT_TRUE(s.Damaged());
     EXPECT_EQ(s.BackupPath(), (elsewhere / "real.ses.bak").string());
@@ -205,7 +205,7 @@ TEST_F(BoxSessionTest, LinksAreFollowedWhereTheyLead) {
   const std::string loop = (dir_ / "loop.ses").string();
   fs::create_symlink("other.ses", loop);
   fs::create_symlink("loop.ses", dir_ / "other.ses");
-  tui::BoxSession s(loop, kSize);
+  box::BoxSession s(loop, kSize);
   auto recs = s.Load(defaults_);
   EXPECT_EQ(recs[0], defaults_);
   EXPECT_EQ(s.ReadProblem(), std::strerror(ELOOP));
@@ -217,7 +217,7 @@ TEST_F(BoxSessionTest, LinksAreFollowedWhereTheyLead) {
 
 TEST_F(BoxSessionTest, FailedWriteIsReportedAndLeavesTheFile) {
   WriteBytes(path_, Bytes(20, 1));
-  tui::BoxSession s(path_, kSize);
+  box::BoxSession s(path_, kSize);
   auto recs = s.Load(defaults_);
   recs[0] = defaults_;
   // A file-size limit makes the write fail like a full disk, even for root.
@@ -240,7 +240,7 @@ TEST_F(BoxSessionTest, UnwritableTargetIsReported) {
   // A directory in the file's place: it exists, cannot be read as a file and
   // cannot be replaced; the run keeps defaults and reports the end write.
   fs::create_directory(path_);
-  tui::BoxSession s(path_, kSize);
+  box::BoxSession s(path_, kSize);
   auto recs = s.Load(defaults_);
   EXPECT_TRUE(s.Damaged());
   EXPECT_EQ(recs[3], defaults_);

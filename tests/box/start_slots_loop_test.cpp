@@ -92,7 +92,7 @@ struct SlotRig : Rig {
   box::SlotTitles Titles() { return {.mainMenu = &main, .miscWindow = misc, .miscTitleWidth = 0}; }
 
   testing_support::TempDir dir;
-  std::optional<tui::BoxSession> session;
+  std::optional<box::BoxSession> session;
   tui::Menu main, show, move;
   tui::WindowId misc{};
   box::BoxSlots<Slot> slots;
