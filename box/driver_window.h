@@ -42,6 +42,16 @@ inline constexpr std::array<Field<core::DriverData>, 9> kDriverFields{{
 }};
 // clang-format on
 
+// The rows of the derived driver values a record may keep after its driver
+// (members CMS, MMS, RMS, Bl and Sns, in SI units), as the driver window
+// stores them.
+template <class Slot>
+constexpr std::array<Field<Slot>, 5> StoredDriverFields() {
+  return {{Derived<&Slot::CMS>("CMS", "m/N"), Derived<&Slot::MMS>("MMS", "kg"),
+           Derived<&Slot::RMS>("RMS", "kg/s"), Derived<&Slot::Bl>("Bl", "Tm"),
+           Derived<&Slot::Sns>("Sns", "dB")}};
+}
+
 // The window's general topic, shown from the main menu; it names the
 // window's library keys too. Its lines are padded to its width.
 inline constexpr tui::Topic kDriverWindowTopic{48,

@@ -35,14 +35,8 @@ inline constexpr auto& HasPassive = box::HasPassive<SystemSlot>;
 using S = SystemSlot;
 // clang-format off
 inline constexpr auto kFields = box::MakeFieldTable<S, kSlotSize>(box::Join(
-    box::Section<&S::driver, box::kDriverFields>(),
+    box::Section<&S::driver, box::kDriverFields>(), box::StoredDriverFields<S>(),
     std::array{
-        // The derived driver values the driver window stores.
-        box::Derived<&S::CMS>("CMS", "m/N"),
-        box::Derived<&S::MMS>("MMS", "kg"),
-        box::Derived<&S::RMS>("RMS", "kg/s"),
-        box::Derived<&S::Bl>("Bl", "Tm"),
-        box::Derived<&S::Sns>("Sns", "dB"),
         // The line-exit flag: 1 (open) in every record; nothing reads it.
         box::Derived<&S::LineEnd>("LineEnd"),
     },

@@ -75,13 +75,8 @@ inline constexpr auto& HasPassive = box::HasPassive<SystemSlot>;
 using S = SystemSlot;
 // clang-format off
 inline constexpr auto kFields = box::MakeFieldTable<S, kSlotSize>(box::Join(
-    box::Section<&S::driver, box::kDriverFields>(),
+    box::Section<&S::driver, box::kDriverFields>(), box::StoredDriverFields<S>(),
     std::array{
-        box::Derived<&S::CMS>("CMS", "m/N"),
-        box::Derived<&S::MMS>("MMS", "kg"),
-        box::Derived<&S::RMS>("RMS", "kg/s"),
-        box::Derived<&S::Bl>("Bl", "Tm"),
-        box::Derived<&S::Sns>("Sns", "dB"),
         box::Chosen<&S::RearType>("RearType", "0 PR, 1 vented, 2 closed", 0, 2),
         box::LossRow<&S::QAS>("QAS", 1).Help(&RearLossesTopicsOf),
         box::LossRow<&S::QLS>("QLS", 2).Help(&RearLossesTopicsOf),
