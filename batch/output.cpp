@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "batch/descriptor_stream.h"
+#include "platform/file_replace.h"
 
 namespace batch {
 
@@ -23,31 +25,6 @@ std::string Failure(const std::string& path, int err) {
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The file `path` names once its symbolic links are followed, as open(2)
-// follows them: `path` itself when it is no link, the file to be made when
-// the last link points at nothing. False (errno set) for a loop or an
-// unreadable link.
-bool FollowLinks(const std::string& path, std::string& target) {
-  constexpr int kMaxLinks = 40;  // the kernel's own limit
-  target = path;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
-    if (!S_ISLNK(st.st_mode)) return true;
-    std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
-    if (n < 0) return false;
-    if (static_cast<size_t>(n) == to.size()) {
-      errno = ENAMETOOLONG;  // the link changed while it was read
-      return false;
-    }
-    to.resize(static_cast<size_t>(n));
-    target = !to.empty() && to[0] == '/' ? to : FolderOf(target) + to;
-  }
-  errno = ELOOP;
-  return false;
 }
 
 // Creates the temporary file, never through a link or over a file already
@@ -134,22 +111,24 @@ ResultFile::ResultFile(const std::string& path, std::ostream& out) : path_(path)
     if (fd_ < 0) Fail(errno);
     return;
   }
-  // A file to replace or to make: where the links lead.
-  std::string target;
-  if (!FollowLinks(path, target)) {
-    Fail(errno);
+  // A file to replace or to make: where the links lead, as for a session
+  // file's save.
+  int err = 0;
+  const std::optional<std::string> target = platform::FileToReplace(path, err);
+  if (!target) {
+    Fail(err);
     return;
   }
   if (!exists) {
-    OpenBeside(target);
+    OpenBeside(*target);
     return;
   }
   // A file the process may not write is not replaced either.
-  if (::access(target.c_str(), W_OK) != 0) {
+  if (::access(target->c_str(), W_OK) != 0) {
     Fail(errno);
     return;
   }
-  OpenBeside(target);
+  OpenBeside(*target);
   if (fd_ < 0) return;
   // The owner first: changing it clears the set-id bits the mode then sets.
   if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())

@@ -33,6 +33,13 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The folder part of a path with its slash ("dir/", "/"), empty for a name
+// alone: a relative link's text put after it names what the link names.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 }  // namespace
 
 int ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
@@ -77,22 +84,32 @@ int ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
 }
 
 std::optional<std::string> FileToReplace(const std::string& path, int& err) {
-  constexpr int kMaxLinks = 40;  // as many as the kernel follows
+  // As many links as open(2) follows: a chain of 40 leads to its file, one
+  // more is a loop.
+  constexpr int kMaxLinks = 40;
   std::string at = path;
-  for (int hop = 0; hop < kMaxLinks; ++hop) {
-    struct stat link {};
-    if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return at;
-    std::string to(static_cast<size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    // What is no link, or cannot be looked at, is the file: a save of it
+    // then meets the same error the look met.
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    if (links == kMaxLinks) {
+      err = ELOOP;
+      return std::nullopt;
+    }
+    std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
     if (n < 0) {
       err = errno;
       return std::nullopt;
     }
+    if (static_cast<size_t>(n) == to.size()) {
+      err = ENAMETOOLONG;  // the link grew while it was read
+      return std::nullopt;
+    }
     to.resize(static_cast<size_t>(n));
-    at = !to.empty() && to[0] == '/' ? to : DirectoryOf(at) + "/" + to;
+    at = !to.empty() && to[0] == '/' ? to : FolderOf(at) + to;
   }
-  err = ELOOP;
-  return std::nullopt;
 }
 
 }  // namespace platform

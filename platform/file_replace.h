@@ -21,11 +21,13 @@ int ReplaceFile(const std::string& target, std::span<const uint8_t> bytes,
                 const std::string& backup, unsigned mode);
 
 // The file a save of `path` replaces: `path` itself, or, when it is a
-// symbolic link, the file its links lead to (so the links and the file all
-// stay, and the new file is written beside that file, on whatever file
-// system it is). The last link may dangle: the file it names is the one to
-// create. Empty, with `err` set, when the links go round in a loop or one
-// cannot be read.
+// symbolic link, the file its links lead to, followed as open(2) follows
+// them (so the links and the file all stay, and the new file is written
+// beside that file, on whatever file system it is). The last link may
+// dangle: the file it names is the one to create. A relative link's file is
+// named from the link's folder ("dir/" and the link's text; the text alone
+// for a link named without a folder). Empty, with `err` set, when there are
+// more links than open(2) follows (ELOOP: a loop) or one cannot be read.
 std::optional<std::string> FileToReplace(const std::string& path, int& err);
 
 }  // namespace platform
