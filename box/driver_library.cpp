@@ -55,6 +55,23 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+// A file's name for a line on the screen: a control character, and each
+// byte of it that is no UTF-8, shows as '?'.
+std::string PrintableName(std::string_view name) {
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    const std::optional<platform::Utf8Char> c = platform::DecodeUtf8(name, i);
+    if (!c || c->cp < 0x20 || c->cp == 0x7f) {
+      out.push_back('?');
+      i += c ? c->size : 1;
+      continue;
+    }
+    out.append(name.substr(i, c->size));
+    i += c->size;
+  }
+  return out;
+}
+
 std::string TrimmedRight(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;
@@ -461,10 +478,14 @@ SaveResult SaveToLibrary(const std::string& path, const LibraryDriver& d) {
   }
   const std::string text = FileText(doc);
   const std::vector<uint8_t> bytes(text.begin(), text.end());
-  err = platform::ReplaceFile(*target, bytes, damaged ? path + ".bak" : "", mode);
+  // A damaged file is kept beside the file the links lead to, on its file
+  // system, as the new file is made there.
+  const std::string backup = damaged ? *target + ".bak" : "";
+  err = platform::ReplaceFile(*target, bytes, backup, mode);
   if (err != 0) return fail(std::strerror(err));
   r.saved = true;
   r.keptBackup = damaged;
+  if (damaged) r.backupName = PrintableName(fs::path(backup).filename().string());
   return r;
 }
 

@@ -139,6 +139,7 @@ struct SaveResult {
   bool saved = false;
   bool replaced = false;    // an entry of the same ID was replaced
   bool keptBackup = false;  // a damaged file was kept as <file>.bak
+  std::string backupName;   // its name ("drivers.json.bak"), as a line shows it
   std::string reason;       // why it was not saved
   std::string error;        // the same as one line naming the file
 };
@@ -147,8 +148,10 @@ struct SaveResult {
 // same ID or adding one; every other entry stays as it is, bad ones too. A
 // replaced entry keeps what the driver window has no field for (maker,
 // model, notes, anything else) unless `d` gives it anew. A file that is not
-// a library is kept as "<path>.bak" and a new one holds the driver. The
-// file is replaced in one step; a missing file and its folders are made.
+// a library is kept as "<file>.bak" beside the file `path`'s links lead to,
+// and a new one holds the driver. The file is replaced in one step (where
+// the links lead: a dangling link's file is made); a missing file and its
+// folders are made.
 SaveResult SaveToLibrary(const std::string& path, const LibraryDriver& d);
 
 }  // namespace box

@@ -122,7 +122,7 @@ DriverLibraryHooks LibraryKeys(tui::Ui& ui, const LibraryPaths& paths) {
                                    " in the driver library."};
     if (r.keptBackup) {
       lines.push_back("The damaged library file is kept as");
-      lines.push_back("drivers.json.bak beside it.");
+      lines.push_back(r.backupName + " beside it.");
     }
     Notice(ui, lines);
   };

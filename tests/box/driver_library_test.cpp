@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmpfs.h"
 
 namespace {
 
@@ -345,6 +346,55 @@ TEST_F(LibrarySaveTest, ALinkIsFollowedAndWhatCannotBeSavedIntoIsOneLine) {
   r = box::SaveToLibrary(under.string(), Driver("X"));
   EXPECT_FALSE(r.saved);
   EXPECT_EQ(r.error.substr(0, 16), "cannot save into");
+}
+
+// A library that is a link to a file on another file system (a small
+// tmpfs), a good library, a damaged one or none yet: the save writes the new
+// file, and the backup of a damaged one, beside the file the link leads to,
+// and the link stays a link.
+TEST_F(LibrarySaveTest, LinkToAnotherFileSystemIsSavedWhereItLeads) {
+  struct LinkCase {
+    const char* name;
+    std::string old;  // empty: the link dangles
+    bool damaged;
+    std::vector<std::string> ids;  // the library's afterwards
+  };
+  const LinkCase cases[] = {
+      {"a library", Library({Entry("Linked")}), false, {"Added", "Linked"}},
+      {"a damaged file", "{\"drivers\": [", true, {"Added"}},
+      {"a dangling link", "", false, {"Added"}},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    const fs::path other = dir.Path() / "mnt";
+    testing_support::Tmpfs tmpfs(other, "size=64k");
+    if (!tmpfs.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs.Why();
+    const fs::path real = other / "speakers.json";
+    if (!c.old.empty()) WriteText(real, c.old);
+    const fs::path link = dir.Path() / "data" / "drivers.json";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(real, link);
+    const box::SaveResult r = box::SaveToLibrary(link.string(), Driver("Added"));
+    ASSERT_TRUE(r.saved) << r.error;
+    const bool damaged = c.damaged;
+    EXPECT_EQ(r.keptBackup, damaged);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Ids(box::ReadLibrary(box::SingleLibrary(real.string()))), c.ids);
+    if (damaged) {
+      EXPECT_EQ(ReadText(other / "speakers.json.bak"), c.old);
+      EXPECT_EQ(r.backupName, "speakers.json.bak");
+    }
+    // Nothing but the file and its backup beside it, the link alone beside
+    // the link.
+    for (const fs::path& folder : {link.parent_path(), other})
+      for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "drivers.json" || name == "speakers.json" ||
+                    (damaged && name == "speakers.json.bak"))
+            << "left behind: " << e.path();
+      }
+  }
 }
 
 TEST_F(LibrarySaveTest, EveryValueReadsBackExactly) {

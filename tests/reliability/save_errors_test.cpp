@@ -6,13 +6,10 @@
 // where it leads.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +17,7 @@
 #include "tests/reliability/fault_env.h"
 #include "tests/support/pty_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmpfs.h"
 
 namespace reliability_test {
 namespace {
@@ -29,34 +27,8 @@ using testing_support::ProgramPath;
 using testing_support::PtyProgram;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
+using testing_support::Tmpfs;
 using testing_support::WriteBytes;
-
-// A small tmpfs mounted on a folder for one test (root only).
-class Tmpfs {
- public:
-  Tmpfs(const fs::path& at, const char* options) : at_(at) {
-    fs::create_directories(at);
-    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) == 0)
-      mounted_ = true;
-    else
-      why_ = std::strerror(errno);
-  }
-  ~Tmpfs() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  Tmpfs(const Tmpfs&) = delete;
-  Tmpfs& operator=(const Tmpfs&) = delete;
-  bool Mounted() const { return mounted_; }
-  const std::string& Why() const { return why_; }
-  bool MakeReadOnly() {
-    return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
-
- private:
-  fs::path at_;
-  bool mounted_ = false;
-  std::string why_;
-};
 
 constexpr int kUnprivileged = 65534;
 

@@ -304,6 +304,33 @@ void ABadLibraryIsANoticeAndTheWindowGoesOn() {
     EXPECT_EQ(FileText(lib.user.string() + ".bak"), "{\"drivers\": [");
     EXPECT_NE(box::ReadLibrary(box::SingleLibrary(lib.user.string())).Find("Default"), nullptr);
   }
+  // A library that is a link: the damaged file is kept beside the file the
+  // link leads to, under that file's name, which the notice gives (bytes of
+  // it that are no UTF-8 shown as '?').
+  for (const std::string& name : {std::string("speakers.json"), std::string("\x80\xff.json")}) {
+    SCOPED_TRACE("not JSON, behind a link to " + name);
+    Libraries lib;
+    const fs::path real = lib.dir.Path() / "dotfiles" / name;
+    fs::create_directories(real.parent_path());
+    std::ofstream(real) << "{\"drivers\": [";
+    fs::create_directories(lib.user.parent_path());
+    fs::create_symlink(real, lib.user);
+    TempDir dir;
+    Session run(dir.Path());
+    run.Program().SetDriverLibrary(lib.Paths());
+    run.Type("d").Type("s").Then([&](const platform::Screen& s) {
+      EXPECT_TRUE(NoticeLine(s, 1).starts_with("The damaged library file is kept as"))
+          << NoticeLine(s, 1);
+      const std::string shown = name == "speakers.json" ? name : "??.json";
+      EXPECT_TRUE(NoticeLine(s, 2).starts_with(shown + ".bak beside it. ")) << NoticeLine(s, 2);
+    });
+    run.Type(" ").Push(Esc).Type("q");
+    ASSERT_TRUE(run.Go());
+    EXPECT_TRUE(fs::is_symlink(lib.user));
+    EXPECT_EQ(FileText(real.string() + ".bak"), "{\"drivers\": [");
+    EXPECT_FALSE(fs::exists(lib.user.string() + ".bak"));
+    EXPECT_NE(box::ReadLibrary(box::SingleLibrary(real.string())).Find("Default"), nullptr);
+  }
   {
     SCOPED_TRACE("a bad entry");
     Libraries lib;
