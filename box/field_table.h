@@ -391,6 +391,14 @@ class FieldTable {
 
   constexpr std::span<const Field<Slot>> Rows() const { return rows_; }
 
+  // The record from its bytes (Decode), every field as stored; fewer bytes
+  // than a record are not one: `fallback` then.
+  Slot DecodeOr(std::span<const uint8_t> bytes, const Slot& fallback) const {
+    Slot slot = fallback;
+    if (bytes.size() >= Size) Decode(bytes, slot);
+    return slot;
+  }
+
   // The byte offset of the field `name` in the record; Size when there is
   // none of that name.
   constexpr size_t OffsetOf(std::string_view name) const {

@@ -180,9 +180,7 @@ class BoxProgram {
   // A record from its bytes, every field as stored; fewer bytes than a
   // record are not one: the built-in system.
   static Slot Decode(std::span<const uint8_t> bytes) {
-    Slot s = Derived::DefaultSystem();
-    if (bytes.size() >= Derived::kFields.kSize) Derived::kFields.Decode(bytes, s);
-    return s;
+    return Derived::kFields.DecodeOr(bytes, Derived::DefaultSystem());
   }
 
   // The plot model's and the export's defaults (box/program_plot.h,

@@ -69,9 +69,7 @@ inline std::array<uint8_t, kSlotSize> EncodeSlot(const SystemSlot& slot) {
 // out-of-range codes included). Fewer than 259 bytes are not a record: the
 // result is then the default system. Bytes beyond 259 are ignored.
 inline SystemSlot DecodeSlot(std::span<const uint8_t> bytes) {
-  SystemSlot s = kDefaultSystem;
-  if (bytes.size() >= kSlotSize) kFields.Decode(bytes, s);
-  return s;
+  return kFields.DecodeOr(bytes, kDefaultSystem);
 }
 
 }  // namespace morvelin

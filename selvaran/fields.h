@@ -128,9 +128,7 @@ inline std::array<uint8_t, kSlotSize> EncodeSlot(const SystemSlot& slot) {
 // type code included). Fewer than 373 bytes are not a record: the result is
 // then DefaultSystem(). Bytes beyond 373 are ignored.
 inline SystemSlot DecodeSlot(std::span<const uint8_t> bytes) {
-  SystemSlot slot = DefaultSystem();
-  if (bytes.size() >= kSlotSize) kFields.Decode(bytes, slot);
-  return slot;
+  return kFields.DecodeOr(bytes, DefaultSystem());
 }
 
 }  // namespace selvaran

@@ -69,10 +69,7 @@ inline std::array<uint8_t, kSlotSize> EncodeSlot(const SystemSlot& slot) {
 // are not a record: the result is then DefaultSystem(). Bytes beyond 178
 // are ignored.
 inline SystemSlot DecodeSlot(std::span<const uint8_t> bytes) {
-  if (bytes.size() < kSlotSize) return DefaultSystem();
-  SystemSlot s;
-  kFields.Decode(bytes, s);
-  return s;
+  return kFields.DecodeOr(bytes, DefaultSystem());
 }
 
 }  // namespace vortamen
