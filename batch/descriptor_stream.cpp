@@ -68,4 +68,11 @@ std::string StandardOutputFailure(const std::ostream& out) {
   return line;
 }
 
+int CheckedStandardOutput(std::ostream& out, std::ostream& err, std::string_view prefix,
+                          int status) {
+  if (status != 0 || out.flush()) return status;
+  err << prefix << StandardOutputFailure(out) << '\n';
+  return 1;
+}
+
 }  // namespace batch

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace batch {
 
@@ -45,5 +46,12 @@ class DescriptorStream : public std::ostream {
 // to standard output", with the reason when `out` is a DescriptorStream
 // that knows it.
 std::string StandardOutputFailure(const std::ostream& out);
+
+// The exit status of a subcommand that has written its result (or its help)
+// to `out`: `status` as it is, unless it is 0 and `out` could not take all
+// of it (a full disk), which is one line on `err` after `prefix` and 1, so a
+// result that never arrived is not reported as success.
+int CheckedStandardOutput(std::ostream& out, std::ostream& err, std::string_view prefix,
+                          int status);
 
 }  // namespace batch

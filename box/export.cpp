@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "batch/descriptor_stream.h"
 #include "batch/formats.h"
 #include "batch/output.h"
 #include "batch/parallel.h"
@@ -311,10 +312,12 @@ std::optional<int> RunSubcommand(const BoxProgramDef& def, int argc, const char*
   if (name != "export" && name != "plot" && name != "library" && name != "fit") return std::nullopt;
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
-  if (name == "plot") return RunPlot(def, args, out, err);
-  if (name == "library") return RunLibrary(def.program, args, out, err);
-  if (name == "fit") return RunFit(def.program, def.air, args, out, err);
-  return RunExport(def, args, out, err);
+  const int status = name == "plot"      ? RunPlot(def, args, out, err)
+                     : name == "library" ? RunLibrary(def.program, args, out, err)
+                     : name == "fit"     ? RunFit(def.program, def.air, args, out, err)
+                                         : RunExport(def, args, out, err);
+  return batch::CheckedStandardOutput(
+      out, err, std::string(def.program) + " " + std::string(name) + ": ", status);
 }
 
 bool PutChosenDriver(const BoxProgramDef& def, const batch::Args& args,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "batch/descriptor_stream.h"
 #include "batch/formats.h"
 #include "batch/output.h"
 #include "pellanor/design_options.h"
@@ -230,7 +231,8 @@ std::optional<int> RunSubcommand(int argc, const char* const* argv, std::ostream
   if (name != "export" && name != "plot") return std::nullopt;
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
-  return name == "plot" ? RunPlot(args, out, err) : RunExport(args, out, err);
+  const int status = name == "plot" ? RunPlot(args, out, err) : RunExport(args, out, err);
+  return batch::CheckedStandardOutput(out, err, "pellanor " + std::string(name) + ": ", status);
 }
 
 }  // namespace pellanor

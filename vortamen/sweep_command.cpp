@@ -166,7 +166,7 @@ int RunSweepCommand(std::span<const std::string_view> argv, std::ostream& out, s
   if (parsed.help) {
     out << batch::HelpText("vortamen sweep " + std::string(kSweepSubcommand.usage), kSummary,
                            kSweepOptions);
-    return 0;
+    return batch::CheckedStandardOutput(out, err, prefix, 0);
   }
   auto fail = [&](int status, const std::string& line) {
     return batch::Fail(err, prefix, line, status);

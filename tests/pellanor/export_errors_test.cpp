@@ -2,11 +2,18 @@
 // status 2 and one line naming the option, writing nothing; designs the
 // program refuses are refused with its own words; an output that cannot be
 // written ends with status 1 and leaves the old file as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
+#include "batch/descriptor_stream.h"
 #include "batch/output.h"
 #include "tests/pellanor/export_harness.h"
 #include "tests/pellanor/program_harness.h"
@@ -246,6 +253,30 @@ TEST(ExportErrors, HelpOfEachSubcommand) {
          sub == "export" ? pellanor::ExportOptions() : pellanor::PlotOptions())
       EXPECT_NE(r.out.find("--" + std::string(o.name)), std::string::npos) << o.name;
   }
+}
+
+// A help text or a result that standard output cannot take (a full disk)
+// is one line with the reason and status 1.
+TEST(ExportErrors, FullStandardOutputIsOneLineAndStatusOne) {
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0) << std::strerror(errno);
+  const std::vector<std::vector<std::string>> lines{
+      {"export", "--help"}, {"plot", "-h"}, {"export"}, {"export", "--format=csv"}};
+  for (const std::vector<std::string>& line : lines) {
+    SCOPED_TRACE(Joined(line));
+    std::vector<const char*> argv{"pellanor"};
+    for (const std::string& a : line) argv.push_back(a.c_str());
+    std::ostringstream err;
+    std::optional<int> status;
+    {
+      batch::DescriptorStream out(full);
+      status = pellanor::RunSubcommand(static_cast<int>(argv.size()), argv.data(), out, err);
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(), "pellanor " + line[0] +
+                             ": cannot write to standard output: " + std::strerror(ENOSPC) + "\n");
+  }
+  ::close(full);
 }
 
 // An output path that is a FIFO, a link or a device is written into as a

@@ -2,8 +2,12 @@
 // same numbers, to the last bit), printed as text and as JSON under the
 // export's names, saved into the library and loaded from it; every input it
 // cannot take refused with one line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/descriptor_stream.h"
 #include "batch/measurement_file.h"
 #include "box/driver_library.h"
 #include "box/export.h"
@@ -22,6 +27,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/vortamen/synthetic_impedance.h"
 #include "vortamen/export.h"
+#include "vortamen/sweep_command.h"
 
 namespace vortamen_test {
 namespace {
@@ -271,6 +277,61 @@ TEST(FitCommand, SavesIntoTheLibraryAndTheDriverLoadsExactly) {
   const SubcommandRun replaced = Subcommand("fit", replace);
   ASSERT_EQ(replaced.status, 0) << replaced.err;
   EXPECT_EQ(nlohmann::json::parse(replaced.out)["saved"]["replaced"], true);
+}
+
+// A result or a help text that standard output cannot take (a full disk) is
+// one line with the reason and status 1, not a success with nothing
+// written. A save asked for is made all the same, before the report.
+TEST(FullStandardOutput, EverySubcommandSaysSoWithStatusOne) {
+  const Files files;
+  const std::string library = "--drivers=" + files.library.string();
+  WriteText(files.library, R"({"drivers": [{"ID": "Zed", "fS": 33.3, "VAS": 44.4, "QES": 0.5,)"
+                           R"( "QMS": 5.5, "RE": 6.6, "SD": 222, "PE": 77, "xmax": 8.8}]})");
+  struct Case {
+    std::string subcommand;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases{
+      {"library", {library}},
+      {"library", {library, "--format=json"}},
+      {"fit", {files.Zma(), "--sd=220", "--vas=28.3"}},
+      {"fit", {files.Zma(), "--sd=220", "--vas=28.3", "--format=json"}},
+      {"fit",
+       {files.Zma(), "--sd=220", "--vas=28.3", "--save=Fitted", "--pe=60", "--xmax=5", library}},
+      {"export",
+       {testing_support::BuiltInSession(vortamen::ExportDefinition(), files.dir.Path()),
+        "--points=3"}},
+      {"export", {"--help"}},
+      {"plot", {"-h"}},
+      {"library", {"--help"}},
+      {"fit", {"--help"}},
+      {"sweep", {"--help"}},
+  };
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0) << std::strerror(errno);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subcommand + " " + testing_support::Joined(c.args));
+    std::ostringstream err;
+    int status = -1;
+    {
+      batch::DescriptorStream out(full);
+      if (c.subcommand == "sweep") {
+        const std::vector<std::string_view> words(c.args.begin(), c.args.end());
+        status = vortamen::RunSweepCommand(words, out, err, {});
+      } else {
+        std::vector<const char*> argv{"vortamen", c.subcommand.c_str()};
+        for (const std::string& a : c.args) argv.push_back(a.c_str());
+        status = box::RunSubcommand(vortamen::ExportDefinition(), static_cast<int>(argv.size()),
+                                    argv.data(), out, err)
+                     .value_or(-1);
+      }
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.str(), "vortamen " + c.subcommand +
+                             ": cannot write to standard output: " + std::strerror(ENOSPC) + "\n");
+  }
+  ::close(full);
+  EXPECT_NE(box::ReadLibrary(box::SingleLibrary(files.library.string())).Find("Fitted"), nullptr);
 }
 
 }  // namespace
