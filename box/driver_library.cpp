@@ -311,17 +311,23 @@ const LibraryDriver* DriverLibrary::Find(std::string_view id) const {
 }
 
 void DriverLibrary::AddProblem(std::string_view path, std::string_view label,
-                               const std::string& what, bool unreadable, std::string_view id) {
+                               const std::string& what, Problem kind, std::string_view id) {
   problems_.push_back(Printable(path) + ": " + what);
   notes_.push_back(std::string(label) + ": " + what);
   problemIds_.emplace_back(id);
-  problemUnreadable_.push_back(unreadable);
-  unreadable_ = unreadable_ || unreadable;
+  problemKinds_.push_back(kind);
+  unreadable_ = unreadable_ || kind == Problem::Unreadable;
 }
 
 std::string DriverLibrary::UnreadableProblem() const {
   for (size_t i = 0; i < problems_.size(); ++i)
-    if (problemUnreadable_[i]) return problems_[i];
+    if (problemKinds_[i] == Problem::Unreadable) return problems_[i];
+  return {};
+}
+
+std::string DriverLibrary::DamagedFileProblem() const {
+  for (size_t i = 0; i < problems_.size(); ++i)
+    if (problemKinds_[i] == Problem::File) return problems_[i];
   return {};
 }
 
@@ -337,7 +343,7 @@ void DriverLibrary::AddText(std::string_view text, std::string_view path, std::s
   std::string why;
   const std::optional<Json> doc = ParseLibrary(text, why);
   if (!doc) {
-    AddProblem(path, label, "not a driver library: " + why, false);
+    AddProblem(path, label, "not a driver library: " + why, Problem::File);
     return;
   }
   size_t index = 0;
@@ -348,7 +354,7 @@ void DriverLibrary::AddText(std::string_view text, std::string_view path, std::s
     const std::string which =
         "driver " + std::to_string(index) + (id.empty() ? "" : " (\"" + Printable(id) + "\")");
     if (!d) {
-      AddProblem(path, label, which + ": " + why + "; left out", false, id);
+      AddProblem(path, label, which + ": " + why + "; left out", Problem::Entry, id);
       continue;
     }
     d->installed = installed;
@@ -361,7 +367,7 @@ void DriverLibrary::AddText(std::string_view text, std::string_view path, std::s
                                        }),
                       std::move(*d));
     } else if (same->installed == installed) {
-      AddProblem(path, label, which + ": the ID again; the first one is used", false);
+      AddProblem(path, label, which + ": the ID again; the first one is used", Problem::Entry);
     } else if (same->installed) {
       *same = std::move(*d);  // the user's driver stands for the installed one
     }
@@ -376,13 +382,17 @@ DriverLibrary ReadLibrary(const LibraryPaths& paths) {
     const platform::FileRead file = platform::ReadRegularFile(path, kLargestFile);
     switch (file.status) {
       case platform::FileRead::Status::Missing:
-        if (mustExist) library.AddProblem(path, label, "cannot be read: no such file", true);
+        if (mustExist)
+          library.AddProblem(path, label, "cannot be read: no such file",
+                             DriverLibrary::Problem::Unreadable);
         return;
       case platform::FileRead::Status::Unreadable:
-        library.AddProblem(path, label, "cannot be read: " + file.reason, true);
+        library.AddProblem(path, label, "cannot be read: " + file.reason,
+                           DriverLibrary::Problem::Unreadable);
         return;
       case platform::FileRead::Status::TooLong:
-        library.AddProblem(path, label, "not a driver library: longer than 16 MiB", false);
+        library.AddProblem(path, label, "not a driver library: longer than 16 MiB",
+                           DriverLibrary::Problem::File);
         return;
       case platform::FileRead::Status::Read:
         library.AddText(file.bytes, path, label, installed);

@@ -96,9 +96,11 @@ class DriverLibrary {
   const std::vector<std::string>& Notes() const { return notes_; }
   // True when a file could not be read at all.
   bool Unreadable() const { return unreadable_; }
-  // The problem of a file that could not be read, or of the first entry of
-  // this ID that was left out; empty when there is none.
+  // The problem of a file that could not be read, of a file that is not a
+  // driver library at all (not JSON, no list of drivers), or of the first
+  // entry of this ID that was left out; empty when there is none.
   std::string UnreadableProblem() const;
+  std::string DamagedFileProblem() const;
   std::string ProblemOf(std::string_view id) const;
   const LibraryDriver* Find(std::string_view id) const;
 
@@ -107,16 +109,17 @@ class DriverLibrary {
   // same ID.
   void AddText(std::string_view text, std::string_view path, std::string_view label,
                bool installed);
-  // A problem of the file at `path`, of the entry of `id` (empty for the
-  // file as a whole).
+  // A problem of the file at `path`: of an entry (of `id`, when it has
+  // one), of the file as a whole, or of a file that cannot be read.
+  enum class Problem { Entry, File, Unreadable };
   void AddProblem(std::string_view path, std::string_view label, const std::string& what,
-                  bool unreadable, std::string_view id = {});
+                  Problem kind, std::string_view id = {});
 
  private:
   std::vector<LibraryDriver> drivers_;
   std::vector<std::string> problems_, notes_;
   std::vector<std::string> problemIds_;  // the entry's ID of each problem, or empty
-  std::vector<bool> problemUnreadable_;
+  std::vector<Problem> problemKinds_;
   bool unreadable_ = false;
 };
 

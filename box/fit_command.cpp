@@ -266,8 +266,10 @@ int RunFit(std::string_view program, const core::AirConditions& air,
             {"phase", Value(m.fit.phaseResidual, "deg")}}},
       });
     }
-    if (saved.saved)
+    if (saved.saved) {
       j["saved"] = {{"ID", entry.id}, {"library", savedTo}, {"replaced", saved.replaced}};
+      if (saved.keptBackup) j["saved"]["backup"] = savedTo + ".bak";
+    }
     out << j.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
     return 0;
   }
@@ -282,6 +284,9 @@ int RunFit(std::string_view program, const core::AirConditions& air,
     }
   if (saved.saved)
     out << (saved.replaced ? "replaced '" : "saved '") << entry.id << "' in " << savedTo << '\n';
+  // The file that stood there was no library: it is not gone, and the user
+  // is told where it is.
+  if (saved.keptBackup) out << "the damaged library file is kept as " << savedTo << ".bak\n";
   return 0;
 }
 

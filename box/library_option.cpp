@@ -27,13 +27,18 @@ DriverChoice ChosenDriver(const batch::Args& args, std::ostream& err, std::strin
     return c;
   }
   // A failure is one line: the file that could not be read, the entry of
-  // that ID that is not a driver, or the files it is not in.
+  // that ID that is not a driver, a file that is not a library at all, or
+  // the files it is not in.
   if (const std::string unreadable = library.UnreadableProblem(); !unreadable.empty()) {
     c.status = 1;
     c.error = unreadable;
   } else if (const std::string problem = library.ProblemOf(id); !problem.empty()) {
     c.status = 2;
     c.error = "--driver: " + problem;
+  } else if (const std::string damaged = library.DamagedFileProblem(); !damaged.empty()) {
+    // The driver may be in the file that is not a library any more.
+    c.status = 2;
+    c.error = "--driver: " + damaged;
   } else {
     std::string files = paths.user;
     if (!paths.installed.empty()) files += (files.empty() ? "" : ", ") + paths.installed;

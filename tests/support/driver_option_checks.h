@@ -115,6 +115,10 @@ inline void DriverOptionRefusals(const box::BoxProgramDef& def) {
   const std::string session = BuiltInSession(def, setup.dir.Path());
   const std::string drivers = "--drivers=" + setup.library.string();
   const fs::path missing = setup.dir.Path() / "none.json";
+  // A library cut short by an editor: no driver of it can be read, so the
+  // line says what is wrong with the file, not only that the ID is not there.
+  const fs::path cut = setup.dir.Path() / "cut.json";
+  std::ofstream(cut, std::ios::binary) << "{\"drivers\": [{\"ID\": \"Woofer\", \"fS\": 40";
   const fs::path png = setup.dir.Path() / "p.png";
   struct Case {
     std::vector<std::string> args;
@@ -129,6 +133,9 @@ inline void DriverOptionRefusals(const box::BoxProgramDef& def) {
       {{"--driver=Woofer", "--drivers=" + missing.string()},
        1,
        missing.string() + ": cannot be read: no such file"},
+      {{"--driver=Woofer", "--drivers=" + cut.string()},
+       2,
+       "--driver: " + cut.string() + ": not a driver library: not JSON (line 1, column 38)"},
       {{drivers}, 2, "--drivers is for --driver=ID (the library to find the driver in)"},
   };
   for (const char* sub : {"export", "plot"}) {

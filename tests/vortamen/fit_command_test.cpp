@@ -279,6 +279,46 @@ TEST(FitCommand, SavesIntoTheLibraryAndTheDriverLoadsExactly) {
   EXPECT_EQ(nlohmann::json::parse(replaced.out)["saved"]["replaced"], true);
 }
 
+// A save over a library file that is not a library keeps that file as
+// .bak, and the output says where it is.
+TEST(FitCommand, ADamagedLibraryIsKeptAndTheOutputSaysWhere) {
+  const Files files;
+  const std::string cut = "{\"drivers\": [{\"ID\": \"Mine\"";
+  const std::string backup = files.library.string() + ".bak";
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "json" : "text");
+    WriteText(files.library, cut);
+    fs::remove(backup);
+    std::vector<std::string> args{files.Zma(),
+                                  "--sd=220",
+                                  "--vas=28.3",
+                                  "--save=Fitted",
+                                  "--pe=60",
+                                  "--xmax=5",
+                                  "--drivers=" + files.library.string()};
+    if (json) args.push_back("--format=json");
+    const SubcommandRun r = Subcommand("fit", args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::ifstream in(backup, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut);
+    EXPECT_NE(box::ReadLibrary(box::SingleLibrary(files.library.string())).Find("Fitted"), nullptr);
+    if (json) {
+      EXPECT_EQ(nlohmann::json::parse(r.out)["saved"]["backup"], backup);
+    } else {
+      EXPECT_TRUE(r.out.ends_with("saved 'Fitted' in " + files.library.string() +
+                                  "\nthe damaged library file is kept as " + backup + "\n"))
+          << r.out;
+    }
+  }
+  // A save over a good library keeps no backup and says nothing of one.
+  const SubcommandRun again =
+      Subcommand("fit", {files.Zma(), "--sd=220", "--vas=28.3", "--save=Other", "--pe=60",
+                         "--xmax=5", "--drivers=" + files.library.string(), "--format=json"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_FALSE(nlohmann::json::parse(again.out)["saved"].contains("backup"));
+}
+
 // A result or a help text that standard output cannot take (a full disk) is
 // one line with the reason and status 1, not a success with nothing
 // written. A save asked for is made all the same, before the report.
