@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -169,6 +170,25 @@ TEST(ProgramSession, FileRemovedDuringTheRunIsWrittenAnew) {
   EXPECT_FALSE(next.Go());
   EXPECT_EQ(next.Program().Slots()[0].BoxType, 1);  // vented, as chosen
   EXPECT_EQ(next.Program().Slots()[1].BoxType, 0);
+}
+
+// A session file removed with its folder cannot be written anew: the run
+// ends with the one line that says it could not be saved, and status 1.
+TEST(ProgramSession, FileThatCannotBeWrittenAnewIsAFailedSave) {
+  TempDir dir;
+  const fs::path folder = dir.Path() / "work";
+  fs::create_directory(folder);
+  const fs::path file = folder / "vortamen.ses";
+  Session run(folder);
+  run.Type("tvq");
+  run.Keys().beforeKey = [&](size_t keysRead) {
+    if (keysRead == 2) fs::remove_all(folder);
+  };
+  ASSERT_TRUE(run.Go());
+  EXPECT_EQ(run.Status(), 1);
+  EXPECT_EQ(run.Program().ErrorMessage(),
+            "vortamen: cannot write " + file.string() + ": " + std::strerror(ENOENT));
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST(ProgramSession, FailedSaveGivesAnErrorAndStatus) {
