@@ -262,9 +262,10 @@ void SaveAsksBeforeReplacing() {
 // the program go on; a save over the damaged file keeps it as .bak.
 template <class Session>
 void ABadLibraryIsANoticeAndTheWindowGoesOn() {
-  {
-    SCOPED_TRACE("missing");
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty" : "missing");
     Libraries lib;
+    if (empty) WriteLibrary(lib.user, {});
     TempDir dir;
     Session run(dir.Path());
     run.Program().SetDriverLibrary(lib.Paths());
@@ -274,10 +275,19 @@ void ABadLibraryIsANoticeAndTheWindowGoesOn() {
           << NoticeLine(s, 0);
       before = run.Program().Current().driver;
     });
+    // The window goes on, and its S saves the first driver into the library.
+    run.Type(" s").Then([&](const platform::Screen& s) {
+      EXPECT_TRUE(NoticeLine(s, 0).starts_with("Default saved in the driver library"))
+          << NoticeLine(s, 0);
+    });
     run.Type(" ").Push(Esc).Type("q");
     ASSERT_TRUE(run.Go());
     EXPECT_EQ(run.Status(), 0);
     ExpectSameDriver(run.Program().Slots()[0].driver, before);
+    const box::DriverLibrary saved = box::ReadLibrary(box::SingleLibrary(lib.user.string()));
+    EXPECT_TRUE(saved.Problems().empty());
+    ASSERT_EQ(saved.Drivers().size(), 1u);
+    ExpectSameDriver(saved.Drivers()[0].data, Trimmed(before));
   }
   {
     SCOPED_TRACE("not JSON, with an installed library");
