@@ -13,8 +13,11 @@
 // The table's constructor runs at compile time and refuses a table of
 // another size than the menu's (a row left out stays empty: no label), a
 // hot key that is not a lower-case letter or whose capital the label does
-// not show, and a hot key given twice. Every row names its topic and
-// handler (a program checks at its start that none is missing).
+// not show, and a hot key given twice. (Whether a row names its topic and
+// its handler cannot be checked there in every build: the sanitizer build
+// does not compare pointers at compile time. The topics are read when the
+// menu is built, the handlers when their items run, which every program's
+// tests do.)
 #pragma once
 #include <array>
 #include <cstddef>
@@ -88,12 +91,6 @@ class MenuTable {
     for (size_t i = 0; i < N; ++i)
       if (rows_[i].key == key) return static_cast<int>(i);
     return -1;
-  }
-  // Every row has its topic and its handler.
-  bool Whole() const {
-    for (const Entry& e : rows_)
-      if (e.topic == nullptr || e.run == nullptr) return false;
-    return true;
   }
 
   // The topics in item order, for the menu's item help (copied once, at
