@@ -207,7 +207,13 @@ double Args::Number(std::string_view name, double fallback) const {
   return ReadDouble(it->second).value_or(fallback);
 }
 
-ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> table) {
+std::vector<std::string> Args::All(std::string_view name) const {
+  const auto it = lists_.find(name);
+  return it == lists_.end() ? std::vector<std::string>{} : it->second;
+}
+
+ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> table,
+                      size_t words) {
   ParseResult r;
   Args args;
   bool optionsEnded = false;
@@ -222,6 +228,10 @@ ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const Ar
       continue;
     }
     if (optionsEnded || a.substr(0, 2) != "--") {
+      if (args.Words().size() < words) {
+        args.MutableWords().emplace_back(a);
+        continue;
+      }
       r.error = "unexpected argument '" + std::string(a) + "'";
       return r;
     }
@@ -260,6 +270,7 @@ ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const Ar
       return r;
     }
     args.Values()[std::string(name)] = *value;
+    if (def->repeated) args.Lists()[std::string(name)].push_back(*value);
   }
   r.args = std::move(args);
   return r;

@@ -35,6 +35,9 @@ struct ArgSpec {
   // The value's name in --help ("KEY"); empty: FILE for a text, NUMBER for a
   // number, WORD for a choice, LETTERS for letters.
   std::string_view valueName = {};
+  // Given any number of times, each value kept in order (Args::All); an
+  // option that is not keeps its last value.
+  bool repeated = false;
 };
 
 // The options given, validated. Letters are kept in upper case.
@@ -43,10 +46,18 @@ class Args {
   bool Has(std::string_view name) const { return values_.count(std::string(name)) != 0; }
   std::string Text(std::string_view name, std::string_view fallback = "") const;
   double Number(std::string_view name, double fallback) const;
+  // Every value of a repeated option, in the order given.
+  std::vector<std::string> All(std::string_view name) const;
+  // The words given that are not options, in order.
+  const std::vector<std::string>& Words() const { return words_; }
   std::map<std::string, std::string, std::less<>>& Values() { return values_; }
+  std::map<std::string, std::vector<std::string>, std::less<>>& Lists() { return lists_; }
+  std::vector<std::string>& MutableWords() { return words_; }
 
  private:
   std::map<std::string, std::string, std::less<>> values_;
+  std::map<std::string, std::vector<std::string>, std::less<>> lists_;
+  std::vector<std::string> words_;
 };
 
 struct ParseResult {
@@ -57,9 +68,12 @@ struct ParseResult {
 
 // Parses the arguments after the subcommand's name: "--name=VALUE" or
 // "--name VALUE" (a next word that begins with "--" is not taken as a value),
-// "--name" for a flag, "-h" or "--help" for the help; "--" ends the options,
-// and no word after it is taken. An option given twice keeps the last value.
-ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> table);
+// "--name" for a flag, "-h" or "--help" for the help; "--" ends the options.
+// An option given twice keeps the last value (a repeated one keeps each).
+// Up to `words` words that are not options (before or after "--") are kept
+// (Args::Words); any other is refused.
+ParseResult ParseArgs(std::span<const std::string_view> argv, std::span<const ArgSpec> table,
+                      size_t words = 0);
 
 // The name --help gives an option's value ("FILE").
 std::string ValueName(const ArgSpec& def);
