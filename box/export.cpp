@@ -19,6 +19,7 @@
 #include "box/max_spl.h"
 #include "box/plot.h"
 #include "box/slots.h"
+#include "box/systems_input.h"
 #include "box/watts.h"
 #include "core/grid.h"
 #include "platform/options.h"
@@ -28,7 +29,7 @@ namespace box {
 namespace {
 
 // clang-format off
-constexpr std::array<batch::ArgSpec, 10> kExportOptions{{
+constexpr std::array<batch::ArgSpec, 12> kExportOptions{{
     {"session", batch::ArgKind::Text, 0, 0, "", "session file to read (default: the program's, in the current folder)"},
     {"systems", batch::ArgKind::Letters, 0, 0, "ABCD", "systems to export (default A)", "LETTERS"},
     {"format", batch::ArgKind::Choice, 0, 0, "csv|json|frd|zma", "output format (default csv)", "FORMAT"},
@@ -39,6 +40,8 @@ constexpr std::array<batch::ArgSpec, 10> kExportOptions{{
     {"output", batch::ArgKind::Text, 0, 0, "", "file to write (default: standard output)"},
     kDriverOption,
     kDriversOption,
+    kDesignOption,
+    kSetOption,
 }};
 // clang-format on
 
@@ -203,15 +206,15 @@ int RunExport(const BoxProgramDef& def, std::span<const std::string_view> argv, 
     return fail(2, "--from accepts a frequency below --to's");
 
   // The session file is read, never written.
-  const SessionInput session = ReadSessionOf(def, args);
-  if (!session.failure.empty()) return fail(1, session.failure);
+  const SessionInput session = ReadSystemsOf(def, args);
+  if (!session.failure.empty()) return fail(session.status, session.failure);
   const std::string output = args.Text("output");
   if (IsTheSessionFile(output, session))
-    return fail(2, "--output is the session file being read (" +
-                       args.Text("session", def.sessionFile) + "): give another file");
+    return fail(2, "--output is " + session.source + ": give another file");
   std::vector<std::vector<uint8_t>> records = session.records;
   int status = 0;
   if (!PutChosenDriver(def, args, records, err, prefix, status)) return status;
+  if (const std::string set = ApplySetsOf(def, args, records); !set.empty()) return fail(2, set);
 
   std::vector<char> chosen(letters.begin(), letters.end());
   std::sort(chosen.begin(), chosen.end());
@@ -309,12 +312,14 @@ std::optional<int> RunSubcommand(const BoxProgramDef& def, int argc, const char*
                                  std::ostream& out, std::ostream& err) {
   if (argc < 2 || argv[1] == nullptr) return std::nullopt;
   const std::string_view name = argv[1];
-  if (name != "export" && name != "plot" && name != "library" && name != "fit") return std::nullopt;
+  if (name != "export" && name != "plot" && name != "library" && name != "fit" && name != "convert")
+    return std::nullopt;
   std::vector<std::string_view> args;
   for (int i = 2; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
   const int status = name == "plot"      ? RunPlot(def, args, out, err)
                      : name == "library" ? RunLibrary(def.program, args, out, err)
                      : name == "fit"     ? RunFit(def.program, def.air, args, out, err)
+                     : name == "convert" ? RunConvert(def, args, out, err)
                                          : RunExport(def, args, out, err);
   return batch::CheckedStandardOutput(
       out, err, std::string(def.program) + " " + std::string(name) + ": ", status);

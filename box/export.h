@@ -17,6 +17,7 @@
 
 #include "batch/args.h"
 #include "box/common_curves.h"
+#include "box/design_face.h"
 #include "box/plot.h"
 #include "box/session_input.h"
 #include "core/air.h"
@@ -27,13 +28,15 @@
 namespace box {
 
 // The subcommands of every box program, as its --help names them.
-inline constexpr std::array<platform::Subcommand, 4> kSubcommands{{
+inline constexpr std::array<platform::Subcommand, 5> kSubcommands{{
     {"export", "[options]", "writes the chosen systems' curves and values without a terminal"},
     {"plot", "--graph=KEY --png=FILE [options]",
      "writes the graph of one PICK box letter as a PNG file without a terminal"},
     {"library", "[options]", "lists the driver library: the user's drivers and the installed ones"},
     {"fit", "--zma=FILE --sd=CM2 METHOD [options]",
      "fits a driver's Thiele-Small parameters to its measured impedance"},
+    {"convert", "IN --output=OUT [options]",
+     "converts a session file to a design (JSON) and a design to a session file"},
 }};
 
 // One value of a system with its unit as the program's windows show it.
@@ -103,6 +106,8 @@ struct BoxProgramDef {
   // The air at the program's start, in which its windows derive the
   // driver's mass and compliance from VAS.
   core::AirConditions air = core::DefaultAir();
+  // The program's designs: the records as JSON text and back, and --set.
+  DesignFace design = {};
 };
 
 // The records with the driver of --driver in every one (nothing without
@@ -112,12 +117,19 @@ bool PutChosenDriver(const BoxProgramDef& def, const batch::Args& args,
                      std::vector<std::vector<uint8_t>>& records, std::ostream& err,
                      const std::string& prefix, int& status);
 
-// The session file `export` and `plot` read: --session's, else the
-// program's own here (see box/session_input.h).
-SessionInput ReadSessionOf(const BoxProgramDef& def, const batch::Args& args);
+// The systems `export`, `plot` and `convert` read: --design's, or the
+// session file of --session, else the program's own here (see
+// box/systems_input.h).
+SessionInput ReadSystemsOf(const BoxProgramDef& def, const batch::Args& args);
 
-// True when the output `path` (its links followed) is the session file that
-// was read: writing it would destroy the systems being exported.
+// The records with the --set values applied (see box/systems_input.h):
+// empty, or the line that refuses one.
+std::string ApplySetsOf(const BoxProgramDef& def, const batch::Args& args,
+                        std::vector<std::vector<uint8_t>>& records);
+
+// True when the output `path` (its links followed) is the session file or
+// design that was read: writing it would destroy the systems being
+// exported.
 bool IsTheSessionFile(const std::string& path, const SessionInput& session);
 
 // The frequencies of an export: N points (default 65) spaced logarithmically
@@ -148,6 +160,12 @@ int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> args, st
 
 int RunExport(const BoxProgramDef& def, std::span<const std::string_view> args, std::ostream& out,
               std::ostream& err);
+
+// Runs `PROGRAM convert IN --output=OUT`: a session file to a design, a
+// design to a session file.
+std::span<const batch::ArgSpec> ConvertOptions();
+int RunConvert(const BoxProgramDef& def, std::span<const std::string_view> args, std::ostream& out,
+               std::ostream& err);
 
 }  // namespace box
 

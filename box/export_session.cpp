@@ -1,14 +1,19 @@
-// The session file of `export` and `plot`, and the output that must not be
-// it.
+// The systems of `export` and `plot`, and the output that must not be the
+// file they were read from.
 #include "batch/output.h"
 #include "box/export.h"
+#include "box/systems_input.h"
 
 namespace box {
 
-SessionInput ReadSessionOf(const BoxProgramDef& def, const batch::Args& args) {
-  SessionRequest request{def.program, def.sessionFile, def.recordSize, def.defaults, {}};
-  if (args.Has("session")) request.given = args.Text("session");
-  return ReadSessionInput(request);
+SessionInput ReadSystemsOf(const BoxProgramDef& def, const batch::Args& args) {
+  return ReadSystems({def.program, def.sessionFile, def.recordSize, def.defaults, {}}, def.design,
+                     args);
+}
+
+std::string ApplySetsOf(const BoxProgramDef& def, const batch::Args& args,
+                        std::vector<std::vector<uint8_t>>& records) {
+  return ApplySetsOf(def.design, args, records);
 }
 
 bool IsTheSessionFile(const std::string& path, const SessionInput& session) {

@@ -10,6 +10,7 @@
 #include "box/export.h"
 #include "box/library_option.h"
 #include "box/slots.h"
+#include "box/systems_input.h"
 #include "box/watts.h"
 #include "graph/headless_plot.h"
 #include "platform/options.h"
@@ -20,7 +21,7 @@ namespace box {
 namespace {
 
 // clang-format off
-constexpr std::array<batch::ArgSpec, 8> kPlotOptions{{
+constexpr std::array<batch::ArgSpec, 10> kPlotOptions{{
     {"graph", batch::ArgKind::Key, 0, 0, "", "the PICK box letter of the graph, one the chosen systems' PICK box offers", "KEY"},
     {"png", batch::ArgKind::Text, 0, 0, "", "PNG file to write (required)"},
     {"session", batch::ArgKind::Text, 0, 0, "", "session file to read (default: the program's, in the current folder)"},
@@ -29,6 +30,8 @@ constexpr std::array<batch::ArgSpec, 8> kPlotOptions{{
     {"adapter", batch::ArgKind::Choice, 0, 0, "cga|ega64|ega|egamono|vga|vgamono|mcga|herc", "display adapter whose screen is drawn (default vga)", "KIND"},
     kDriverOption,
     kDriversOption,
+    kDesignOption,
+    kSetOption,
 }};
 // clang-format on
 
@@ -57,14 +60,14 @@ int RunPlot(const BoxProgramDef& def, std::span<const std::string_view> argv, st
   if (!args.Has("graph")) return fail(2, "--graph is needed: the PICK box letter of the graph");
   if (!args.Has("png")) return fail(2, "--png is needed: the PNG file to write");
 
-  const SessionInput session = ReadSessionOf(def, args);
-  if (!session.failure.empty()) return fail(1, session.failure);
+  const SessionInput session = ReadSystemsOf(def, args);
+  if (!session.failure.empty()) return fail(session.status, session.failure);
   if (IsTheSessionFile(args.Text("png"), session))
-    return fail(2, "--png is the session file being read (" +
-                       args.Text("session", def.sessionFile) + "): give another file");
+    return fail(2, "--png is " + session.source + ": give another file");
   std::vector<std::vector<uint8_t>> records = session.records;
   int status = 0;
   if (!PutChosenDriver(def, args, records, err, prefix, status)) return status;
+  if (const std::string set = ApplySetsOf(def, args, records); !set.empty()) return fail(2, set);
   uint8_t plotSet = 0;
   for (char c : args.Text("systems", "A")) plotSet |= static_cast<uint8_t>(1u << (c - 'A'));
   const PlotSource source = def.plot(records, plotSet);

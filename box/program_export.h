@@ -10,6 +10,10 @@
 //   // it has a faster one, systemPhaseOn().
 //   static void AddModel(ExportSource&, const SystemSlot&, const core::AirConditions&);
 //
+// its designs (box/design_face_of.h over its field table and rules):
+//
+//   static DesignFace Designs();
+//
 // and, where a slot is not taken as stored, AsAtStart(stored, slot); where
 // a driver put into a record from the library needs more than its fields
 // (derived values the record keeps), LoadDriver(record, driver).
@@ -61,7 +65,8 @@ PlotSource PlotSourceOf(std::span<const std::vector<uint8_t>> records, uint8_t p
   return p;
 }
 
-// Everything the program's `export` and `plot` need.
+// Everything the program's subcommands need: with its designs (box/
+// design_face_of.h), which P supplies as `static DesignFace Designs()`.
 template <class P>
 BoxProgramDef ExportDefinitionOf() {
   const auto bytes = P::kFields.Encode(P::DefaultSystem());
@@ -78,6 +83,7 @@ BoxProgramDef ExportDefinitionOf() {
                 })
     def.loadDriver = &P::LoadDriver;
   def.air = P::Screen().builtInAir();
+  def.design = P::Designs();
   return def;
 }
 

@@ -34,6 +34,7 @@ std::string WrongSize(const std::string& path, std::string_view program, size_t 
 SessionInput ReadSessionInput(const SessionRequest& request) {
   SessionInput input;
   const std::string path = request.given.value_or(std::string(request.defaultFile));
+  input.source = "the session file being read (" + path + ")";
   const size_t whole = 4 * request.recordSize;
   std::vector<uint8_t> fallback(request.recordSize, 0);
   std::copy_n(request.defaults.begin(), std::min(request.defaults.size(), request.recordSize),
@@ -65,11 +66,26 @@ SessionInput ReadSessionInput(const SessionRequest& request) {
       }
       break;
   }
+  input = SessionOfBytes(
+      std::span(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size()), path,
+      request.program, request.recordSize);
   input.file =
       FileIdentity{static_cast<unsigned long>(file.device), static_cast<unsigned long>(file.inode)};
+  return input;
+}
+
+SessionInput SessionOfBytes(std::span<const uint8_t> bytes, const std::string& path,
+                            std::string_view program, size_t recordSize) {
+  SessionInput input;
+  input.source = "the session file being read (" + path + ")";
+  const size_t whole = 4 * recordSize;
+  if (bytes.size() != whole) {
+    input.failure = WrongSize(path, program, bytes.size(), whole);
+    return input;
+  }
   for (size_t i = 0; i < 4; ++i) {
-    const auto from = file.bytes.begin() + static_cast<std::ptrdiff_t>(i * request.recordSize);
-    input.records.emplace_back(from, from + static_cast<std::ptrdiff_t>(request.recordSize));
+    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(i * recordSize);
+    input.records.emplace_back(from, from + static_cast<std::ptrdiff_t>(recordSize));
   }
   return input;
 }

@@ -55,8 +55,21 @@ struct SessionInput {
   std::optional<FileIdentity> file;           // none for the built-in systems
   std::string note;     // a line to say once the subcommand has done its work, or empty
   std::string failure;  // why the session cannot be used (one line), or empty
+  // The exit status that goes with the failure: 1 for a file that cannot be
+  // read or is not a session file, 2 for a design that is not one (box/
+  // systems_input.h).
+  int status = 1;
+  // What was read, as a refusal to write over it says it: "the session file
+  // being read (vortamen.ses)".
+  std::string source;
 };
 
 SessionInput ReadSessionInput(const SessionRequest& request);
+
+// The session of `bytes` read from `path`: four records of `recordSize`
+// when they are exactly a session file of `program`, else the failure that
+// says what they are.
+SessionInput SessionOfBytes(std::span<const uint8_t> bytes, const std::string& path,
+                            std::string_view program, size_t recordSize);
 
 }  // namespace box

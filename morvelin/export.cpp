@@ -7,6 +7,7 @@
 #include "box/export_values.h"
 #include "box/program_export.h"
 #include "core/air.h"
+#include "morvelin/design.h"
 #include "morvelin/fields.h"
 #include "morvelin/misc_calc.h"
 #include "morvelin/model.h"
@@ -32,8 +33,7 @@ std::vector<box::NamedValue> Program::MiscValues(const SystemSlot& s,
 SystemSlot Program::AsAtStart(const SystemSlot& stored, size_t slot) {
   SystemSlot s = stored;
   if (slot != 0) return s;
-  box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, core::MorvelinDefaultAir()));
-  box::StoreIfFinite(s.rhoL, InLineAirDensity(s.cL, s.Porosity));
+  DeriveStored(s, core::MorvelinDefaultAir());
   return s;
 }
 

@@ -24,8 +24,7 @@ tui::WindowId OpenDensityArea(tui::Ui& ui) {
 }
 
 void ShowInLineDensity(tui::Ui& ui, tui::WindowId densityArea, SystemSlot& slot) {
-  const double rhoL = InLineAirDensity(slot.cL, slot.Porosity);
-  box::StoreIfFinite(slot.rhoL, rhoL);
+  const double rhoL = StoreInLineDensity(slot);
   const tui::OutputGuard keep(ui, densityArea);
   ui.Win().GotoXY(layout::kDensityColumn, layout::kDensityRow);
   tui::WriteReal(ui, rhoL, kRhoLDecimals, kRhoLWidth);

@@ -2,10 +2,18 @@
 
 #include <cmath>
 
+#include "box/derived.h"
+
 namespace morvelin {
 
 double InLineAirDensity(double cL, double porosity) {
   return kLinePressure / (cL * cL * porosity);
+}
+
+double StoreInLineDensity(SystemSlot& slot) {
+  const double rhoL = InLineAirDensity(slot.cL, slot.Porosity);
+  box::StoreIfFinite(slot.rhoL, rhoL);
+  return rhoL;
 }
 
 FibreDrag ComputeFibreDrag(const SystemSlot& slot) {

@@ -25,6 +25,10 @@ inline constexpr int kRhoLWidth = 3;
 // rhoL = 100000 / (cL · cL · Porosity), kg/m³. A zero cL or porosity gives
 // an infinity (or NaN), which the screen shows blank.
 double InLineAirDensity(double cL, double porosity);
+// The in-line density the line and fibre windows store in the record after
+// a run: rhoL when it is a number, the stored one kept otherwise. Returns
+// the density computed, for the window to show.
+double StoreInLineDensity(SystemSlot& slot);
 
 struct FibreDrag {
   double lambda = 0.0;  // drag coefficient A·μ·(ρp/ρf)^n / d²

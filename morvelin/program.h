@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "box/design_face.h"
 #include "box/export.h"
 #include "box/menu_table.h"
 #include "box/plot.h"
@@ -61,6 +62,8 @@ class Program : public box::BoxProgram<Program, SystemSlot> {
   // driver values and rhoL its windows store; the others as stored. A driver
   // put into a record from the library comes with its derived values.
   static SystemSlot AsAtStart(const SystemSlot& stored, size_t slot);
+  // Its designs (morvelin/design.h).
+  static box::DesignFace Designs();
   static std::vector<box::NamedValue> MiscValues(const SystemSlot& slot,
                                                  const core::AirConditions& air);
   static void AddModel(box::ExportSource& s, const SystemSlot& slot,

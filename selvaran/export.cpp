@@ -88,8 +88,7 @@ SystemSlot Program::AsAtStart(const SystemSlot& stored, size_t index) {
   SystemSlot slot = stored;
   const core::AirConditions air = core::DefaultAir();
   box::StoreDriverDerived(slot, core::ComputeDriverDerived(slot.driver, air));
-  if (index == 0 && RearOf(slot) == RearKind::Closed)
-    slot.Connection = static_cast<uint8_t>(ConnectionKind::Cascade);
+  if (index == 0) KeepClosedRearInCascade(slot);
   RecomputeElements(slot, air);
   return slot;
 }

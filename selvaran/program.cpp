@@ -142,8 +142,7 @@ void Program::FullRedisplay() {
 // chamber (the "sYstem" item with it); a closed rear chamber is always in
 // Cascade.
 void Program::ApplyConnectionRule() {
-  if (RearOf(Working()) == RearKind::Closed)
-    Working().Connection = static_cast<uint8_t>(ConnectionKind::Cascade);
+  KeepClosedRearInCascade(Working());
   ShowEnabled();
   if (HasConnection(Working())) {
     ui_.Win().Raise(chambers_.connection);

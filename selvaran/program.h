@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "box/design_face.h"
 #include "box/export.h"
 #include "box/menu_table.h"
 #include "box/plot.h"
@@ -64,6 +65,8 @@ class Program : public box::BoxProgram<Program, SystemSlot> {
   // all four; A, the system displayed first, with a closed rear chamber in
   // Cascade.
   static SystemSlot AsAtStart(const SystemSlot& stored, size_t slot);
+  // Its designs (selvaran/design.h).
+  static box::DesignFace Designs();
   static std::vector<box::NamedValue> MiscValues(const SystemSlot& slot,
                                                  const core::AirConditions& air);
   static void AddModel(box::ExportSource& s, const SystemSlot& slot,

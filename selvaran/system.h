@@ -138,6 +138,12 @@ inline ConnectionKind ConnectionOf(const SystemSlot& s) {
   return s.Connection >= 1 ? ConnectionKind::Parallel : ConnectionKind::Cascade;
 }
 
+// A closed rear chamber is always in Cascade: the connection the program
+// keeps for it whenever the chambers change.
+inline void KeepClosedRearInCascade(SystemSlot& s) {
+  if (RearOf(s) == RearKind::Closed) s.Connection = static_cast<uint8_t>(ConnectionKind::Cascade);
+}
+
 // The equalizer order the program works with: a stored order above 3 counts
 // as 3.
 inline unsigned EqOrderOf(const SystemSlot& s) {

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr std::array<platform::Subcommand, 5> kSubcommands{
-    box::kSubcommands[0], box::kSubcommands[1], box::kSubcommands[2], box::kSubcommands[3],
-    vortamen::kSweepSubcommand};
+constexpr std::array<platform::Subcommand, 6> kSubcommands{
+    box::kSubcommands[0], box::kSubcommands[1],       box::kSubcommands[2],
+    box::kSubcommands[3], vortamen::kSweepSubcommand, box::kSubcommands[4]};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "box/design_face.h"
 #include "box/export.h"
 #include "box/menu_table.h"
 #include "box/plot.h"
@@ -62,6 +63,8 @@ class Program : public box::BoxProgram<Program, SystemSlot> {
 
   // The export (vortamen/export.cpp): each slot with the tuning rule applied.
   static SystemSlot AsAtStart(const SystemSlot& stored, size_t slot);
+  // Its designs (vortamen/design.h).
+  static box::DesignFace Designs();
   static std::vector<box::NamedValue> MiscValues(const SystemSlot& slot,
                                                  const core::AirConditions& air);
   static void AddModel(box::ExportSource& s, const SystemSlot& slot,

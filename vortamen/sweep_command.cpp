@@ -10,6 +10,7 @@
 #include "batch/descriptor_stream.h"
 #include "box/library_option.h"
 #include "box/session_input.h"
+#include "box/systems_input.h"
 #include "box/watts.h"
 #include "core/air.h"
 #include "core/losses.h"
@@ -26,13 +27,15 @@ using batch::ArgKind;
 // The ranges are those of the windows' fields: what their width and
 // decimals can show, unsigned.
 // clang-format off
-constexpr std::array<batch::ArgSpec, 32> kSweepOptions{{
+constexpr std::array<batch::ArgSpec, 34> kSweepOptions{{
     {"type", ArgKind::Choice, 0, 0, "closed|vented|pr", "box type (needed)", "TYPE"},
     {"vb", ArgKind::Range, 0, 9999.99, "", "box volumes in litres (needed)"},
     {"fb", ArgKind::Range, 0, 9999.99, "", "vented box tunings in Hz (default the system's)"},
     {"fp", ArgKind::Range, 0, 9999.99, "", "PR resonances in Hz (default the system's)"},
     {"vp", ArgKind::Range, 0, 9999.99, "", "PR compliance volumes in litres (default the system's)"},
     {"session", ArgKind::Text, 0, 0, "", "session file to read (default: vortamen.ses in the current folder)"},
+    box::kDesignOption,
+    box::kSetOption,
     {"system", ArgKind::Letters, 0, 0, "ABCD", "the system whose driver, losses, vent or PR and equalizer are used (default A)", "LETTER"},
     {"driver", ArgKind::Text, 0, 0, "", "a driver of the library by its ID in place of the system's (the options below change it further)", "ID"},
     box::kDriversOption,
@@ -184,20 +187,27 @@ int RunSweepCommand(std::span<const std::string_view> argv, std::ostream& out, s
     return fail(2, "--system accepts one letter from A to D, not '" + args.Text("system") + "'");
   if (args.Has("by") && !args.Has("top")) return fail(2, "--by needs --top=N");
 
-  // The session file is read, never written.
-  const auto defaults = EncodeSlot(DefaultSystem());
-  box::SessionRequest source{"vortamen", kSessionFileName, kSlotSize, defaults, {}};
-  if (args.Has("session")) source.given = args.Text("session");
-  const box::SessionInput session = box::ReadSessionInput(source);
-  if (!session.failure.empty()) return fail(1, session.failure);
-  const auto& records = session.records;
-  SweepRequest request;
-  SweepPlan& plan = request.plan;
-  plan.base = DecodeSlot(records[static_cast<size_t>(args.Text("system", "A")[0] - 'A')]);
-  plan.base.BoxType = static_cast<uint8_t>(kind);
+  // The session file or design is read, never written.
+  const box::BoxProgramDef def = ExportDefinition();
+  const box::SessionInput session = box::ReadSystemsOf(def, args);
+  if (!session.failure.empty()) return fail(session.status, session.failure);
+  // The system, with the library's driver in it and then the --set values.
+  box::Records records = session.records;
+  const size_t system = static_cast<size_t>(args.Text("system", "A")[0] - 'A');
   const box::DriverChoice chosen = box::ChosenDriver(args, err, prefix);
   if (chosen.status != 0) return fail(chosen.status, chosen.error);
-  if (chosen.driver) plan.base.driver = chosen.driver->data;
+  if (chosen.driver) {
+    SystemSlot s = DecodeSlot(records[system]);
+    s.driver = chosen.driver->data;
+    const auto bytes = EncodeSlot(s);
+    records[system].assign(bytes.begin(), bytes.end());
+  }
+  if (const std::string set = box::ApplySetsOf(def, args, records); !set.empty())
+    return fail(2, set);
+  SweepRequest request;
+  SweepPlan& plan = request.plan;
+  plan.base = DecodeSlot(records[system]);
+  plan.base.BoxType = static_cast<uint8_t>(kind);
   ApplyValues(args, plan.base);
   plan.air = core::DefaultAir();
 
