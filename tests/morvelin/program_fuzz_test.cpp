@@ -17,9 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "morvelin/design.h"
 #include "morvelin/fields.h"
 #include "morvelin/layout.h"
 #include "tests/morvelin/harness.h"
+#include "tests/support/design_checks.h"
 #include "tests/support/key_fuzz.h"
 #include "tests/support/session_key_fuzz.h"
 
@@ -146,7 +148,11 @@ TEST(ProgramFuzz, RandomKeysOnEveryAdapterFromAnySessionFile) {
         return WrongAtMainMenu(screen, p);
       },
       [](const morvelin::Program& p) { return Encoded(p.Slots()); },
-      {}};
+      {},
+      // Each file written converts to a design and back byte for byte.
+      [](const std::vector<uint8_t>& written) {
+        testing_support::ExpectSessionRoundTrip(morvelin::Designs(), written);
+      }};
   plan.Run();
 }
 

@@ -8,8 +8,10 @@
 
 #include <optional>
 
+#include "selvaran/design.h"
 #include "selvaran/layout.h"
 #include "tests/selvaran/harness.h"
+#include "tests/support/design_checks.h"
 #include "tests/support/key_fuzz.h"
 #include "tests/support/session_key_fuzz.h"
 
@@ -137,6 +139,10 @@ TEST(ProgramFuzz, RandomKeysOnEveryAdapterFromAnySessionFile) {
                                  a.begin() + selvaran::kFields.Offset("CAB"),
                                  b.begin() + selvaran::kFields.Offset("RearType")));
         }
+      },
+      // Each file written converts to a design and back byte for byte.
+      [](const std::vector<uint8_t>& written) {
+        testing_support::ExpectSessionRoundTrip(selvaran::Designs(), written);
       }};
   plan.Run();
 }

@@ -2,7 +2,8 @@
 // session file of one of several kinds (missing, default, random, damaged):
 // the run must end with a whole session file that holds the program's
 // systems, a damaged original kept beside it as ".bak", and a second start
-// from that file must give back the same systems.
+// from that file must give back the same systems (and, with a
+// writtenCheck, each file written passes it).
 //
 //   SessionKeyFuzz<Session> plan{"vortamen.ses", vortamen::kSessionSize, seed, kKeys,
 //                                StartFile, WrongAtMainMenu, Encoded};
@@ -43,6 +44,9 @@ struct SessionKeyFuzz {
   // The systems a second start reads back against those written; by default
   // equal as encoded.
   std::function<void(const ProgramType& reloaded, const ProgramType& written)> sameSystems;
+  // A check of every session file a run leaves (its conversion to a design
+  // and back); none: nothing more.
+  std::function<void(const Bytes& written)> writtenCheck = {};
 
   void Run() const {
     struct Display {
@@ -84,6 +88,7 @@ struct SessionKeyFuzz {
       const auto written = ReadBytes(file);
       ASSERT_EQ(written.size(), sessionSize);
       EXPECT_EQ(written, encoded(s.Program()));
+      if (writtenCheck) writtenCheck(written);
       const bool damaged = original && original->size() != sessionSize;
       EXPECT_EQ(fs::exists(backup), damaged);
       if (damaged) {

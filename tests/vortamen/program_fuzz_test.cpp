@@ -19,9 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/design_checks.h"
 #include "tests/support/key_fuzz.h"
 #include "tests/support/session_key_fuzz.h"
 #include "tests/vortamen/harness.h"
+#include "vortamen/design.h"
 #include "vortamen/layout.h"
 
 namespace vortamen_test {
@@ -156,7 +158,11 @@ TEST(ProgramFuzz, RandomKeysOnEveryAdapterFromAnySessionFile) {
         return WrongAtMainMenu(screen, p);
       },
       [](const vortamen::Program& p) { return Encoded(p.Slots()); },
-      {}};
+      {},
+      // Each file written converts to a design and back byte for byte.
+      [](const std::vector<uint8_t>& written) {
+        testing_support::ExpectSessionRoundTrip(vortamen::Designs(), written);
+      }};
   plan.Run();
 }
 
