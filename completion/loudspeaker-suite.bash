@@ -7,7 +7,8 @@
 #   the options (such as the "d" of "[d]"), and under "Subcommands" the
 #   subcommands a first argument may name.
 # - After a subcommand's name, the subcommand's own --help
-#   ("PROGRAM SUBCOMMAND --help") gives its options.
+#   ("PROGRAM SUBCOMMAND --help") gives its options, and a word IN, FILE or
+#   PATH of its usage line ("convert IN") a file it takes.
 # - An option's values come from the program's own answer to the option with
 #   no value, which names them as "a|b|c". An option that names no values
 #   takes a path when its value is one: a folder for a DIR, a file for a FILE,
@@ -42,6 +43,20 @@ _loudspeaker_suite_words() {
         [[ $word =~ ^[[:lower:]][[:lower:][:digit:]-]*$ && $word != options ]] || continue
         printf '%s\n' "$word"
     done
+}
+
+# True when the subcommand (the arguments: the program and the subcommand)
+# takes a file as a word: a word IN, FILE or PATH of its usage line that is
+# not an option's value ("Usage: vortamen convert IN --output=OUT [options]").
+_loudspeaker_suite_takes_file() {
+    local usage word
+    usage=$("$@" --help 2>/dev/null </dev/null | grep -m1 '^Usage:')
+    local -a words
+    read -ra words <<<"${usage#Usage:}"
+    for word in "${words[@]:2}"; do
+        [[ $word == IN || $word == FILE || $word == PATH ]] && return 0
+    done
+    return 1
 }
 
 # Prints the program's subcommands: the names that begin the lines of the
@@ -160,9 +175,17 @@ _loudspeaker_suite() {
         return 0
     fi
 
-    # A subcommand takes no words but its options.
-    [[ -n $subcommand ]] && return 0
+    # A subcommand takes no words but its options, and the file its usage
+    # line names.
     local candidate
+    if [[ -n $subcommand ]]; then
+        _loudspeaker_suite_takes_file "${command[@]}" || return 0
+        compopt -o filenames 2>/dev/null
+        while IFS= read -r candidate; do
+            [[ -n $candidate ]] && COMPREPLY+=("$candidate")
+        done < <(compgen -f -- "$word")
+        return 0
+    fi
     # The first argument may name a subcommand.
     if ((${#earlier[@]} == 1)); then
         while IFS= read -r candidate; do

@@ -2,7 +2,9 @@
 // the completion script sourced, Tab pressed after what was typed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "shell.h"
 #include "tests/support/pty_program.h"
@@ -76,13 +78,17 @@ TEST_F(CompletionInATerminal, TabCompletesASubcommandAndListsItsOwnOptions) {
   Line("vortamen ex\t");
   ASSERT_TRUE(shell_->PumpUntil([&] { return Row(0) == "$ vortamen export"; })) << Screen();
   // "--" and two Tabs: export's options are listed, not the interactive ones.
+  // The list fills its rows one by one: wait for every option looked for.
   Line("--\t\t");
+  const std::vector<std::string> wanted{
+      "--format=", "--systems=", "--session=", "--watts=", "--points=", "--output="};
   EXPECT_TRUE(shell_->PumpUntil([&] {
     const std::string s = Screen();
-    return s.find("--points=") != std::string::npos && s.find("--output=") != std::string::npos;
+    return std::all_of(wanted.begin(), wanted.end(),
+                       [&](const std::string& o) { return s.find(o) != std::string::npos; });
   })) << Screen();
   const std::string listed = Screen();
-  for (const char* option : {"--format=", "--systems=", "--session=", "--watts="})
+  for (const std::string& option : wanted)
     EXPECT_NE(listed.find(option), std::string::npos) << option << "\n" << listed;
   for (const char* option : {"--adapter", "--graphics", "--save-plots", "--printer"})
     EXPECT_EQ(listed.find(option), std::string::npos) << option << "\n" << listed;

@@ -72,13 +72,13 @@ TEST(Completion, OptionsValuesAndWords) {
       {"the title-skipping word and the subcommands",
        "selvaran",
        "",
-       {"d", "export", "fit", "library", "plot"}},
+       {"d", "export", "fit", "library", "plot", "convert"}},
       {"the word after options", "morvelin", "--adapter=ega ", {"d"}},
       {"no word twice", "selvaran", "d ", {}},
       {"only the subcommands where the program takes no word",
        "vortamen",
        "",
-       {"export", "fit", "library", "plot", "sweep"}},
+       {"export", "fit", "library", "plot", "sweep", "convert"}},
       {"a subcommand by its start", "vortamen", "sw", {"sweep"}},
       {"no subcommand after an option", "vortamen", "--adapter=ega ex", {}},
       {"no subcommand after a subcommand", "vortamen", "export ex", {}},
@@ -86,7 +86,7 @@ TEST(Completion, OptionsValuesAndWords) {
        "vortamen",
        "export --",
        {"--session=", "--systems=", "--format=", "--watts=", "--points=", "--from=", "--to=",
-        "--output=", "--driver=", "--drivers=", "--help"}},
+        "--output=", "--driver=", "--drivers=", "--design=", "--set=", "--help"}},
       {"a subcommand's option by its start", "vortamen", "sweep --ve", {"--vent-diameter="}},
       {"a subcommand's values", "vortamen", "export --format=", {"csv", "json", "frd", "zma"}},
       {"a value as the next word",
@@ -147,8 +147,9 @@ TEST(Completion, OffersEveryOptionOfASubcommandsHelp) {
       EXPECT_EQ(Complete(program, sub + " --"), help);
     }
   }
-  // export and plot of each, library and fit of the box programs, and vortamen's sweep
-  EXPECT_EQ(subcommands, 15);
+  // export and plot of each, library, fit and convert of the box programs,
+  // and vortamen's sweep
+  EXPECT_EQ(subcommands, 18);
 }
 
 // Options that take a path offer file names: folders only for a DIR.
@@ -167,6 +168,13 @@ TEST(Completion, OffersFileNamesForPaths) {
   EXPECT_EQ(Complete("pellanor", "--woofer=plo", scratch.Path()), (Words{"plots", "plotter.txt"}));
   EXPECT_EQ(Complete("pellanor", "export --tweeter plo", scratch.Path()),
             (Words{"plots", "plotter.txt"}));
+  // The file convert takes as a word (its usage line's IN); a subcommand
+  // that takes no word gets none.
+  EXPECT_EQ(Complete("morvelin", "convert plo", scratch.Path()), (Words{"plots", "plotter.txt"}));
+  EXPECT_EQ(Complete("vortamen", "convert --output=x.json plo", scratch.Path()),
+            (Words{"plots", "plotter.txt"}));
+  EXPECT_EQ(Complete("vortamen", "export plo", scratch.Path()), Words{});
+  EXPECT_EQ(Complete("selvaran", "fit plo", scratch.Path()), Words{});
 }
 
 // With "=" not among bash's word breaks the whole word is replaced, so the
