@@ -1,5 +1,6 @@
-// The subcommands of every program (export, plot, vortamen's sweep): any arguments, and any
-// session file, give status 0, 1 or 2; every line on standard error names
+// The subcommands of every program (export, plot, vortamen's sweep, the box
+// programs' convert): any arguments, and any session file or design, give
+// status 0, 1 or 2; every line on standard error names
 // the program and the subcommand and holds no control character; a usage
 // error is one line and writes nothing; whatever the status, no file is
 // left behind but the output asked for (the write beside it is gone).
@@ -7,8 +8,9 @@
 // Input: a byte choosing the program and the subcommand (its high bit: the
 // last argument is the session file's content instead), then the arguments
 // separated by NUL bytes. The paths the arguments name are turned into
-// fixed names in the fuzz folder (a driver library too), so no input can
-// reach another file, and
+// fixed names in the fuzz folder (a driver library too; a design and the
+// file convert reads are the given file), so no input can reach another
+// file, and
 // --points is held to 2000, a swept range to its first value when it has
 // more than 6, and --jobs to 2, so one run stays short; a value given as the
 // next word ("--output FILE") is held as one given after "=".
@@ -74,6 +76,9 @@ constexpr Program kPrograms[] = {
     {"morvelin", "export", true, RunMorvelin},
     {"morvelin", "plot", true, RunMorvelin},
     {"vortamen", "sweep", true, RunSweep},
+    {"vortamen", "convert", true, RunVortamen},
+    {"selvaran", "convert", true, RunSelvaran},
+    {"morvelin", "convert", true, RunMorvelin},
 };
 
 bool HasControl(const std::string& s) {
@@ -97,7 +102,8 @@ std::string Confined(const std::string& arg) {
       {"--output=", "out"},
       {"--png=", "out.png"},
       {"--session=", "given.ses"},
-      {"--drivers=", "drivers.json"}};
+      {"--drivers=", "drivers.json"},
+      {"--design=", "given.ses"}};
   for (const auto& [option, file] : kPaths) {
     if (arg.rfind(option, 0) == 0 && arg.size() > option.size())
       return std::string(option) + (fuzzing::WorkDir() / fs::path(file)).string();
@@ -170,7 +176,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool driver = false, drivers = false;
   for (const std::string& a : ValuesAfterEquals(given)) {
     if (args.size() >= 24) break;
-    args.push_back(Confined(a));
+    // The file convert reads is the given one, whatever the word.
+    const bool word = a.rfind("--", 0) != 0 && a != "-h";
+    args.push_back(subcommand == "convert" && word ? (fuzzing::WorkDir() / "given.ses").string()
+                                                   : Confined(a));
     driver = driver || a.rfind("--driver=", 0) == 0;
     drivers = drivers || a.rfind("--drivers=", 0) == 0;
   }
