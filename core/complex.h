@@ -7,6 +7,7 @@
 // operators give exactly the steps written in them.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <type_traits>
 
@@ -84,20 +85,24 @@ inline ComplexValue operator/(ComplexValue a, ComplexValue b) {
   return ComplexValue{(a.re * r + a.im) / d, (a.im * r - a.re) / d};
 }
 
-// A constant as a value of R (real) or C (complex): the value itself, or
-// the value in every lane of a pack (core/lanes.h), so one template can be
+// A constant as a value of R (real) or C (complex): the value itself, or the
+// value in every lane of a pack (core/lanes.h), so one template can be
 // written for points one at a time and several at a time.
 template <class R>
-R Broadcast(double x);
-template <>
-inline double Broadcast<double>(double x) {
-  return x;
+[[gnu::always_inline]] inline R Broadcast(double x) {
+  if constexpr (std::is_same_v<R, double>) {
+    return x;
+  } else if constexpr (sizeof(R) == 2 * sizeof(double)) {
+    return R{x, x};
+  } else {
+    static_assert(sizeof(R) == 4 * sizeof(double));
+    return R{x, x, x, x};
+  }
 }
 template <class C>
-C Broadcast(ComplexValue z);
-template <>
-inline ComplexValue Broadcast<ComplexValue>(ComplexValue z) {
-  return z;
+[[gnu::always_inline]] inline C Broadcast(ComplexValue z) {
+  using R = decltype(C::re);
+  return C{Broadcast<R>(z.re), Broadcast<R>(z.im)};
 }
 
 template <class R>

@@ -35,4 +35,14 @@ inline Complex<R> PolyAtJwFixed(const std::array<double, m>& a, R x) {
   return {r, im};
 }
 
+// q(u) = q[0]·u^(N−1) + … + q[N−1] by Horner's rule, for a real polynomial
+// in a real variable: at one point, or with the variable (and the
+// coefficients, one system in each lane) in every lane of a pack.
+template <class C, size_t N, class R>
+[[gnu::always_inline]] inline R Horner(const std::array<C, N>& q, R u) {
+  R v{};
+  for (const C& c : q) v = v * u + c;
+  return v;
+}
+
 }  // namespace core

@@ -18,26 +18,36 @@
 #include <limits>
 #include <span>
 
+#include "core/lanes.h"
+#include "core/newton_passes.h"
+
 namespace core {
 
-// The refinement's constants, those of the window's search: at most 15
-// Newton passes, each slope a central difference over ±0.0005, settled when
-// |g| or the step is below 1e-5.
-inline constexpr int kUsableNewtonPasses = 15;
-inline constexpr double kUsableSlopeStep = 0.0005;
-inline constexpr double kUsableTolerance = 1e-5;
 // Halvings of the bracket when the Newton passes leave it: far more than
 // any bracket of a grid needs to narrow below the tolerance.
 inline constexpr int kUsableHalvings = 64;
 
-// The index of the first grid point of the usable band: g(xs[k]) ≤ 0 for
-// every k from it to the last; xs.size() when the last point is below half
-// power (no usable band).
+// The index of the first grid point of the usable band, at one point or in
+// every lane of a pack: g(grid[k] / scale) ≤ 0 for every k from it to the
+// last; the grid's size when the last point is below half power (no usable
+// band). `scale` takes the grid to g's variable in each lane (1 where the
+// grid is on it already: x / 1 is x).
+template <class R, class G>
+[[gnu::always_inline]] inline IndexFor<R> UsableBandStartOf(std::span<const double> grid, R scale,
+                                                            const G& g) {
+  using M = MaskFor<R>;
+  IndexFor<R> first = LaneIndex<R>(grid.size());
+  M open = EveryLane<M>();
+  for (size_t k = grid.size(); k-- > 0 && AnyLane(open);) {
+    const M atOrAbove = g(grid[k] / scale) <= 0.0;
+    first = Select(And(open, atOrAbove), LaneIndex<R>(k), first);
+    open = And(open, atOrAbove);
+  }
+  return first;
+}
 template <class G>
 size_t UsableBandStart(std::span<const double> xs, const G& g) {
-  size_t first = xs.size();
-  while (first > 0 && g(xs[first - 1]) <= 0.0) --first;
-  return first;
+  return UsableBandStartOf(xs, 1.0, g);
 }
 
 // The half-power crossing between lo (below half power) and hi (at or
@@ -46,22 +56,10 @@ size_t UsableBandStart(std::span<const double> xs, const G& g) {
 // tolerance, and its upper end.
 template <class G>
 double RefineUsableCutOff(double lo, double hi, const G& g) {
-  double x = hi;
-  bool converged = false;
-  for (int pass = 0; pass < kUsableNewtonPasses && !converged; ++pass) {
-    const double y = g(x);
-    if (std::fabs(y) < kUsableTolerance) {
-      converged = true;
-      break;
-    }
-    const double slope = (g(x + kUsableSlopeStep) - g(x - kUsableSlopeStep)) / 0.001;
-    const double delta = -y / slope;
-    x += delta;
-    converged = std::fabs(delta) < kUsableTolerance;
-  }
-  if (converged && x >= lo && x <= hi) return x;
+  const NewtonResult<double> n = NewtonPasses(g, hi, true);
+  if (n.converged && n.x >= lo && n.x <= hi) return n.x;
   double below = lo, above = hi;
-  for (int i = 0; i < kUsableHalvings && above - below >= kUsableTolerance; ++i) {
+  for (int i = 0; i < kUsableHalvings && above - below >= kNewtonTolerance; ++i) {
     const double middle = 0.5 * (below + above);
     if (g(middle) <= 0.0) {
       above = middle;

@@ -209,13 +209,17 @@ double DecibelsOfMagnitude(double a) {
   return 20.0 * core::Log10(a);
 }
 
-// The same at every point of the grid: 20·log10 two points at a time
-// (core::DecibelsOfMagnitudes), the zero magnitudes put right after.
-void LevelsOf(const Lanes& magnitude, CurveValues& out) {
-  core::DecibelsOfMagnitudes(magnitude, out);
-  for (size_t i = 0; i < kGridPoints; ++i) {
-    if (magnitude[i] <= 0.0) out[i] = std::numeric_limits<double>::lowest();
-  }
+// The same at every point of the grid, the library's logarithms in a loop
+// of their own.
+void LevelsOf(const core::GridPacks<core::Pack>& magnitude, CurveValues& out) {
+  for (size_t i = 0; i < kGridPoints; ++i)
+    out[i] = DecibelsOfMagnitude(core::PointOf(magnitude, i));
+}
+
+// The angle of every value in degrees as PhaseOf takes it (arg·(180/π), not
+// core::PhasesOf's arg·180/π).
+void AnglesOf(const core::GridPacks<core::ComplexPack>& z, CurveValues& out) {
+  for (size_t i = 0; i < kGridPoints; ++i) out[i] = PhaseOf(core::PointOf(z, i));
 }
 
 }  // namespace
@@ -253,18 +257,14 @@ SystemCurves ComputeSystemCurves(const LineModel& model) {
 
 SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> frequencies) {
   using namespace core;
-  constexpr size_t kPairs = (kGridPoints + kPackWidth - 1) / kPackWidth;
-  using Packs = std::array<Pack, kPairs>;
-  using ComplexPacks = std::array<ComplexPack, kPairs>;
-  const size_t n = std::min(frequencies.size(), kGridPoints);
-  if (n == 0) return {};
-  Packs f, w;
-  for (size_t j = 0; j < kPairs; ++j) {
-    f[j] = Pack{frequencies[std::min(2 * j, n - 1)], frequencies[std::min(2 * j + 1, n - 1)]};
-    w[j] = kTwoPi * f[j];
-  }
+  constexpr size_t kPairs = kGridPacks;
+  using ComplexPacks = GridPacks<ComplexPack>;
+  if (frequencies.empty()) return {};
+  const GridPacks<Pack> f = PackedFrequencies(frequencies);
+  GridPacks<Pack> w;
+  for (size_t j = 0; j < kPairs; ++j) w[j] = kTwoPi * f[j];
 
-  std::array<Response<ComplexPack>, kPairs> r;
+  GridPacks<Response<ComplexPack>> r;
   if (model.valid) {
     ComplexPacks K, argument, GL;
     for (size_t j = 0; j < kPairs; ++j) Propagation(model, w[j], K[j], argument[j]);
@@ -281,9 +281,8 @@ SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> fre
   // The curves' complex values and magnitudes at every point.
   const double splScale = model.rho / (model.motor.REMMSPerBlSd * kTwoPi * kReferencePressure);
   const bool withEq = model.eqOrder != 0;
-  ComplexPacks H, Heq, total;
-  static_assert(2 * kPairs <= kLanes);
-  Lanes absH, absHeq, absTotal, absSpl;
+  ComplexPacks H, Heq, total, Zin;
+  GridPacks<Pack> absH, absHeq, absTotal, absSpl, excursion, exit, impedance;
   SystemCurves c;
   for (size_t j = 0; j < kPairs; ++j) {
     H[j] = model.motor.REMMSPerBlSd * MakeComplex(0.0, w[j]) * r[j].U;
@@ -294,50 +293,38 @@ SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> fre
       Heq[j] = MakeComplex(0.0, -(x * x * x)) / PolyAtJwFixed<3>(model.eq, x);
     }
     total[j] = H[j] * Heq[j];
-    StorePack(&absH[2 * j], ComplexAbs(H[j]));
-    StorePack(&absHeq[2 * j], ComplexAbs(Heq[j]));
-    StorePack(&absTotal[2 * j], ComplexAbs(total[j]));
-    StorePack(&absSpl[2 * j], ComplexAbs(splScale * H[j] * Heq[j]));
-    const Pack excursion =
-        ComplexAbs(Heq[j] * r[j].Uc / MakeComplex(0.0, w[j] * model.Sd)) * 1000.0;
-    const Pack exit = ComplexAbs(Heq[j] * r[j].UeMinus) * model.F / (model.S0 * model.cL) * 100.0;
-    const Pack impedance = ComplexAbs(r[j].Zin);
-    for (size_t lane = 0; lane < kPackWidth && 2 * j + lane < kGridPoints; ++lane) {
-      c.excursionPerVolt[2 * j + lane] = excursion[lane];
-      c.exitSpeedPerVolt[2 * j + lane] = exit[lane];
-      c.values[kImpedanceMag][2 * j + lane] = impedance[lane];
-    }
+    absH[j] = ComplexAbs(H[j]);
+    absHeq[j] = ComplexAbs(Heq[j]);
+    absTotal[j] = ComplexAbs(total[j]);
+    absSpl[j] = ComplexAbs(splScale * H[j] * Heq[j]);
+    excursion[j] = ComplexAbs(Heq[j] * r[j].Uc / MakeComplex(0.0, w[j] * model.Sd)) * 1000.0;
+    exit[j] = ComplexAbs(Heq[j] * r[j].UeMinus) * model.F / (model.S0 * model.cL) * 100.0;
+    impedance[j] = ComplexAbs(r[j].Zin);
+    Zin[j] = r[j].Zin;
   }
+  Unpack(excursion, c.excursionPerVolt);
+  Unpack(exit, c.exitSpeedPerVolt);
+  Unpack(impedance, c.values[kImpedanceMag]);
 
   // The levels and angles, point by point.
-  const auto at = [](const ComplexPacks& z, size_t i) {
-    return ComplexValue{z[i / 2].re[i % 2], z[i / 2].im[i % 2]};
-  };
   LevelsOf(absH, c.values[kLineMag]);
   LevelsOf(absSpl, c.splPerVolt);
-  for (size_t i = 0; i < kGridPoints; ++i) {
-    c.values[kLinePhase][i] = PhaseOf(at(H, i));
-    c.values[kImpedancePhase][i] = PhaseOf({r[i / 2].Zin.re[i % 2], r[i / 2].Zin.im[i % 2]});
-  }
+  AnglesOf(H, c.values[kLinePhase]);
+  AnglesOf(Zin, c.values[kImpedancePhase]);
   // Without an equalizer Heq is 1, and H·1 is H wherever no zero changes its
   // sign and nothing is infinite: then the total curves are the line's.
-  bool totalIsLine = !withEq;
-  for (size_t i = 0; i < kGridPoints && totalIsLine; ++i) {
-    const ComplexValue a = at(total, i), b = at(H, i);
-    totalIsLine = std::bit_cast<uint64_t>(a.re) == std::bit_cast<uint64_t>(b.re) &&
-                  std::bit_cast<uint64_t>(a.im) == std::bit_cast<uint64_t>(b.im);
-  }
+  const bool totalIsLine = !withEq && SameBits(total, H);
   if (totalIsLine) {
     c.values[kTotalMag] = c.values[kLineMag];
     c.values[kTotalPhase] = c.values[kLinePhase];
+  } else {
+    LevelsOf(absTotal, c.values[kTotalMag]);
+    AnglesOf(total, c.values[kTotalPhase]);
   }
-  if (withEq) LevelsOf(absHeq, c.values[kEqMag]);
-  if (!totalIsLine) LevelsOf(absTotal, c.values[kTotalMag]);
-  for (size_t i = 0; i < kGridPoints; ++i) {
-    if (withEq) c.values[kEqPhase][i] = PhaseOf(at(Heq, i));
-    if (!totalIsLine) c.values[kTotalPhase][i] = PhaseOf(at(total, i));
-  }
-  if (!withEq) {
+  if (withEq) {
+    LevelsOf(absHeq, c.values[kEqMag]);
+    AnglesOf(Heq, c.values[kEqPhase]);
+  } else {
     c.values[kEqMag].fill(DecibelOf(kComplexOne));
     c.values[kEqPhase].fill(PhaseOf(kComplexOne));
   }

@@ -8,7 +8,6 @@
 
 #include "box/derived.h"
 #include "core/complex.h"
-#include "core/complex_lanes.h"
 #include "core/driver.h"
 #include "core/lanes.h"
 #include "core/poly.h"
@@ -28,20 +27,12 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kReferencePressure = 0.00002;  // 20 µPa
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
-// The points are worked two at a time (core/lanes.h) into the grid's arrays
-// (core/complex_lanes.h), each lane with the operations of one point; the
-// library's atan2 then runs over all points in a loop of its own, where the
-// arithmetic keeps nothing in registers across the calls, the levels in dB
-// come from core::DecibelsOfMagnitudes, and the angles are converted to
-// degrees over all points at the end. The lanes past the last frequency
-// repeat it and are thrown away.
-using core::ComplexLanes;
-using core::Lanes;
-
-void Store(ComplexLanes& to, size_t k, ComplexPack z) {
-  core::StorePack(&to.re[k], z.re);
-  core::StorePack(&to.im[k], z.im);
-}
+// The points are worked two at a time (core/lanes.h), each lane with the
+// operations of one point; the library's atan2 and log10 then run over all
+// points in loops of their own, where the arithmetic keeps nothing in
+// registers across the calls. The lanes past the last frequency repeat it
+// and are thrown away.
+using core::GridPacks;
 
 // Excursion in mm of a piston of area `area` m² carrying volume velocity u
 // at w. A piston without area has no excursion to show (a division by zero
@@ -69,75 +60,66 @@ SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& 
                              std::span<const double> frequencies) {
   const PreparedSystem p = PrepareSystem(slot, air);
   const SystemSlot& s = p.slot;
-  const size_t n = std::min(frequencies.size(), core::kGridPoints);
   const double rearVentArea = kPi * (s.VD * s.VD) / 40000.0;
 
-  // Every lane past the last frequency repeats it, so every point takes
-  // the steps of a frequency of the caller's.
   SystemCurves c;
-  if (n == 0) return c;
-  Lanes frequency;
-  for (size_t k = 0; k < frequency.size(); ++k) frequency[k] = frequencies[std::min(k, n - 1)];
-  ComplexLanes P, E, PE, Zin;
-  Lanes absP, absE, absPE, spl, impedance, excursion, rear, front;
-  for (size_t k = 0; k < core::kPackedPoints; k += core::kPackWidth) {
-    const Pack f = core::LoadPack(&frequency[k]);
+  if (frequencies.empty()) return c;
+  const GridPacks<Pack> frequency = core::PackedFrequencies(frequencies);
+  GridPacks<ComplexPack> P, E, PE, Zin;
+  GridPacks<Pack> absP, absE, absPE, spl, impedance, excursion, rear, front;
+  for (size_t j = 0; j < core::kGridPacks; ++j) {
+    const Pack f = frequency[j];
     const Pack w = 2.0 * kPi * f;
     const Pack x = f / s.driver.fS;
     const BasicNetworkResult<ComplexPack> r = SolveNetwork(p, w);
     const ComplexPack e = MakeComplex(0.0, -(x * x * x)) / core::PolyAtJwFixed<3>(p.eqPoly, x);
     const ComplexPack pressure = MakeComplex(0.0, p.motor.REMMSPerBlSd * w) * r.Uout;
-    const ComplexPack pe = pressure * e;
-    Store(P, k, pressure);
-    Store(E, k, e);
-    Store(PE, k, pe);
-    Store(Zin, k, r.Zin);
-    core::StorePack(&absP[k], ComplexAbs(pressure));
-    core::StorePack(&absE[k], ComplexAbs(e));
-    core::StorePack(&absPE[k], ComplexAbs(pe));
-    core::StorePack(&spl[k], ComplexAbs((p.pressureScale / kReferencePressure * pressure) * e));
-    core::StorePack(&impedance[k], ComplexAbs(r.Zin));
-    core::StorePack(&excursion[k], PistonExcursion(e * r.Ud, w, p.Sd));
+    P[j] = pressure;
+    E[j] = e;
+    PE[j] = pressure * e;
+    Zin[j] = r.Zin;
+    absP[j] = ComplexAbs(pressure);
+    absE[j] = ComplexAbs(e);
+    absPE[j] = ComplexAbs(PE[j]);
+    spl[j] = ComplexAbs((p.pressureScale / kReferencePressure * pressure) * e);
+    impedance[j] = ComplexAbs(r.Zin);
+    excursion[j] = PistonExcursion(e * r.Ud, w, p.Sd);
     switch (p.rear) {
       case RearKind::Pr:
-        core::StorePack(&rear[k], PistonExcursion(e * r.Urear, w, s.SP / 10000.0));
+        rear[j] = PistonExcursion(e * r.Urear, w, s.SP / 10000.0);
         break;
       case RearKind::Vented:
-        core::StorePack(&rear[k], AirSpeedPercent(e * r.Urear, rearVentArea, p.c));
+        rear[j] = AirSpeedPercent(e * r.Urear, rearVentArea, p.c);
         break;
       case RearKind::Closed:
-        core::StorePack(&rear[k], Splat(0.0));
+        rear[j] = Splat(0.0);
         break;
     }
     switch (p.front) {
       case FrontKind::Pr:
-        core::StorePack(&front[k], PistonExcursion(e * r.Ufront, w, s.SPF));
+        front[j] = PistonExcursion(e * r.Ufront, w, s.SPF);
         break;
       case FrontKind::pVent:
       case FrontKind::Mvent:
-        core::StorePack(&front[k], AirSpeedPercent(e * r.Ufront, p.SVF, p.c));
+        front[j] = AirSpeedPercent(e * r.Ufront, p.SVF, p.c);
         break;
       case FrontKind::None:
-        core::StorePack(&front[k], Splat(0.0));
+        front[j] = Splat(0.0);
         break;
     }
   }
-  for (size_t i = 0; i < core::kGridPoints; ++i) {
-    c.boxPhase[i] = core::ComplexArg(P[i]);
-    c.eqPhase[i] = core::ComplexArg(E[i]);
-    c.systemPhase[i] = core::ComplexArg(PE[i]);
-    c.impedancePhase[i] = core::ComplexArg(Zin[i]);
-  }
-  core::DecibelsOfMagnitudes(absP, c.boxMag);
-  core::DecibelsOfMagnitudes(absE, c.eqMag);
-  core::DecibelsOfMagnitudes(absPE, c.systemMag);
-  core::DecibelsOfMagnitudes(spl, c.splPerVolt);
-  for (core::GridArray* a : {&c.boxPhase, &c.eqPhase, &c.systemPhase, &c.impedancePhase})
-    core::DegreesOfRadians(*a);
-  std::copy_n(impedance.begin(), core::kGridPoints, c.impedanceMag.begin());
-  std::copy_n(excursion.begin(), core::kGridPoints, c.excursionPerVolt.begin());
-  std::copy_n(rear.begin(), core::kGridPoints, c.rearPerVolt.begin());
-  std::copy_n(front.begin(), core::kGridPoints, c.frontPerVolt.begin());
+  core::PhasesOf(P, c.boxPhase);
+  core::PhasesOf(E, c.eqPhase);
+  core::PhasesOf(PE, c.systemPhase);
+  core::PhasesOf(Zin, c.impedancePhase);
+  core::DecibelsOf(absP, c.boxMag);
+  core::DecibelsOf(absE, c.eqMag);
+  core::DecibelsOf(absPE, c.systemMag);
+  core::DecibelsOf(spl, c.splPerVolt);
+  core::Unpack(impedance, c.impedanceMag);
+  core::Unpack(excursion, c.excursionPerVolt);
+  core::Unpack(rear, c.rearPerVolt);
+  core::Unpack(front, c.frontPerVolt);
   // Entries that leave the driver's derived values undefined: the values
   // stored from before do not make the system computable. The equalizer's
   // own curves stay.

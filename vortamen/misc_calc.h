@@ -7,6 +7,7 @@
 
 #include "core/losses.h"
 #include "core/vent.h"
+#include "vortamen/half_power.h"
 #include "vortamen/system.h"
 
 namespace vortamen {
@@ -40,7 +41,6 @@ struct F3Result {
   bool valid = false;
 };
 F3Result FindF3(const SystemSlot& slot, bool withEqualizer);
-struct ResponsePolynomials;
 // The same search on the slot's polynomials (BuildPolynomials), for a
 // caller that has them already.
 F3Result FindF3(const ResponsePolynomials& p, bool withEqualizer);
@@ -56,52 +56,5 @@ struct CutOffs {
 CutOffs ComputeCutOffs(const SystemSlot& slot);
 // The same with the slot's polynomials given.
 CutOffs ComputeCutOffs(const SystemSlot& slot, const ResponsePolynomials& p);
-
-// The squared magnitude |p(jx)|² of a real polynomial (highest power first)
-// as coefficients of a polynomial in x² (highest power first): entry m is
-// p[m]² + 2·Σk (−1)^k·p[m−k]·p[m+k]. Used by FindF3.
-template <size_t N>
-std::array<double, N> SquaredMagnitudeInX2(const std::array<double, N>& p) {
-  std::array<double, N> q{};
-  for (size_t m = 0; m < N; ++m) {
-    double sum = 0.0;
-    for (size_t k = 1; k <= m && m + k < N; ++k) {
-      const double term = p[m - k] * p[m + k];
-      sum += (k % 2 == 1) ? -term : term;
-    }
-    q[m] = p[m] * p[m] + 2.0 * sum;
-  }
-  return q;
-}
-
-// g(x) = |D(jx)|² − 2·x⁶·|N′(jx)|² for the box alone, and
-// |D(jx)·E(jx)|² − 2·x¹²·|N′(jx)|² with the equalizer, each |p(jx)|² a
-// polynomial in x² (SquaredMagnitudeInX2): zero where the power response is
-// one half, positive below half power, negative above. The function FindF3
-// solves, and the one the sweep's usable cut-off is found on.
-class HalfPowerFunction {
- public:
-  HalfPowerFunction(const ResponsePolynomials& p, bool withEqualizer);
-
-  double operator()(double x) const {
-    const double u = x * x;
-    const double u3 = u * u * u;
-    if (withEq_) return Horner(D2_, u) * Horner(E2_, u) - 2.0 * u3 * u3 * Horner(N2_, u);
-    return Horner(D2_, u) - 2.0 * u3 * Horner(N2_, u);
-  }
-
- private:
-  template <size_t N>
-  static double Horner(const std::array<double, N>& q, double u) {
-    double v = 0.0;
-    for (double c : q) v = v * u + c;
-    return v;
-  }
-
-  std::array<double, 6> D2_;
-  std::array<double, 4> E2_;
-  std::array<double, 3> N2_;
-  bool withEq_;
-};
 
 }  // namespace vortamen

@@ -8,7 +8,6 @@
 #include <span>
 
 #include "core/complex.h"
-#include "core/complex_lanes.h"
 #include "core/driver.h"
 #include "core/equalizer.h"
 #include "core/lanes.h"
@@ -85,44 +84,35 @@ ResponsePolynomials BuildPolynomials(const SystemSlot& slot) {
 
 namespace {
 
-// The points are worked two at a time (core/lanes.h) in the grid's arrays
-// (core/complex_lanes.h), each pair taking every step of the formulas with
-// the operations of the scalar functions, so the divisions and square roots
-// of two points run in one instruction. The library's atan2 then runs over
-// all points in a loop of its own, where the arithmetic keeps nothing in
-// registers across the calls, the levels in dB come from
-// core::DecibelsOfMagnitudes, and the angles are converted to degrees over
-// all points at the end, two at a time. Point 65 of the last pair repeats
-// point 64 and is thrown away.
-using core::ComplexLanes;
+// The points are worked two at a time (core/lanes.h), each pair taking every
+// step of the formulas with the operations of the scalar functions, so the
+// divisions and square roots of two points run in one instruction. The
+// library's atan2 and log10 then run over all points in loops of their own,
+// where the arithmetic keeps nothing in registers across the calls. Point 65
+// of the last pair repeats point 64 and is thrown away.
 using core::ComplexPack;
-using core::Lanes;
+using core::GridPacks;
 using core::Pack;
 using core::PackDivisor;
 using core::Splat;
 
-void Store(ComplexLanes& to, size_t k, ComplexPack z) {
-  core::StorePack(&to.re[k], z.re);
-  core::StorePack(&to.im[k], z.im);
-}
+// The first steps at a pair of normalised frequencies x = f/fS: D, the
+// equalizer's H = s³/E (exactly 1 without one), the division by D and G =
+// N/D. Inlined into both users, whose loops then keep it all in registers.
+struct BoxSteps {
+  ComplexPack D, H;
+  PackDivisor byD;
+  ComplexPack G;
+};
 
-// The library's angle of point k, as it goes into the curves before its
-// conversion to degrees.
-double AngleAt(const ComplexLanes& z, size_t k) {
-  return core::ComplexArg(z[k]);
-}
-
-bool SameBits(const ComplexLanes& a, const ComplexLanes& b) {
-  for (size_t k = 0; k < kGridPoints; ++k) {
-    if (std::bit_cast<uint64_t>(a.re[k]) != std::bit_cast<uint64_t>(b.re[k]) ||
-        std::bit_cast<uint64_t>(a.im[k]) != std::bit_cast<uint64_t>(b.im[k]))
-      return false;
-  }
-  return true;
-}
-
-void CopyPoints(const Lanes& from, GridArray& to) {
-  std::copy_n(from.begin(), kGridPoints, to.begin());
+[[gnu::always_inline]] inline BoxSteps BoxStepsAt(const ResponsePolynomials& p, bool withEq,
+                                                  Pack x) {
+  using core::PolyAtJwFixed;
+  const ComplexPack D = PolyAtJwFixed<5>(p.D, x);
+  ComplexPack H = {Splat(1.0), Splat(0.0)};
+  if (withEq) H = PackDivisor(PolyAtJwFixed<3>(p.E, x)).Divide({Splat(0.0), -(x * x * x)});
+  const PackDivisor byD(D);
+  return {D, H, byD, byD.Divide(PolyAtJwFixed<5>(p.N, x))};
 }
 
 }  // namespace
@@ -134,7 +124,6 @@ void CopyPoints(const Lanes& from, GridArray& to) {
 SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
                         std::span<const double> frequencies) {
   using namespace core;
-  constexpr double kTwoPi = 2.0 * std::numbers::pi;
   constexpr double kReferencePressure = 2e-5;  // 20 µPa
 
   const DriverData& drv = slot.driver;
@@ -142,76 +131,54 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
   const ResponsePolynomials p = BuildPolynomials(slot);
   const BoxKind kind = KindOf(slot);
   const bool withEq = EqOrderOf(slot) != 0;
-  // Points past the last frequency repeat it; their values are not kept.
-  const size_t n = std::min(frequencies.size(), kGridPoints);
   SystemCurves c;
   c.hasVentOrPR = kind != BoxKind::Closed;
-  if (n == 0) return c;
-  Lanes f;
-  for (size_t k = 0; k < f.size(); ++k) f[k] = frequencies[std::min(k, n - 1)];
+  if (frequencies.empty()) return c;
+  const GridPacks<Pack> f = PackedFrequencies(frequencies);
 
-  const Pack fS = Splat(drv.fS);
   const Pack RE = Splat(drv.RE);
   const Pack pressure = Splat(derived.PressurePerVolt);
   const Pack excursion = Splat(1000.0 * derived.ExcursionPerVolt);
   const Pack flow = Splat(kTwoPi * drv.fS * derived.DisplacementPerVolt);
-  const double ventArea = std::numbers::pi * (slot.VentDiameter * slot.VentDiameter) / 40000.0;
+  const double ventArea = VentArea(slot);
 
-  ComplexLanes G, H, S, Z;
-  Lanes absG, absH, absS, spl, absZ, excursionMm, ventOrPR;
-  for (size_t k = 0; k < core::kPackedPoints; k += kPackWidth) {
-    const Pack fk = LoadPack(&f[k]);
-    const Pack x = fk / fS;
-    const ComplexPack D = PolyAtJwFixed<5>(p.D, x);
-    ComplexPack h = {Splat(1.0), Splat(0.0)};
-    if (withEq) h = PackDivisor(PolyAtJwFixed<3>(p.E, x)).Divide({Splat(0.0), -(x * x * x)});
-    const PackDivisor byD(D);
-    const ComplexPack g = byD.Divide(PolyAtJwFixed<5>(p.N, x));
-    const ComplexPack s = g * h;
-    const ComplexPack xh = byD.Divide(PolyAtJwFixed<3>(p.X, x)) * h;
+  GridPacks<ComplexPack> G, H, S, Z;
+  GridPacks<Pack> absG, absH, absS, spl, absZ, excursionMm, ventOrPR;
+  for (size_t j = 0; j < kGridPacks; ++j) {
+    const Pack x = f[j] / Splat(drv.fS);
+    const BoxSteps b = BoxStepsAt(p, withEq, x);
+    const ComplexPack s = b.G * b.H;
+    const ComplexPack xh = b.byD.Divide(PolyAtJwFixed<3>(p.X, x)) * b.H;
     // The equalizer drives the amplifier, so it never shapes the impedance.
-    const ComplexPack z = PackDivisor(PolyAtJwFixed<5>(p.DM, x)).Divide(RE * D);
-    Store(G, k, g);
-    Store(H, k, h);
-    Store(S, k, s);
-    Store(Z, k, z);
-    StorePack(&absG[k], ComplexAbs(g));
-    StorePack(&absH[k], ComplexAbs(h));
-    const Pack sMagnitude = ComplexAbs(s);
-    StorePack(&absS[k], sMagnitude);
-    StorePack(&spl[k], sMagnitude * pressure / Splat(kReferencePressure));
-    StorePack(&absZ[k], ComplexAbs(z));
-    StorePack(&excursionMm[k], excursion * ComplexAbs(xh));
+    const ComplexPack z = PackDivisor(PolyAtJwFixed<5>(p.DM, x)).Divide(RE * b.D);
+    G[j] = b.G;
+    H[j] = b.H;
+    S[j] = s;
+    Z[j] = z;
+    absG[j] = ComplexAbs(b.G);
+    absH[j] = ComplexAbs(b.H);
+    absS[j] = ComplexAbs(s);
+    spl[j] = absS[j] * pressure / Splat(kReferencePressure);
+    absZ[j] = ComplexAbs(z);
+    excursionMm[j] = excursion * ComplexAbs(xh);
     if (c.hasVentOrPR) {
-      const Pack U = flow * ComplexAbs(byD.Divide(PolyAtJwFixed<3>(p.V, x)) * h);
-      if (kind == BoxKind::Vented) {
-        StorePack(&ventOrPR[k], Splat(100.0) * U / Splat(ventArea) / Splat(air.SoundSpeed));
-      } else {
-        // Peak displacement of a piston of area PRArea carrying the volume
-        // velocity U at this frequency.
-        StorePack(&ventOrPR[k],
-                  Splat(1000.0) * U / (Splat(kTwoPi) * fk * Splat(slot.PRArea) / Splat(10000.0)));
-      }
+      const Pack U = flow * ComplexAbs(b.byD.Divide(PolyAtJwFixed<3>(p.V, x)) * b.H);
+      ventOrPR[j] = kind == BoxKind::Vented ? VentAirSpeedPercent(U, ventArea, air.SoundSpeed)
+                                            : PrExcursionMm(U, f[j], slot.PRArea);
     }
   }
-  for (size_t i = 0; i < kGridPoints; ++i) {
-    c.boxPhase[i] = AngleAt(G, i);
-    c.impedancePhase[i] = AngleAt(Z, i);
-    if (withEq) {
-      c.eqPhase[i] = AngleAt(H, i);
-      c.systemPhase[i] = AngleAt(S, i);
-    }
-  }
-  DecibelsOfMagnitudes(absG, c.boxMag);
-  DecibelsOfMagnitudes(spl, c.splPerVolt);
+  PhasesOf(G, c.boxPhase);
+  PhasesOf(Z, c.impedancePhase);
+  DecibelsOf(absG, c.boxMag);
+  DecibelsOf(spl, c.splPerVolt);
   if (withEq) {
-    DecibelsOfMagnitudes(absH, c.eqMag);
-    DecibelsOfMagnitudes(absS, c.systemMag);
-  }
-
-  if (!withEq) {
+    PhasesOf(H, c.eqPhase);
+    PhasesOf(S, c.systemPhase);
+    DecibelsOf(absH, c.eqMag);
+    DecibelsOf(absS, c.systemMag);
+  } else {
     // H is exactly 1 at every point: its level and angle are those of 1.
-    c.eqMag.fill(20.0 * std::log10(ComplexAbs(kComplexOne)));
+    c.eqMag.fill(20.0 * Log10(ComplexAbs(kComplexOne)));
     c.eqPhase.fill(ComplexArg(kComplexOne) * 180.0 / std::numbers::pi);
     if (SameBits(S, G)) {
       // G·1 is G itself wherever no zero changes its sign and nothing is
@@ -219,42 +186,31 @@ SystemCurves EvaluateAt(const SystemSlot& slot, const core::AirConditions& air,
       c.systemMag = c.boxMag;
       c.systemPhase = c.boxPhase;
     } else {
-      DecibelsOfMagnitudes(absS, c.systemMag);
-      for (size_t k = 0; k < kGridPoints; ++k) c.systemPhase[k] = AngleAt(S, k);
+      DecibelsOf(absS, c.systemMag);
+      PhasesOf(S, c.systemPhase);
     }
   }
-  for (GridArray* a : {&c.boxPhase, &c.systemPhase, &c.impedancePhase}) DegreesOfRadians(*a);
-  if (withEq) DegreesOfRadians(c.eqPhase);
-  CopyPoints(absZ, c.impedanceMag);
-  CopyPoints(excursionMm, c.excursionPerVolt);
-  if (c.hasVentOrPR) CopyPoints(ventOrPR, c.ventOrPRPerVolt);
+  Unpack(absZ, c.impedanceMag);
+  Unpack(excursionMm, c.excursionPerVolt);
+  if (c.hasVentOrPR) Unpack(ventOrPR, c.ventOrPRPerVolt);
   return c;
 }
 
-// EvaluateAt's steps to S and its angle only, in its order and with its
-// operations: the pairs of points to S, the library's angle of every point,
-// then the conversion to degrees. Where S has G's bits (no equalizer)
-// EvaluateAt takes G's angle, which is then the same.
+// EvaluateAt's steps to S and its angle only: where S has G's bits (no
+// equalizer) EvaluateAt takes G's angle, which is then the same.
 GridArray SystemPhaseAt(const SystemSlot& slot, std::span<const double> frequencies) {
   using namespace core;
   GridArray phase{};
-  const size_t n = std::min(frequencies.size(), kGridPoints);
-  if (n == 0) return phase;
+  if (frequencies.empty()) return phase;
   const ResponsePolynomials p = BuildPolynomials(slot);
   const bool withEq = EqOrderOf(slot) != 0;
-  Lanes f;
-  for (size_t k = 0; k < f.size(); ++k) f[k] = frequencies[std::min(k, n - 1)];
-  const Pack fS = Splat(slot.driver.fS);
-  ComplexLanes S;
-  for (size_t k = 0; k < core::kPackedPoints; k += kPackWidth) {
-    const Pack x = LoadPack(&f[k]) / fS;
-    const ComplexPack D = PolyAtJwFixed<5>(p.D, x);
-    ComplexPack h = {Splat(1.0), Splat(0.0)};
-    if (withEq) h = PackDivisor(PolyAtJwFixed<3>(p.E, x)).Divide({Splat(0.0), -(x * x * x)});
-    Store(S, k, PackDivisor(D).Divide(PolyAtJwFixed<5>(p.N, x)) * h);
+  const GridPacks<Pack> f = PackedFrequencies(frequencies);
+  GridPacks<ComplexPack> S;
+  for (size_t j = 0; j < kGridPacks; ++j) {
+    const BoxSteps b = BoxStepsAt(p, withEq, f[j] / Splat(slot.driver.fS));
+    S[j] = b.G * b.H;
   }
-  for (size_t i = 0; i < kGridPoints; ++i) phase[i] = AngleAt(S, i);
-  DegreesOfRadians(phase);
+  PhasesOf(S, phase);
   return phase;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <numbers>
 #include <span>
 
 #include "box/common_curves.h"
@@ -64,6 +65,27 @@ struct SystemCurves : box::CommonCurves {
   GridArray ventOrPRPerVolt{};
   bool hasVentOrPR = false;
 };
+
+inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// The vent's area in m² from its diameter in cm.
+inline double VentArea(const SystemSlot& slot) {
+  return std::numbers::pi * (slot.VentDiameter * slot.VentDiameter) / 40000.0;
+}
+// The air speed in percent of the speed of sound c of the volume velocity U
+// (m³/s) through a vent of `area` m², at one point or in every lane of a
+// pack (core/lanes.h).
+template <class R>
+R VentAirSpeedPercent(R U, double area, double c) {
+  return 100.0 * U / area / c;
+}
+// The excursion in mm of a passive radiator of `area` cm² that carries the
+// volume velocity U at frequency f. A caller with U/f already passes f = 1,
+// which changes no bit: 2π·1 is 2π exactly.
+template <class R>
+R PrExcursionMm(R U, R f, double area) {
+  return 1000.0 * U / (kTwoPi * f * area / 10000.0);
+}
 
 // Evaluates the system on the grid with the per-volt constants of its own
 // driver under the given air conditions. The equalizer shapes everything

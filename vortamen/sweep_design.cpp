@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "box/max_spl.h"
 #include "core/driver.h"
 #include "core/grid.h"
+#include "core/poly.h"
 #include "core/usable_cutoff.h"
 #include "vortamen/fast_peaks.h"
 #include "vortamen/misc_calc.h"
@@ -18,7 +18,6 @@ namespace vortamen {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kReferencePressure = 2e-5;  // 20 µPa
 
 // The largest of the values, none when any has none.
@@ -79,20 +78,14 @@ SweepRow BoxPart(const SweepPlan& plan, const SystemSlot& s, uint64_t index) {
   return r;
 }
 
-template <size_t N>
-double InX2(const std::array<double, N>& q, double u) {
-  double v = 0.0;
-  for (double c : q) v = v * u + c;
-  return v;
-}
-
 // The power response |N/D|² (times |H|² with the equalizer) at x = f/fS.
 double PowerResponse(const ResponsePolynomials& p, double x, bool withEqualizer) {
   const double u = x * x;
   const double u3 = u * u * u;
-  const double N2 = u3 * InX2(SquaredMagnitudeInX2(std::array{p.N[0], p.N[1], p.N[2]}), u);
-  const double H2 = withEqualizer ? u3 / InX2(SquaredMagnitudeInX2(p.E), u) : 1.0;
-  return N2 * H2 / InX2(SquaredMagnitudeInX2(p.D), u);
+  using core::Horner;
+  const double N2 = u3 * Horner(SquaredMagnitudeInX2(std::array{p.N[0], p.N[1], p.N[2]}), u);
+  const double H2 = withEqualizer ? u3 / Horner(SquaredMagnitudeInX2(p.E), u) : 1.0;
+  return N2 * H2 / Horner(SquaredMagnitudeInX2(p.D), u);
 }
 
 // A cut-off search can settle where the response is far from half power
@@ -133,7 +126,7 @@ double UsableInHz(const core::UsableCutOff& u, double fS) {
 // without an equalizer).
 core::UsableCutOff UsableCutOffOf(const ResponsePolynomials& p, double fS, bool withEqualizer) {
   const core::GridArray xs = GridInX(fS);
-  return core::FindUsableCutOff(xs, HalfPowerFunction(p, withEqualizer));
+  return core::FindUsableCutOff(xs, HalfPowerOf(p, withEqualizer));
 }
 
 // The same from a band start found already (EvaluateFastCutOffs): the
@@ -146,9 +139,9 @@ core::UsableCutOff RefinedUsableCutOff(const ResponsePolynomials& p, double fS, 
   if (first >= grid.size()) return u;
   // The two grid points on x as GridInX gives them.
   const double hi = grid[first] / fS;
-  u.x = first == 0 ? hi
-                   : core::RefineUsableCutOff(grid[first - 1] / fS, hi,
-                                              HalfPowerFunction(p, withEqualizer));
+  u.x = first == 0
+            ? hi
+            : core::RefineUsableCutOff(grid[first - 1] / fS, hi, HalfPowerOf(p, withEqualizer));
   return u;
 }
 
@@ -249,12 +242,11 @@ void FastRows(const SweepPlan& plan, uint64_t first, std::span<SweepRow> rows) {
     r.ripple = Above0(10.0 * std::log10(p.systemPeak));
     if (output) {
       const double U = kTwoPi * d.fS * derived.DisplacementPerVolt * std::sqrt(p.outputPeak);
-      if (KindOf(s) == BoxKind::Vented) {
-        const double ventArea = std::numbers::pi * (s.VentDiameter * s.VentDiameter) / 40000.0;
-        r.output = 100.0 * U / ventArea / plan.air.SoundSpeed * V;
-      } else {
-        r.output = 1000.0 * U / (kTwoPi * s.PRArea / 10000.0) * V;
-      }
+      // The PR's volume velocity is over f already.
+      r.output =
+          (KindOf(s) == BoxKind::Vented ? VentAirSpeedPercent(U, VentArea(s), plan.air.SoundSpeed)
+                                        : PrExcursionMm(U, 1.0, s.PRArea)) *
+          V;
     }
     const double spl =
         20.0 * std::log10(std::sqrt(p.systemAt) * derived.PressurePerVolt / kReferencePressure);

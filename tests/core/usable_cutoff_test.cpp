@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -84,6 +86,40 @@ TEST(UsableCutOff, WholeGridAboveOrEndingBelow) {
   const core::UsableCutOff empty = core::FindUsableCutOff({}, [](double) { return -1.0; });
   EXPECT_EQ(empty.first, 0u);
   EXPECT_TRUE(std::isnan(empty.x));
+}
+
+// The band start and the Newton passes in two lanes of a pack, each lane a
+// different function: every lane has the scalar search's result to the last
+// bit, however soon or late the other lane settles (or never does).
+TEST(UsableCutOff, EachLaneOfAPackSearchesAlone) {
+  const std::vector<double> xs = Grid();
+  const std::vector<std::function<double(double)>> gs = {
+      [](double x) { return 1.0 - x * x * x * x; },
+      [](double x) { return -(x - 1.0) * (x - 2.0) * (x - 3.0); },
+      [](double x) { return std::tanh(50.0 * (1.3 - x)); },
+      [](double) { return kNaN; },
+      [](double x) { return x - 5.0; },
+      [](double) { return -1.0; },
+  };
+  for (size_t a = 0; a < gs.size(); ++a) {
+    for (size_t b = 0; b < gs.size(); ++b) {
+      SCOPED_TRACE(testing::Message() << "functions " << a << " and " << b);
+      const auto g = [&](core::Pack x) { return core::Pack{gs[a](x[0]), gs[b](x[1])}; };
+      const core::PackMask first = core::UsableBandStartOf(xs, core::Splat(1.0), g);
+      EXPECT_EQ(static_cast<size_t>(first[0]), core::UsableBandStart(xs, gs[a]));
+      EXPECT_EQ(static_cast<size_t>(first[1]), core::UsableBandStart(xs, gs[b]));
+      for (const double start : {0.5, 1.05, 2.9, 8.0}) {
+        const core::NewtonResult<core::Pack> lanes =
+            core::NewtonPasses(g, core::Pack{start, start + 0.25}, core::PackMask{-1, -1});
+        const core::NewtonResult<double> alone0 = core::NewtonPasses(gs[a], start, true);
+        const core::NewtonResult<double> alone1 = core::NewtonPasses(gs[b], start + 0.25, true);
+        EXPECT_EQ(std::bit_cast<uint64_t>(lanes.x[0]), std::bit_cast<uint64_t>(alone0.x)) << start;
+        EXPECT_EQ(std::bit_cast<uint64_t>(lanes.x[1]), std::bit_cast<uint64_t>(alone1.x)) << start;
+        EXPECT_EQ(lanes.converged[0] != 0, alone0.converged) << start;
+        EXPECT_EQ(lanes.converged[1] != 0, alone1.converged) << start;
+      }
+    }
+  }
 }
 
 TEST(UsableCutOff, DipBelowZeroDecibels) {

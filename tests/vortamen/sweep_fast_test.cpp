@@ -106,7 +106,7 @@ TEST(SweepFast, CutOffsAreTheWindowsOwn) {
       core::GridArray xs{};
       for (size_t k = 0; k < xs.size(); ++k) xs[k] = core::FrequencyGrid()[k] / systems[i].fS;
       const core::UsableCutOff scalar =
-          core::FindUsableCutOff(xs, vortamen::HalfPowerFunction(systems[i].p, systems[i].withEq));
+          core::FindUsableCutOff(xs, vortamen::HalfPowerOf(systems[i].p, systems[i].withEq));
       EXPECT_EQ(usable[i].first, scalar.first);
       if (usable[i].settled) {
         EXPECT_EQ(std::bit_cast<uint64_t>(usable[i].x), std::bit_cast<uint64_t>(scalar.x));
