@@ -142,6 +142,7 @@ std::optional<std::string> Check(const ArgSpec& def, std::string_view text) {
       return out;
     }
     case ArgKind::Text:
+    case ArgKind::Word:
       if (text.empty()) return std::nullopt;
       return std::string(text);
     case ArgKind::Key:
@@ -188,6 +189,8 @@ std::string Accepts(const ArgSpec& def) {
     }
     case ArgKind::Text:
       return "a file name";
+    case ArgKind::Word:
+      return std::string(def.choices);
     case ArgKind::Key:
       return "one letter";
     case ArgKind::Flag:
@@ -297,6 +300,8 @@ std::string ValueName(const ArgSpec& s) {
       return "LETTERS";
     case ArgKind::Key:
       return "KEY";
+    case ArgKind::Word:
+      return "WORD";
     case ArgKind::Text:
     case ArgKind::Flag:
       break;
@@ -313,7 +318,8 @@ std::string HelpText(std::string_view usage, std::string_view summary,
     if (s.kind != ArgKind::Flag) left += "=" + ValueName(s);
     left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
     std::string text(s.help);
-    if (s.kind != ArgKind::Flag && s.kind != ArgKind::Text && s.kind != ArgKind::Key)
+    if (s.kind != ArgKind::Flag && s.kind != ArgKind::Text && s.kind != ArgKind::Key &&
+        s.kind != ArgKind::Word)
       text += " (" + Accepts(s) + ")";
     out << platform::WrapHelp(left, text, kHelpColumn);
   }

@@ -24,6 +24,7 @@ enum class ArgKind {
   Between,    // a finite real number above min and below max (both excluded)
   Key,        // one character, which the subcommand checks against what it has
   FromBelow,  // a finite real number from min (included) to below max (excluded)
+  Word,       // any non-empty text, which the subcommand checks; `choices` says its form
 };
 
 struct ArgSpec {

@@ -11,24 +11,31 @@
 #include <streambuf>
 #include <vector>
 
-#include "vortamen/sweep_run.h"
+#include "box/sweep_engine.h"
+#include "vortamen/fields.h"
+#include "vortamen/sweep_command.h"
+#include "vortamen/sweep_model.h"
 
 namespace {
 
-vortamen::SweepRequest MillionVented() {
-  vortamen::SweepRequest r;
-  vortamen::SweepPlan& p = r.plan;
-  p.base = vortamen::DefaultSystem();
-  p.base.BoxType = static_cast<uint8_t>(vortamen::BoxKind::Vented);
+constexpr const char* kVB = "10:59.95:0.05";
+constexpr const char* kFB = "20:59.96:0.04";
+
+const box::Field<vortamen::SystemSlot>* Row(std::string_view name) {
+  for (const auto& f : vortamen::kFields.Rows())
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+vortamen::SweepPlan MillionVented() {
+  vortamen::SystemSlot base = vortamen::DefaultSystem();
+  base.BoxType = static_cast<uint8_t>(vortamen::BoxKind::Vented);
+  vortamen::SweepPlan p;
   p.air = core::DefaultAir();
-  p.watts = p.base.driver.PE;
-  p.vb = *batch::ReadRange("10:59.95:0.05");
-  p.second = *batch::ReadRange("20:59.96:0.04");
-  p.vp = batch::Range{0.0, 0.0, 0.0, 1};
-  r.heading.type = "vented";
-  r.heading.watts = p.watts;
-  r.heading.designs = p.Count();
-  return r;
+  p.space = box::DesignSpace<vortamen::SystemSlot>(
+      base, {{Row("VB"), *batch::ReadRange(kVB)}, {Row("fB"), *batch::ReadRange(kFB)}}, p.air);
+  p.watts = base.driver.PE;
+  return p;
 }
 
 unsigned Cores() {
@@ -60,14 +67,16 @@ benchmark::Counter PerDesign(double designs) {
 
 // The whole sweep, rows written; argument: jobs (1, and one per core).
 void BM_SweepMillionVented(benchmark::State& state) {
-  vortamen::SweepRequest r = MillionVented();
-  r.jobs = static_cast<unsigned>(state.range(0));
+  const std::string jobs = "--jobs=" + std::to_string(state.range(0));
+  const std::vector<std::string> words{"--type=vented", std::string("--vb=") + kVB,
+                                       std::string("--fb=") + kFB, jobs};
+  const std::vector<std::string_view> views(words.begin(), words.end());
   NullBuffer buffer;
   std::ostream out(&buffer), err(&buffer);
   std::chrono::duration<double> wall{};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    if (vortamen::RunSweep(r, out, err, {}) != vortamen::SweepEnd::Complete)
+    if (vortamen::RunSweepCommand(views, out, err, {}) != 0)
       state.SkipWithError("the sweep did not complete");
     wall += std::chrono::steady_clock::now() - start;
   }
@@ -75,9 +84,9 @@ void BM_SweepMillionVented(benchmark::State& state) {
   // mostly waits): the figure is the wall time per design, in seconds, and
   // the number of jobs that gave it.
   const double designs =
-      static_cast<double>(state.iterations()) * static_cast<double>(r.plan.Count());
+      static_cast<double>(state.iterations()) * static_cast<double>(MillionVented().Count());
   state.counters["per_design"] = wall.count() / designs;
-  state.counters["jobs"] = static_cast<double>(r.jobs);
+  state.counters["jobs"] = static_cast<double>(state.range(0));
 }
 // Without UseRealTime, so the run names end in the number of jobs.
 BENCHMARK(BM_SweepMillionVented)
@@ -91,15 +100,14 @@ BENCHMARK(BM_SweepMillionVented)
 
 // The rows of 4096 designs spread over the million, without the text.
 void RowsOnOneThread(benchmark::State& state, bool exact) {
-  vortamen::SweepRequest r = MillionVented();
-  r.exact = exact;
+  const vortamen::SweepPlan plan = MillionVented();
   std::vector<vortamen::SweepRow> rows(4096);
-  const uint64_t stride = r.plan.Count() / rows.size();
+  const uint64_t stride = plan.Count() / rows.size();
   uint64_t first = 0;
   for (auto _ : state) {
-    vortamen::ComputeRows(r, first, rows.size(), rows.data());
+    vortamen::ComputeRows(plan, exact, first, rows.size(), rows.data());
     benchmark::DoNotOptimize(rows.data());
-    first = (first + stride) % (r.plan.Count() - rows.size());
+    first = (first + stride) % (plan.Count() - rows.size());
   }
   state.counters["per_design"] = PerDesign(static_cast<double>(rows.size()));
 }

@@ -1,6 +1,6 @@
-// The subcommands of every program (export, plot, vortamen's sweep, the box
-// programs' convert): any arguments, and any session file or design, give
-// status 0, 1 or 2; every line on standard error names
+// The subcommands of every program (export, plot, the box programs' sweep and
+// convert): any arguments, and any session file or design, give status 0, 1
+// or 2; every line on standard error names
 // the program and the subcommand and holds no control character; a usage
 // error is one line and writes nothing; whatever the status, no file is
 // left behind but the output asked for (the write beside it is gone).
@@ -13,7 +13,9 @@
 // file, and
 // --points is held to 2000, a swept range to its first value when it has
 // more than 6, and --jobs to 2, so one run stays short; a value given as the
-// next word ("--output FILE") is held as one given after "=".
+// next word ("--output FILE") is held as one given after "=". A word that is
+// not an option (a file of a sweep's --merge) names a file there too, and
+// --curves-dir a folder there (made when missing, left as it is).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,11 +27,14 @@
 #include <vector>
 
 #include "box/export.h"
+#include "box/sweep_main.h"
 #include "fuzz/support/check.h"
 #include "fuzz/support/files.h"
 #include "morvelin/export.h"
+#include "morvelin/sweep_command.h"
 #include "pellanor/export.h"
 #include "selvaran/export.h"
+#include "selvaran/sweep_command.h"
 #include "vortamen/export.h"
 #include "vortamen/sweep_command.h"
 
@@ -60,10 +65,11 @@ std::optional<int> RunMorvelin(int argc, const char* const* argv, std::ostream& 
   return box::RunSubcommand(morvelin::ExportDefinition(), argc, argv, out, err);
 }
 
+template <box::SweepCommand command>
 std::optional<int> RunSweep(int argc, const char* const* argv, std::ostream& out,
                             std::ostream& err) {
   std::vector<std::string_view> args(argv + 2, argv + argc);
-  return vortamen::RunSweepCommand(args, out, err, {[] { return 0; }, false});
+  return command(args, out, err, {[] { return 0; }, false});
 }
 
 constexpr Program kPrograms[] = {
@@ -75,7 +81,9 @@ constexpr Program kPrograms[] = {
     {"selvaran", "plot", true, RunSelvaran},
     {"morvelin", "export", true, RunMorvelin},
     {"morvelin", "plot", true, RunMorvelin},
-    {"vortamen", "sweep", true, RunSweep},
+    {"vortamen", "sweep", true, RunSweep<&vortamen::RunSweepCommand>},
+    {"selvaran", "sweep", true, RunSweep<&selvaran::RunSweepCommand>},
+    {"morvelin", "sweep", true, RunSweep<&morvelin::RunSweepCommand>},
     {"vortamen", "convert", true, RunVortamen},
     {"selvaran", "convert", true, RunSelvaran},
     {"morvelin", "convert", true, RunMorvelin},
@@ -99,25 +107,25 @@ size_t Lines(const std::string& s) {
 std::string Confined(const std::string& arg) {
   namespace fs = std::filesystem;
   static constexpr std::pair<std::string_view, std::string_view> kPaths[] = {
-      {"--output=", "out"},
-      {"--png=", "out.png"},
-      {"--session=", "given.ses"},
-      {"--drivers=", "drivers.json"},
-      {"--design=", "given.ses"}};
+      {"--output=", "out"},           {"--png=", "out.png"},      {"--session=", "given.ses"},
+      {"--drivers=", "drivers.json"}, {"--design=", "given.ses"}, {"--curves-dir=", "curves"}};
   for (const auto& [option, file] : kPaths) {
     if (arg.rfind(option, 0) == 0 && arg.size() > option.size())
       return std::string(option) + (fuzzing::WorkDir() / fs::path(file)).string();
   }
+  // A word that is not an option (a file of --merge) names one file here.
+  if (!arg.empty() && arg.rfind("--", 0) != 0) return (fuzzing::WorkDir() / "part").string();
   if (arg.rfind("--points=", 0) == 0 && std::strtod(arg.c_str() + 9, nullptr) > 2000.0)
     return "--points=2000";
   if (arg.rfind("--jobs=", 0) == 0 && std::strtod(arg.c_str() + 7, nullptr) > 2.0)
     return "--jobs=2";
-  for (const std::string_view option : {"--vb=", "--fb=", "--fp=", "--vp="}) {
-    if (arg.rfind(option, 0) != 0) continue;
-    const std::string_view value = std::string_view(arg).substr(option.size());
+  // Any swept field (a sweep takes a range for every field).
+  const size_t eq = arg.find('=');
+  if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+    const std::string_view value = std::string_view(arg).substr(eq + 1);
     const std::optional<batch::Range> range = batch::ReadRange(value);
     if (range && range->count > 6)
-      return std::string(option) + std::string(value.substr(0, value.find(':')));
+      return arg.substr(0, eq + 1) + std::string(value.substr(0, value.find(':')));
   }
   return arg;
 }
@@ -133,7 +141,8 @@ std::vector<std::string> ValuesAfterEquals(const std::vector<std::string>& given
       out.insert(out.end(), given.begin() + static_cast<std::ptrdiff_t>(i), given.end());
       break;
     }
-    const bool flag = a == "--help" || a == "--reverse" || a == "--exact";
+    const bool flag =
+        a == "--help" || a == "--reverse" || a == "--exact" || a == "--keep-all" || a == "--merge";
     if (a.rfind("--", 0) == 0 && !flag && a.find('=') == std::string::npos &&
         i + 1 < given.size() && given[i + 1].rfind("--", 0) != 0) {
       out.push_back(a + "=" + given[++i]);
@@ -212,7 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // temporary file an output is written to first never stays.
   for (const auto& entry : fs::directory_iterator(fuzzing::WorkDir())) {
     const std::string name = entry.path().filename().string();
-    fuzzing::Require(name == "given.ses" || (*status == 0 && (name == "out" || name == "out.png")),
+    fuzzing::Require(name == "given.ses" || name == "curves" ||
+                         (*status == 0 && (name == "out" || name == "out.png")),
                      "a file left behind: " + name);
   }
   if (*status == 2) fuzzing::Require(out.str().empty(), "a usage error that writes output");

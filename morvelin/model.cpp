@@ -331,4 +331,19 @@ SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> fre
   return c;
 }
 
+double SystemLevelAt(const LineModel& model, double f) {
+  using namespace core;
+  // The steps of ComputeCurvesAt for one lane; H·1 where there is no
+  // equalizer, whose magnitude is |H| wherever that is finite.
+  const double w = kTwoPi * f;
+  const LineResponse r = SystemResponse(model, w);
+  const ComplexValue H = model.motor.REMMSPerBlSd * MakeComplex(0.0, w) * r.U;
+  ComplexValue Heq = kComplexOne;
+  if (model.eqOrder != 0) {
+    const double x = f / model.fS;
+    Heq = MakeComplex(0.0, -(x * x * x)) / PolyAtJwFixed<3>(model.eq, x);
+  }
+  return DecibelsOfMagnitude(ComplexAbs(H * Heq));
+}
+
 }  // namespace morvelin

@@ -123,4 +123,8 @@ SystemCurves ComputeSystemCurves(const LineModel& model);
 // (none at all without frequencies).
 SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> frequencies);
 
+// The total level DecibelOf(H·Heq) at f Hz, one frequency at a time: the
+// bits ComputeCurvesAt gives its values[kTotalMag] at f.
+double SystemLevelAt(const LineModel& model, double f);
+
 }  // namespace morvelin

@@ -10,6 +10,7 @@
 #include "core/complex.h"
 #include "core/driver.h"
 #include "core/lanes.h"
+#include "core/maths.h"
 #include "core/poly.h"
 #include "selvaran/model.h"
 
@@ -130,6 +131,17 @@ SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& 
       a->fill(kNoValue);
   }
   return c;
+}
+
+double SystemLevelAt(const PreparedSystem& p, double f) {
+  // The steps of ComputeCurvesAt for one lane.
+  const double w = 2.0 * kPi * f;
+  const double x = f / p.slot.driver.fS;
+  const NetworkResult r = SolveNetwork(p, w);
+  const core::ComplexValue e =
+      core::MakeComplex(0.0, -(x * x * x)) / core::PolyAtJwFixed<3>(p.eqPoly, x);
+  const core::ComplexValue pressure = core::MakeComplex(0.0, p.motor.REMMSPerBlSd * w) * r.Uout;
+  return 20.0 * core::Log10(core::ComplexAbs(pressure * e));
 }
 
 }  // namespace selvaran

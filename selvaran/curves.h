@@ -10,6 +10,7 @@
 #include "box/common_curves.h"
 #include "core/air.h"
 #include "core/grid.h"
+#include "selvaran/model.h"
 #include "selvaran/system.h"
 
 namespace selvaran {
@@ -40,5 +41,11 @@ SystemCurves ComputeSystemCurves(const SystemSlot& slot, const core::AirConditio
 // (none at all without frequencies).
 SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& air,
                              std::span<const double> frequencies);
+
+// The combined level 20·log10|P·E| of a prepared system at f Hz, one
+// frequency at a time: the bits ComputeCurvesAt gives its systemMag at f,
+// for a driver whose entries give its derived values (box::
+// StoredDerivedDefined; ComputeCurvesAt gives NaN for the others).
+double SystemLevelAt(const PreparedSystem& p, double f);
 
 }  // namespace selvaran

@@ -186,7 +186,8 @@ FAST_CLONES void EvaluateFastPeaks(std::span<const FastSystem> systems, double e
   const core::GridArray& grid = core::FrequencyGrid();
   const Pack4 zero{};
   const Pack4 infinity = core::Broadcast<Pack4>(kInfinity);
-  Pack4 systemPeak = zero, bandLow = infinity, outputPeak = zero, check = zero;
+  Pack4 systemPeak = zero, bandLow = infinity, outputPeak = zero, excursionPeak = zero,
+        check = zero;
   for (size_t k = 0; k < core::kGridPoints; ++k) {
     const double f = grid[k];
     const PointValues v = AtFrequency(c, f);
@@ -197,13 +198,14 @@ FAST_CLONES void EvaluateFastPeaks(std::span<const FastSystem> systems, double e
     const Pack4 index = zero + static_cast<double>(k);
     bandLow = index >= from ? (v.system < bandLow ? v.system : bandLow) : bandLow;
     outputPeak = output > outputPeak ? output : outputPeak;
-    check += v.system + output;
+    excursionPeak = v.excursion > excursionPeak ? v.excursion : excursionPeak;
+    check += v.system + output + v.excursion;
   }
   const PointValues at = AtFrequency(c, extraFrequency);
   check += at.system + at.excursion;
   for (size_t lane = 0; lane < systems.size() && lane < kFastLanes && lane < out.size(); ++lane) {
-    out[lane] = {systemPeak[lane], bandLow[lane],      outputPeak[lane],
-                 at.system[lane],  at.excursion[lane], check[lane]};
+    out[lane] = {systemPeak[lane],   bandLow[lane], outputPeak[lane],   at.system[lane],
+                 at.excursion[lane], check[lane],   excursionPeak[lane]};
   }
 }
 

@@ -35,10 +35,11 @@ struct FastSystem {
 struct FastPeaks {
   double systemPeak = 0.0;  // max over the grid of |S|² = |N/D·H|²
   double bandLow = 0.0;  // min of |S|² over the grid from the band start on (+∞ past the grid)
-  double outputPeak = 0.0;   // max over the grid of |V/D·H|² (vented) or |V/D·H|²/f² (PR)
-  double systemAt = 0.0;     // |S|² at the extra frequency
-  double excursionAt = 0.0;  // |X/D·H|² at the extra frequency
-  double check = 0.0;        // the sum of every value above and below: finite when all are
+  double outputPeak = 0.0;     // max over the grid of |V/D·H|² (vented) or |V/D·H|²/f² (PR)
+  double systemAt = 0.0;       // |S|² at the extra frequency
+  double excursionAt = 0.0;    // |X/D·H|² at the extra frequency
+  double check = 0.0;          // the sum of every value above and below: finite when all are
+  double excursionPeak = 0.0;  // max over the grid of |X/D·H|²
 };
 
 // Up to kFastLanes systems; lanes beyond systems.size() are not written.

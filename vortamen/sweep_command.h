@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "batch/args.h"
+#include "box/sweep_command.h"
 #include "platform/options.h"
-#include "vortamen/sweep_run.h"
 
 namespace vortamen {
 
@@ -20,10 +20,7 @@ inline constexpr platform::Subcommand kSweepSubcommand{
 std::span<const batch::ArgSpec> SweepOptions();
 
 // What the command learns from the process it runs in.
-struct SweepTerminal {
-  std::function<int()> interrupted;  // the signal that asks to stop, or 0
-  bool progress = false;             // standard error is a terminal
-};
+using SweepTerminal = box::SweepTerminal;
 
 // Runs `vortamen sweep ARGS...` (args: what follows "sweep"): 0; 1 when the
 // output cannot be written; 2 on a usage error (one line, nothing written);

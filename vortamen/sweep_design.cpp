@@ -40,8 +40,8 @@ double MaximumSpl(const core::DriverData& d, double splPerVolt, double excursion
   return box::MaximumSpl(splPerVolt, excursionPerVolt, box::RatedLevel(d), d.xmax);
 }
 
-double DriveVolts(const SweepPlan& plan) {
-  return std::sqrt(plan.watts * plan.base.driver.RE);
+double DriveVolts(const SweepPlan& plan, const SystemSlot& s) {
+  return std::sqrt(plan.watts * s.driver.RE);
 }
 
 // The box values of the row and whether the design is a box at all; the
@@ -55,6 +55,8 @@ SweepRow BoxPart(const SweepPlan& plan, const SystemSlot& s, uint64_t index) {
   r.VP = s.VP;
   r.fC = kNaN;
   r.f3B = r.f3S = r.usableF3 = r.dip = r.ripple = r.output = r.maxSpl = r.ventLength = kNaN;
+  r.excursion = kNaN;
+  r.volume = s.VB;
   const BoxKind kind = KindOf(s);
   if (kind == BoxKind::Closed) {
     r.fB = r.fP = r.VP = kNaN;
@@ -147,27 +149,8 @@ core::UsableCutOff RefinedUsableCutOff(const ResponsePolynomials& p, double fS, 
 
 }  // namespace
 
-uint64_t SweepPlan::Count() const {
-  return static_cast<uint64_t>(vb.count) * second.count * vp.count;
-}
-
 SystemSlot SweepPlan::Design(uint64_t index) const {
-  SystemSlot s = base;
-  const uint64_t inner = static_cast<uint64_t>(second.count) * vp.count;
-  s.VB = vb.At(static_cast<size_t>(index / inner));
-  const size_t i2 = static_cast<size_t>(index % inner / vp.count);
-  const size_t i3 = static_cast<size_t>(index % vp.count);
-  switch (KindOf(s)) {
-    case BoxKind::Vented:
-      s.fB = second.At(i2);
-      break;
-    case BoxKind::PassiveRadiator:
-      s.fP = second.At(i2);
-      s.VP = vp.At(i3);
-      break;
-    case BoxKind::Closed:
-      break;
-  }
+  SystemSlot s = space.Design(index);
   ApplyTuningRule(s);
   return s;
 }
@@ -183,8 +166,9 @@ SweepRow ExactRow(const SweepPlan& plan, uint64_t index) {
   r.usableF3 = UsableInHz(usable, s.driver.fS);
   r.dip = core::DipBelow0(c.systemMag, usable.first);
   r.ripple = Above0(Highest(c.systemMag));
-  if (c.hasVentOrPR) r.output = Highest(c.ventOrPRPerVolt) * DriveVolts(plan);
-  const double f = kMaxSplFrequency;
+  if (c.hasVentOrPR) r.output = Highest(c.ventOrPRPerVolt) * DriveVolts(plan, s);
+  r.excursion = std::numbers::sqrt2 * Highest(c.excursionPerVolt) * DriveVolts(plan, s);
+  const double f = plan.splAt;
   const SystemCurves at = EvaluateAt(s, plan.air, std::span(&f, 1));
   r.maxSpl = MaximumSpl(s.driver, at.splPerVolt[0], at.excursionPerVolt[0]);
   return r;
@@ -211,16 +195,19 @@ void FastRows(const SweepPlan& plan, uint64_t first, std::span<SweepRow> rows) {
   std::array<size_t, kFastLanes> bandStarts{};
   for (size_t j = 0; j < used; ++j) bandStarts[j] = usable[j].first;
   std::array<FastPeaks, kFastLanes> peaks{};
-  EvaluateFastPeaks(std::span(systems.data(), used), kMaxSplFrequency, peaks,
+  EvaluateFastPeaks(std::span(systems.data(), used), plan.splAt, peaks,
                     std::span(bandStarts.data(), used));
 
-  const core::DriverData& d = plan.base.driver;
-  const core::DriverDerived derived = core::ComputeDriverDerived(d, plan.air);
-  const double V = DriveVolts(plan);
+  const core::DriverDerived baseDerived = core::ComputeDriverDerived(plan.Base().driver, plan.air);
   for (size_t j = 0; j < used; ++j) {
     SweepRow& r = rows[lane[j]];
     const SystemSlot& s = slots[lane[j]];
     const FastPeaks& p = peaks[j];
+    // The driver of the design: the base's unless a driver field is swept.
+    const core::DriverData& d = s.driver;
+    const core::DriverDerived derived =
+        plan.driverSwept ? core::ComputeDriverDerived(d, plan.air) : baseDerived;
+    const double V = DriveVolts(plan, s);
     const bool output = KindOf(s) != BoxKind::Closed;
     // Squares far from 1 could have lost digits to overflow or underflow:
     // such a design, and one with a value that is not a number, takes the
@@ -228,7 +215,8 @@ void FastRows(const SweepPlan& plan, uint64_t first, std::span<SweepRow> rows) {
     auto sound = [](double v) { return v > 1e-280 && v < 1e280; };
     const bool band = bandStarts[j] < core::kGridPoints;
     if (!std::isfinite(p.check) || !sound(p.systemPeak) || !sound(p.systemAt) ||
-        !sound(p.excursionAt) || (output && !sound(p.outputPeak)) || (band && !sound(p.bandLow))) {
+        !sound(p.excursionAt) || !sound(p.excursionPeak) || (output && !sound(p.outputPeak)) ||
+        (band && !sound(p.bandLow))) {
       r = ExactRow(plan, r.index);
       continue;
     }
@@ -252,6 +240,8 @@ void FastRows(const SweepPlan& plan, uint64_t first, std::span<SweepRow> rows) {
         20.0 * std::log10(std::sqrt(p.systemAt) * derived.PressurePerVolt / kReferencePressure);
     const double excursion = 1000.0 * derived.ExcursionPerVolt * std::sqrt(p.excursionAt);
     r.maxSpl = MaximumSpl(d, spl, excursion);
+    r.excursion =
+        std::numbers::sqrt2 * (1000.0 * derived.ExcursionPerVolt * std::sqrt(p.excursionPeak)) * V;
   }
 }
 

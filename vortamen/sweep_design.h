@@ -6,21 +6,25 @@
 #include <string_view>
 
 #include "batch/args.h"
+#include "box/sweep_space.h"
 #include "core/air.h"
 #include "vortamen/system.h"
 
 namespace vortamen {
 
+inline constexpr double kMaxSplFrequency = 40.0;  // Hz, the maximum SPL's by default
+
 // What varies and what stays: the base system (driver, losses, equalizer,
-// vent or PR, box type) and one range per swept box value. A box value
-// that is not swept keeps the base system's. Combinations are counted with
-// VB varying slowest, then fB or fP, then VP.
+// vent or PR, box type) and the swept fields (box/sweep_space.h). A value
+// that is not swept keeps the base system's.
 struct SweepPlan {
-  SystemSlot base;
+  box::DesignSpace<SystemSlot> space;
   core::AirConditions air;
-  double watts = 0.0;           // the drive for the vent or PR output
-  batch::Range vb, second, vp;  // second: fB (vented) or fP (PR); unused ranges have one value
-  uint64_t Count() const;
+  double watts = 0.0;               // the drive for the vent or PR output and the excursion
+  double splAt = kMaxSplFrequency;  // the maximum SPL's frequency, Hz
+  bool driverSwept = false;         // a driver field takes more than one value
+  uint64_t Count() const { return space.Count(); }
+  const SystemSlot& Base() const { return space.Base(); }
   // The system of combination `index`, prepared as the plot prepares it
   // (the box window's tuning rule).
   SystemSlot Design(uint64_t index) const;
@@ -41,14 +45,14 @@ struct SweepRow {
   double dip = 0.0;         // the lowest level from the usable cut-off up, in dB below 0
   double ripple = 0.0;      // highest system level on the grid above 0 dB
   double output = 0.0;      // highest vent air speed (%c) or PR excursion (mm RMS) at the drive
-  double maxSpl = 0.0;      // at 40 Hz, the lower of the PE and xmax limits (box/max_spl.h)
+  double maxSpl = 0.0;      // at splAt, the lower of the PE and xmax limits (box/max_spl.h)
   double ventLength = 0.0;  // cm
+  double excursion = 0.0;   // highest cone excursion at the drive, mm peak (√2 × RMS)
+  double volume = 0.0;      // the total volume, litres: VB
   // Empty for a design that is a box; otherwise why it is not, and the
   // computed values are left out.
   std::string_view note;
 };
-
-inline constexpr double kMaxSplFrequency = 40.0;  // Hz
 
 // The row from the exact model's curves (EvaluateSystem, EvaluateAt and the
 // misc window's cut-offs).

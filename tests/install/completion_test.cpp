@@ -72,7 +72,7 @@ TEST(Completion, OptionsValuesAndWords) {
       {"the title-skipping word and the subcommands",
        "selvaran",
        "",
-       {"d", "export", "fit", "library", "plot", "convert"}},
+       {"d", "export", "fit", "library", "plot", "convert", "sweep"}},
       {"the word after options", "morvelin", "--adapter=ega ", {"d"}},
       {"no word twice", "selvaran", "d ", {}},
       {"only the subcommands where the program takes no word",
@@ -147,9 +147,9 @@ TEST(Completion, OffersEveryOptionOfASubcommandsHelp) {
       EXPECT_EQ(Complete(program, sub + " --"), help);
     }
   }
-  // export and plot of each, library, fit and convert of the box programs,
-  // and vortamen's sweep
-  EXPECT_EQ(subcommands, 18);
+  // export and plot of each, library, fit, convert and sweep of the box
+  // programs
+  EXPECT_EQ(subcommands, 20);
 }
 
 // Options that take a path offer file names: folders only for a DIR.

@@ -128,7 +128,9 @@ TEST(SubcommandArgs, GetoptFormsAndRefusalsThatSayWhatIsAccepted) {
     const testing_support::SubcommandRun r = RunSubcommand(c.subcommand, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.status == 0) {
-      EXPECT_EQ(r.out.rfind(c.said, 0), 0u) << r.out.substr(0, 200);
+      // A sweep's CSV begins with its header block of comment lines.
+      const std::string text = c.subcommand == "sweep" ? WithoutComments(r.out) : r.out;
+      EXPECT_EQ(text.rfind(c.said, 0), 0u) << r.out.substr(0, 200);
       if (!c.sameAs.empty()) {
         EXPECT_EQ(r.out, RunSubcommand(c.subcommand, c.sameAs).out);
       }

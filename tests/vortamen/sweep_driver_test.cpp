@@ -38,14 +38,17 @@ TEST(SweepDriver, IsTheDriverItsValuesGiveAndTheDriverOptionsChangeIt) {
   byDriver.insert(byDriver.end(), {"--driver=Woofer", "--drivers=" + library.string()});
   const SweepResult want = Sweep(byValues), got = Sweep(byDriver);
   ASSERT_EQ(got.status, 0) << got.err;
-  EXPECT_EQ(got.out, want.out);
+  // The same rows; the header block names the driver the rows are of.
+  EXPECT_EQ(WithoutComments(got.out), WithoutComments(want.out));
+  EXPECT_NE(got.out.find("# driver: {\"id\":\"Woofer\","), std::string::npos) << got.out;
   EXPECT_EQ(got.err, want.err);
-  EXPECT_NE(got.out, Sweep(sweep).out);  // the session's driver is another
+  EXPECT_NE(WithoutComments(got.out),
+            WithoutComments(Sweep(sweep).out));  // the session's driver is another
 
   // A driver option changes the library's driver further.
   byValues.push_back("--qes=0.5");
   byDriver.push_back("--qes=0.5");
-  EXPECT_EQ(Sweep(byDriver).out, Sweep(byValues).out);
+  EXPECT_EQ(WithoutComments(Sweep(byDriver).out), WithoutComments(Sweep(byValues).out));
 
   const SweepResult unknown = Sweep({"--type=closed", "--vb=20", "--driver=Tweeter",
                                      "--drivers=" + library.string(), BuiltInSession(dir.Path())});

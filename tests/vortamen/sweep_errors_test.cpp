@@ -51,7 +51,7 @@ TEST(SweepErrors, WrongCommandLinesWriteNothing) {
       {{"--type=vented", "--vb=10", "--qes=100"}, "--qes"},
       {{"--type=vented", "--vb=10", "--qas=-1"}, "--qas"},
       {{"--type=vented", "--vb=10", "--vent-diameter=1000"}, "--vent-diameter"},
-      {{"--type=vented", "--vb=10", "--dmp=10"}, "--dmp"},
+      {{"--type=vented", "--vb=10", "--dmp=100"}, "--dmp"},  // above the window's 99.9999
       {{"--type=vented", "--vb=10", "--eq-order=4"}, "--eq-order"},
       {{"--type=vented", "--vb=10", "--eq-order=1.5"}, "--eq-order"},
       {{"--type=vented", "--vb=10", "--watts=81"}, "--watts"},  // above the PE of 80 W

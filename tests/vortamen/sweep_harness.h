@@ -28,11 +28,26 @@ inline SweepResult Sweep(const std::vector<std::string>& args) {
   return r;
 }
 
+// The text without its comment lines (the header block and the closing
+// line, each beginning with '#'), as a CSV reader told that '#' starts a
+// comment reads it.
+inline std::string WithoutComments(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    if (text[start] != '#') out.append(text, start, end - start);
+    start = end;
+  }
+  return out;
+}
+
 // The rows of a sweep's CSV, each a map from the header's names ("f3B
 // (Hz)") to the field.
 using SweepCsvRow = std::map<std::string, std::string>;
 inline std::vector<SweepCsvRow> SweepCsv(const std::string& text) {
-  const auto rows = testing_support::ReadCsv(text);
+  const auto rows = testing_support::ReadCsv(WithoutComments(text));
   std::vector<SweepCsvRow> out;
   if (!rows || rows->empty()) {
     ADD_FAILURE() << "not CSV: " << text;

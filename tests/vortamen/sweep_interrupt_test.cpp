@@ -112,8 +112,10 @@ double CpuSeconds(pid_t pid) {
   return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// Each line of a CSV text holds as many fields as its header.
-void ExpectWholeRows(const std::string& out, size_t& lines) {
+// Each line of a CSV text holds as many fields as its header (its comment
+// lines aside: the header block and the closing line).
+void ExpectWholeRows(const std::string& text, size_t& lines) {
+  const std::string out = WithoutComments(text);
   lines = 0;
   ASSERT_NE(out.find('\n'), std::string::npos) << "no header line: " << out;
   const size_t fields = static_cast<size_t>(
@@ -209,8 +211,9 @@ TEST(SweepInterrupt, TopSweepWritesTheBestSoFar) {
     if (std::string(c.format) == "csv") {
       size_t lines = 0;
       ASSERT_NO_FATAL_FAILURE(ExpectWholeRows(out, lines));
-      EXPECT_EQ(out.substr(0, out.find(',')), "VB (l)");
-      const auto rows = testing_support::ReadCsv(out);
+      const std::string table = WithoutComments(out);
+      EXPECT_EQ(table.substr(0, table.find(',')), "VB (l)");
+      const auto rows = testing_support::ReadCsv(table);
       ASSERT_TRUE(rows);
       for (size_t i = 1; i < rows->size(); ++i) volumes.push_back(std::stod((*rows)[i][0]));
     } else {
@@ -260,7 +263,7 @@ TEST(SweepInterrupt, NoProgressForAShortSweep) {
   std::ostringstream out, err;
   EXPECT_EQ(vortamen::RunSweepCommand(views, out, err, {nullptr, true}), 0);
   EXPECT_EQ(err.str(), "");
-  const std::string text = out.str();
+  const std::string text = WithoutComments(out.str());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);  // the header and nine rows
 }
 

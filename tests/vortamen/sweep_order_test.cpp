@@ -9,7 +9,6 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/vortamen/sweep_harness.h"
-#include "vortamen/sweep_run.h"
 
 namespace vortamen_test {
 namespace {
@@ -118,28 +117,6 @@ TEST_F(SweepOrder, TopIsTheBestByTheKey) {
   EXPECT_EQ(j["by"], "volume");
   const double fb[] = {20, 30, 40, 20, 30, 40};
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(j["rows"][i]["fB"], fb[i]);
-}
-
-TEST(SweepRanking, NoValueComesLast) {
-  vortamen::SweepRow a, b, c;
-  a.index = 2;
-  a.usableF3 = 30.0;
-  b.index = 1;
-  b.usableF3 = NAN;
-  c.index = 0;
-  c.usableF3 = 30.0;
-  c.note = "VB is 0";
-  using vortamen::RanksBefore;
-  using vortamen::SweepKey;
-  EXPECT_TRUE(RanksBefore(a, b, SweepKey::F3));
-  EXPECT_FALSE(RanksBefore(b, a, SweepKey::F3));
-  EXPECT_TRUE(RanksBefore(a, c, SweepKey::F3));  // not a box: as if without a key
-  EXPECT_TRUE(RanksBefore(c, b, SweepKey::F3));  // both without: combination order
-  a.maxSpl = 100.0;
-  b.maxSpl = 101.0;
-  EXPECT_TRUE(RanksBefore(b, a, SweepKey::MaxSpl));
-  b.maxSpl = 100.0;
-  EXPECT_TRUE(RanksBefore(b, a, SweepKey::MaxSpl));  // equal: the earlier combination
 }
 
 }  // namespace

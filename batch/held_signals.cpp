@@ -1,9 +1,9 @@
-#include "vortamen/sweep_interrupt.h"
+#include "batch/held_signals.h"
 
 #include <pthread.h>
 #include <time.h>
 
-namespace vortamen {
+namespace batch {
 
 HeldSignals::HeldSignals() {
   sigemptyset(&held_);
@@ -23,4 +23,4 @@ int HeldSignals::Arrived() const {
   return sig > 0 ? sig : 0;
 }
 
-}  // namespace vortamen
+}  // namespace batch

@@ -5,7 +5,7 @@
 #pragma once
 #include <signal.h>
 
-namespace vortamen {
+namespace batch {
 
 class HeldSignals {
  public:
@@ -24,4 +24,4 @@ class HeldSignals {
   sigset_t held_{}, before_{};
 };
 
-}  // namespace vortamen
+}  // namespace batch

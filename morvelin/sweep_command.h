@@ -1,0 +1,28 @@
+// `morvelin sweep`: every combination of the values given of a
+// transmission-line system, each evaluated and reported in one row
+// (box/sweep_command.h).
+#pragma once
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "batch/args.h"
+#include "box/sweep_command.h"
+#include "platform/options.h"
+
+namespace morvelin {
+
+inline constexpr platform::Subcommand kSweepSubcommand{
+    "sweep", "--NAME=FROM:TO:STEP... [options]",
+    "writes a row of results for every combination of the values given without a terminal"};
+
+// The options of `sweep`, for --help, the completion and the tests.
+std::span<const batch::ArgSpec> SweepOptions();
+
+// Runs `morvelin sweep ARGS...` (args: what follows "sweep"): 0; 1 when an
+// output or a part to merge cannot be used; 2 on a usage error (one line,
+// nothing written); 128 + the signal when `interrupted` reported one.
+int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                    const box::SweepTerminal& terminal);
+
+}  // namespace morvelin
