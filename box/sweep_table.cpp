@@ -6,7 +6,6 @@
 
 #include "batch/number_text.h"
 #include "box/design_text.h"
-#include "box/design_text.h"
 #include "platform/options.h"
 
 namespace box {
