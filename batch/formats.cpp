@@ -1,14 +1,8 @@
 #include "batch/formats.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <limits>
-
-#include "batch/number_text.h"
 
 namespace batch {
 
@@ -28,14 +22,8 @@ void TextBuffer::Append(std::string_view text) {
   size_ += text.size();
 }
 
-void TextBuffer::Repeat(size_t at, size_t size) {
-  Reserve(size);
-  std::memcpy(data_.get() + size_, data_.get() + at, size);
-  size_ += size;
-}
-
 void TextBuffer::Number(double v) {
-  Reserve(kNumberTextSize);
+  Reserve(kNumberChars);
   char* at = data_.get() + size_;
   size_ += static_cast<size_t>(WriteShortest(v, at) - at);
 }
@@ -59,44 +47,15 @@ std::string CsvHeader(std::span<const std::string> names) {
 
 void AppendCsvRows(TextBuffer& out, std::span<const double> frequencies,
                    std::span<const std::span<const double>> columns) {
-  // Every field is a number and its separator at most, and the last number
-  // has the room its writing takes.
-  out.Reserve(frequencies.size() * (columns.size() + 1) * (TextBuffer::kNumberChars + 1) +
-              kNumberTextSize);
-  // The texts of the values written last, found by their bits in one place
-  // each: curves repeat one another within a row (a system's combined
-  // response where no equalizer shapes it, the same box in two systems), and
-  // copying a text is cheaper than making it again. The start is a value no
-  // field is written for (not finite).
-  struct Written {
-    uint64_t bits;
-    size_t at, size;
-  };
-  std::array<Written, 256> written;
-  written.fill({std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0, 0});
-  // Written in place: the room is reserved above, and at any field at least
-  // kNumberTextSize characters are left, room for a number and for a copy
-  // of fixed size, which is cheaper than one of the text's own size.
-  static_assert(TextBuffer::kNumberChars <= kNumberTextSize);
+  // Written in place after one reservation: every field is a number and its
+  // separator at most.
+  out.Reserve(frequencies.size() * (columns.size() + 1) * (TextBuffer::kNumberChars + 1));
   char* p = out.Free();
-  const char* const base = p - out.Size();
   for (size_t k = 0; k < frequencies.size(); ++k) {
     p = WriteShortest(frequencies[k], p);
     for (const std::span<const double>& c : columns) {
       *p++ = ',';
-      if (k >= c.size() || !std::isfinite(c[k])) continue;
-      const uint64_t bits = std::bit_cast<uint64_t>(c[k]);
-      Written& w = written[(bits * 0x9E3779B97F4A7C15) >> 56];
-      if (w.bits == bits) {
-        // The earlier text may end just before p: memmove reads it all
-        // before writing.
-        std::memmove(p, base + w.at, TextBuffer::kNumberChars);
-        p += w.size;
-      } else {
-        char* const end = WriteShortest(c[k], p);
-        w = {bits, static_cast<size_t>(p - base), static_cast<size_t>(end - p)};
-        p = end;
-      }
+      if (k < c.size() && std::isfinite(c[k])) p = WriteShortest(c[k], p);
     }
     *p++ = '\n';
   }

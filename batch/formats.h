@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/number_text.h"
+
 namespace batch {
 
 // Text built by appending into one block of memory that grows by doubling;
@@ -18,8 +20,8 @@ namespace batch {
 // reallocations.
 class TextBuffer {
  public:
-  // The longest text a double is written as ("-2.2250738585072014e-308").
-  static constexpr size_t kNumberChars = 24;
+  // The longest text a double is written as.
+  static constexpr size_t kNumberChars = kNumberTextSize;
 
   TextBuffer() = default;
   explicit TextBuffer(size_t capacity) { Reserve(capacity); }
@@ -31,10 +33,8 @@ class TextBuffer {
     if (size_ == capacity_) Reserve(1);
     data_[size_++] = c;
   }
-  // The shortest text that reads back to `v` (FormatNumber's).
+  // The shortest text that reads back to `v` (WriteShortest's).
   void Number(double v);
-  // Appends again the `size` characters written from `at` on.
-  void Repeat(size_t at, size_t size);
 
   // Writing in place after Reserve(): the first free character, and the
   // end of what was written there (at most the reserved room).

@@ -1,17 +1,18 @@
-// The shortest text that reads back to the same double, written as
-// std::to_chars(first, last, v) writes it (the fewer characters of plain
-// and exponent notation, plain on a tie: "0.1", "123.456", "1e+05"), at
-// less than half its cost for the numbers a table is made of.
+// The shortest text that reads back to the same double, as std::to_chars
+// writes it: the fewer characters of plain and exponent notation, plain on a
+// tie ("0.1", "123.456", "1e+05", "1e-05", "-0", "inf", "nan").
 #pragma once
+#include <charconv>
 
 namespace batch {
 
-// The room WriteShortest needs: a number is at most 24 characters, and the
-// characters after it up to this size may be overwritten.
-inline constexpr int kNumberTextSize = 48;
+// The longest such text: "-2.2250738585072014e-308".
+inline constexpr int kNumberTextSize = 24;
 
-// Writes the text of `v` at `out` and returns the end of it; `out` has
-// kNumberTextSize characters of room.
-char* WriteShortest(double v, char* out);
+// Writes the text of `v` at `out`, which has kNumberTextSize characters of
+// room, and returns the end of it.
+inline char* WriteShortest(double v, char* out) {
+  return std::to_chars(out, out + kNumberTextSize, v).ptr;
+}
 
 }  // namespace batch

@@ -1,9 +1,5 @@
 #include "box/export_csv.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <mutex>
 #include <optional>
 #include <string>
@@ -89,13 +85,6 @@ class InOrder {
 void WriteCsvOfSystems(batch::ResultFile& file, std::span<const ExportSource> sources,
                        std::span<const char> letters, std::span<const double> grid, double V,
                        size_t threads) {
-#ifdef __GLIBC__
-  // Each block's curves are made and freed in turn, some hundred kilobytes at
-  // the top of the heap: by default the allocator hands that memory back to
-  // the system after every block and faults it in again, zeroed, for the
-  // next. The process keeps it instead (it ends once the table is written).
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-#endif
   // The columns are named without evaluating anything.
   std::vector<std::string> names;
   for (size_t i = 0; i < sources.size(); ++i)

@@ -1,8 +1,7 @@
 // The CSV rows are the plain text of their values, field by field: numbers
 // as FormatNumber writes them, an empty field for a value that is not
 // finite or a column that is shorter, whichever values repeat one another
-// within a row or across rows (a few hundred different values in a row's
-// place of the writer's memory of recent texts).
+// within a row or across rows.
 #include <gtest/gtest.h>
 
 #include <cmath>

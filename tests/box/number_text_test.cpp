@@ -1,109 +1,120 @@
-// batch::WriteShortest against std::to_chars: the same characters for
-// every kind of double (random bit patterns over all exponents, decimals
-// as ranges name them, computed values of table size, and the edges of the
-// notations and of the double format).
+// The text a number is written as in every exported file: the shortest
+// text that reads back to the same double, in the notation the files have
+// always had (plain, or exponent notation where that is shorter, with a sign
+// and at least two exponent digits), within the room the writers reserve
+// for it, and the text buffer keeping every append through its growth.
 #include "batch/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 
+#include "batch/formats.h"
+
 namespace {
 
-std::string Library(double v) {
-  char buf[64];
-  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+// The text and whether anything past the room was written.
+struct Written {
+  std::string text;
+  bool withinRoom;
+};
+
+Written Write(double v) {
+  char buf[batch::kNumberTextSize + 16];
+  std::memset(buf, '#', sizeof buf);
+  char* end = batch::WriteShortest(v, buf);
+  bool within = end - buf <= batch::kNumberTextSize;
+  for (size_t i = batch::kNumberTextSize; i < sizeof buf; ++i) within = within && buf[i] == '#';
+  return {std::string(buf, static_cast<size_t>(end - buf)), within};
 }
 
-std::string Ours(double v) {
-  char buf[batch::kNumberTextSize];
-  return std::string(buf, batch::WriteShortest(v, buf));
-}
-
-TEST(NumberText, EdgesAreWrittenAsTheLibraryWritesThem) {
+TEST(NumberText, TheNotationOfTheFiles) {
   using limits = std::numeric_limits<double>;
-  const double cases[] = {0.0,
-                          -0.0,
-                          limits::infinity(),
-                          -limits::infinity(),
-                          limits::quiet_NaN(),
-                          limits::min(),
-                          limits::denorm_min(),
-                          limits::max(),
-                          limits::epsilon(),
-                          0x1p53,
-                          0x1p53 - 1.0,
-                          0x1p52 + 0.5,
-                          1.0,
-                          -1.0,
-                          0.1,
-                          0.2,
-                          0.3,
-                          1.5,
-                          10.3,
-                          123.456,
-                          9999.99,
-                          1e-3,
-                          1e-4,
-                          1.5e-4,
-                          1e-5,
-                          1e4,
-                          1e5,
-                          1.5e5,
-                          12e5,
-                          123e5,
-                          1e15,
-                          1e16,
-                          1e22,
-                          1e-100,
-                          1e100,
-                          1.2345e-100,
-                          5e-324,
-                          2.5e-308,
-                          4503599627370495.5,
-                          1.0 / 3.0,
-                          2.0 / 3.0,
-                          100.0 / 7.0,
-                          9007199254740991.0};
-  for (double v : cases) {
-    EXPECT_EQ(Ours(v), Library(v)) << Library(v);
-    EXPECT_EQ(Ours(-v), Library(-v)) << Library(-v);
-  }
-  // Every power of ten and of two in the format, and its neighbours.
-  for (int p = -324; p <= 308; ++p) {
-    const double v = std::pow(10.0, p);
-    for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, limits::infinity())})
-      EXPECT_EQ(Ours(w), Library(w)) << Library(w);
-  }
-  for (int p = -1074; p <= 1023; ++p) {
-    const double v = std::ldexp(1.0, p);
-    for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, limits::infinity())})
-      EXPECT_EQ(Ours(w), Library(w)) << Library(w);
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {1.0, "1"},
+      {20.0, "20"},
+      {0.1, "0.1"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {100.0 / 7.0, "14.285714285714286"},
+      {65.00000000000001, "65.00000000000001"},
+      {123.456, "123.456"},
+      {-273.15, "-273.15"},
+      {1e4, "10000"},
+      {1e5, "1e+05"},       // exponent notation where it is shorter
+      {12e5, "1200000"},    // plain on a tie ("1.2e+06")
+      {123e5, "12300000"},  // plain on a tie ("1.23e+07")
+      {1e-3, "0.001"},      // plain on a tie ("1e-03")
+      {1e-4, "1e-04"},      // two exponent digits at least
+      {1.5e-4, "0.00015"},  // plain on a tie
+      {1.2345e-5, "1.2345e-05"},
+      {1e15, "1e+15"},
+      {1e22, "1e+22"},
+      {1e100, "1e+100"},  // three where it needs them
+      {1.2345e-100, "1.2345e-100"},
+      {123456789012345680.0, "123456789012345680"},  // plain, shorter than its exponent form
+      {9007199254740992.0, "9007199254740992"},
+      {limits::denorm_min(), "5e-324"},
+      {limits::max(), "1.7976931348623157e+308"},
+      {-limits::min(), "-2.2250738585072014e-308"},  // the longest text
+      {limits::infinity(), "inf"},
+      {-limits::infinity(), "-inf"},
+      {limits::quiet_NaN(), "nan"},
+      {-limits::quiet_NaN(), "-nan"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Written w = Write(c.value);
+    EXPECT_EQ(w.text, c.text);
+    EXPECT_TRUE(w.withinRoom);
   }
 }
 
-TEST(NumberText, RandomNumbersAreWrittenAsTheLibraryWritesThem) {
-  std::mt19937_64 random(20261223);
-  int differ = 0;
-  auto check = [&](double v) {
-    if (Ours(v) != Library(v) && ++differ <= 10) ADD_FAILURE() << Library(v) << " " << Ours(v);
-  };
-  // Any bit pattern: every exponent, NaNs and infinities among them.
-  for (int i = 0; i < 300000; ++i) check(std::bit_cast<double>(random()));
-  // Values of the size a sweep's table holds, computed and decimal.
-  std::uniform_real_distribution<double> wide(-6.0, 6.0);
-  for (int i = 0; i < 300000; ++i) check(std::pow(10.0, wide(random)));
-  for (int places = 0; places <= 9; ++places) {
-    const double unit = std::pow(10.0, places);
-    for (int i = 0; i < 20000; ++i) check(static_cast<double>(random() % 100000000) / unit);
+// Any double, of every magnitude and of the magnitudes curves have, reads
+// back to the same bits and stays within the room.
+TEST(NumberText, EveryValueReadsBackWithinTheRoom) {
+  std::mt19937_64 rng(13);
+  std::uniform_int_distribution<uint64_t> exponent(940, 1080);  // 1e-25 to 1e17
+  int wrong = 0;
+  for (int i = 0; i < 400'000; ++i) {
+    uint64_t bits = rng();
+    if (i % 2 == 1) bits = (bits & ~(uint64_t{0x7ff} << 52)) | exponent(rng) << 52;
+    const double v = std::bit_cast<double>(bits);
+    const Written w = Write(v);
+    double back = 0.0;
+    const auto read = std::from_chars(w.text.data(), w.text.data() + w.text.size(), back);
+    const bool same = v != v ? back != back : std::bit_cast<uint64_t>(back) == bits;
+    if ((!w.withinRoom || read.ptr != w.text.data() + w.text.size() || !same) && ++wrong <= 5)
+      ADD_FAILURE() << std::hexfloat << v << " written as " << w.text;
   }
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(wrong, 0);
+}
+
+// The buffer holds exactly what was appended, through growth by doubling.
+TEST(NumberText, TextBufferKeepsEveryAppend) {
+  batch::TextBuffer buffer;
+  std::string expected;
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 20'000; ++i) {
+    const double v = std::bit_cast<double>(rng());
+    buffer.Number(v);
+    expected += Write(v).text;
+    buffer.Append(i % 7 == 0 ? std::string_view("\"a,b\"") : std::string_view());
+    expected += i % 7 == 0 ? "\"a,b\"" : "";
+    buffer.Append(',');
+    expected += ',';
+  }
+  EXPECT_EQ(buffer.View(), expected);
 }
 
 }  // namespace
