@@ -1,13 +1,10 @@
 #include "box/sweep_engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <map>
-#include <mutex>
 
-#include "batch/parallel.h"
+#include "batch/in_order.h"
 
 namespace box {
 
@@ -88,9 +85,9 @@ class Best {
   size_t limit_ = 4 * kBlock;
 };
 
-// A block evaluated: its text (streaming) and the rows kept, as many as the
-// curves need.
-struct DoneBlock {
+// A block's text (streaming) and the first of its rows, as many as the
+// curves need, until they are written.
+struct BlockText {
   std::string text;
   std::vector<SweepRow> first;
 };
@@ -101,152 +98,77 @@ SweepEnd RunSweepWork(const SweepWork& work, std::ostream& out, std::ostream& er
                       const SweepControl& control) {
   const SweepTable& table = *work.table;
   const uint64_t total = work.count;
-  const uint64_t blocks = (total + kBlock - 1) / kBlock;
   const unsigned jobs = std::max(1u, work.jobs);
   const bool streaming = work.selection.mode == Mode::All;
   Progress progress(err, control.progress, work.name, total);
-  auto stopRequested = [&] { return control.stop && control.stop(); };
 
-  std::mutex m;
-  std::condition_variable blockDone, room;
-  std::map<uint64_t, DoneBlock> done;  // finished blocks not yet written
-  uint64_t next = 0, written = 0, finished = 0, designsDone = 0, designsWritten = 0;
-  bool stop = false;
-  std::exception_ptr failure;
-  // One for each job, and one for the writing thread.
-  std::vector<Best> best(jobs + 1, Best(work.selection));
-  // Streaming keeps at most this many blocks ahead of the writer.
-  const uint64_t window = 4 * static_cast<uint64_t>(jobs);
-
-  // Evaluates block `b` into `rows` and hands over its text or its best rows.
-  auto compute = [&](unsigned job, uint64_t b, std::vector<SweepRow>& rows) {
-    const uint64_t first = work.first + b * kBlock;
-    const size_t count = static_cast<size_t>(std::min(kBlock, total - b * kBlock));
-    work.compute(first, count, rows.data());
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i)
-      if (!work.keep || work.keep(rows[i])) rows[kept++] = rows[i];
-    DoneBlock block;
-    if (streaming) {
-      block.text.reserve(kept * 160);
-      for (size_t i = 0; i < kept; ++i) table.AppendRow(rows[i], false, block.text);
-      const size_t firstRows = std::min(kept, work.curveRows);
-      block.first.assign(rows.begin(), rows.begin() + static_cast<ptrdiff_t>(firstRows));
-    } else {
-      best[job].Add(rows.data(), kept);
-    }
-    {
-      std::lock_guard lock(m);
-      if (streaming) done.emplace(b, std::move(block));
-      ++finished;
-      designsDone += count;
-    }
-    blockDone.notify_one();
-  };
-  auto workLoop = [&](unsigned job) {
-    std::vector<SweepRow> rows(kBlock);
-    for (;;) {
-      uint64_t b = 0;
-      {
-        std::unique_lock lock(m);
-        room.wait(lock,
-                  [&] { return stop || next >= blocks || !streaming || next < written + window; });
-        if (stop || next >= blocks) return;
-        b = next++;
-      }
-      try {
-        compute(job, b, rows);
-      } catch (...) {
-        {
-          std::lock_guard lock(m);
-          if (!failure) failure = std::current_exception();
-          stop = true;
-        }
-        blockDone.notify_all();
-        room.notify_all();
-        return;
-      }
-    }
-  };
-
+  // Each thread's rows and, for a top count or a front, its best ones.
+  std::vector<std::vector<SweepRow>> rows(jobs);
+  std::vector<Best> best(jobs, Best(work.selection));
+  // At most this many blocks are evaluated ahead of the one written next.
+  std::vector<BlockText> texts(4 * static_cast<size_t>(jobs));
+  std::atomic<uint64_t> designsDone{0};
+  uint64_t designsWritten = 0;
   SweepEnd end = SweepEnd::Complete;
   bool anyRow = false;
   std::vector<SweepRow> firstRows;
-  // The writing thread: blocks in order as they come, the progress, the
-  // stop; with one job it evaluates the blocks itself between the writes.
-  // (It also evaluates a block when none has come for a while and one is
-  // left: so the sweep goes on whatever threads there are.)
-  auto writeLoop = [&] {
-    const bool inlineJob = jobs == 1;
-    std::vector<SweepRow> ownRows(kBlock);
-    std::unique_lock lock(m);
-    while (!failure && (streaming ? written < blocks : finished < blocks)) {
-      const bool ready =
-          !inlineJob && blockDone.wait_for(lock, std::chrono::milliseconds(100), [&] {
-            return failure || (streaming ? done.count(written) != 0 : finished == blocks);
-          });
-      if (!ready && !failure && next < blocks && (!streaming || next < written + window)) {
-        const uint64_t b = next++;
-        lock.unlock();
-        try {
-          compute(jobs, b, ownRows);
-        } catch (...) {
-          lock.lock();
-          failure = std::current_exception();
-          break;
-        }
-        lock.lock();
-      }
-      if (streaming) {
-        // Writes every block that is ready, in order, outside the lock.
-        while (done.count(written) != 0) {
-          DoneBlock block = std::move(done[written]);
-          done.erase(written);
-          lock.unlock();
-          std::string_view text = block.text;
-          // The first row written starts the JSON array without a comma.
-          if (!anyRow && !text.empty() && table.Format() == SweepFormat::Json)
-            text.remove_prefix(1);
-          if (!text.empty()) anyRow = true;
-          out.write(text.data(), static_cast<std::streamsize>(text.size()));
-          out.flush();
-          for (const SweepRow& r : block.first)
-            if (firstRows.size() < work.curveRows) firstRows.push_back(r);
-          lock.lock();
-          designsWritten += std::min(kBlock, total - written * kBlock);
-          ++written;
-          room.notify_all();
-          if (!out) break;
-        }
-      }
-      const uint64_t evaluated = designsDone;
-      lock.unlock();
-      progress.Show(evaluated);
-      const bool interrupted = stopRequested();
-      lock.lock();
-      if (!out) end = SweepEnd::WriteFailed;
-      if (interrupted && end == SweepEnd::Complete) end = SweepEnd::Stopped;
-      if (end != SweepEnd::Complete) break;
+  auto designsIn = [&](uint64_t b) { return std::min(kBlock, total - b * kBlock); };
+
+  // Evaluates block `b` and keeps its text or its best rows.
+  auto evaluate = [&](size_t b, size_t slot, size_t worker) {
+    std::vector<SweepRow>& r = rows[worker];
+    r.resize(kBlock);
+    const size_t count = static_cast<size_t>(designsIn(b));
+    work.compute(work.first + b * kBlock, count, r.data());
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
+      if (!work.keep || work.keep(r[i])) r[kept++] = r[i];
+    if (streaming) {
+      BlockText& block = texts[slot];
+      block.text.clear();
+      block.text.reserve(kept * 160);
+      for (size_t i = 0; i < kept; ++i) table.AppendRow(r[i], false, block.text);
+      block.first.assign(r.begin(),
+                         r.begin() + static_cast<ptrdiff_t>(std::min(kept, work.curveRows)));
+    } else {
+      best[worker].Add(r.data(), kept);
     }
-    stop = true;
-    lock.unlock();
-    room.notify_all();
+    designsDone += count;
+  };
+  // Writes block `b` in its turn, shows the progress and asks for the stop.
+  auto write = [&](size_t b, size_t slot) {
+    if (streaming) {
+      std::string_view text = texts[slot].text;
+      // The first row written starts the JSON array without a comma.
+      if (!anyRow && !text.empty() && table.Format() == SweepFormat::Json) text.remove_prefix(1);
+      if (!text.empty()) anyRow = true;
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      out.flush();
+      for (const SweepRow& row : texts[slot].first)
+        if (firstRows.size() < work.curveRows) firstRows.push_back(row);
+      designsWritten += designsIn(b);
+    }
+    progress.Show(designsDone);
+    if (!out) {
+      end = SweepEnd::WriteFailed;
+    } else if (control.stop && control.stop()) {
+      end = SweepEnd::Stopped;
+    }
+    return end == SweepEnd::Complete;
   };
 
   if (streaming) out << table.Head(work.header);
-  if (jobs == 1) {
-    writeLoop();
-  } else {
-    batch::RunJobs(jobs + 1, jobs + 1, [&](size_t task) {
-      if (task == 0) {
-        writeLoop();
-      } else {
-        workLoop(static_cast<unsigned>(task - 1));
-      }
-    });
+  try {
+    batch::RunInOrder({.count = static_cast<size_t>((total + kBlock - 1) / kBlock),
+                       .threads = jobs,
+                       .window = texts.size(),
+                       .make = evaluate,
+                       .take = write});
+  } catch (...) {
+    progress.End();
+    throw;
   }
   progress.End();
-  if (failure) std::rethrow_exception(failure);
   if (end == SweepEnd::WriteFailed) return end;
 
   // The best rows of the blocks done, also when the sweep was stopped: what

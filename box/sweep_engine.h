@@ -1,9 +1,10 @@
 // Running a design sweep on several threads: the combinations are cut into
-// blocks that the threads evaluate and format in any order, while one thread
-// writes the blocks in combination order, so the text is the same whatever
-// the number of threads. With a top count only the best rows are kept and
-// written at the end, best first; with a front, the designs on it, in order
-// of its first column.
+// blocks that the threads evaluate and format in any order, and each block
+// is written in combination order once it and those before it are done
+// (batch::RunInOrder), so the text is the same whatever the number of
+// threads. With a top count only the best rows are kept and written at the
+// end, best first; with a front, the designs on it, in order of its first
+// column.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -47,8 +48,8 @@ struct SweepWork {
 };
 
 struct SweepControl {
-  // Asked now and then by the writing thread; true stops the sweep after
-  // the rows already written.
+  // Asked after each block written; true stops the sweep after the rows
+  // already written.
   std::function<bool()> stop;
   bool progress = false;  // a progress line on `err` for a sweep longer than a second
 };
