@@ -82,7 +82,7 @@ std::optional<Key> LetterKey(uint8_t final) {
 
 }  // namespace
 
-inline void KeyDecoder::ParamByte(uint8_t b) {
+void KeyDecoder::ParamByte(uint8_t b) {
   if (paramCount_ == 0) paramCount_ = 1;
   if (b == ';') {
     if (paramCount_ < kMaxParams) ++paramCount_;
@@ -92,56 +92,15 @@ inline void KeyDecoder::ParamByte(uint8_t b) {
   if (v < 100000) v = v * 10 + (b - '0');  // capped: huge numbers name no key
 }
 
-size_t KeyDecoder::WholeSequence(const uint8_t* p, const uint8_t* end) {
-  if (end - p < 3) return 0;
-  if (p[1] == 'O') {
-    if (p[2] < 0x40 || p[2] > 0x7E) return 0;
-    DispatchSs3(p[2]);
-    return 3;
-  }
-  if (p[1] != '[') return 0;
-  StartCsi();
-  const uint8_t* q = p + 2;
-  while (q < end && ((*q >= '0' && *q <= '9') || *q == ';')) ParamByte(*q++);
-  // Anything unusual (cut short, private markers, intermediates, the Linux
-  // console's "[[") takes the byte-by-byte path.
-  if (q == end || *q < 0x40 || *q > 0x7E || *q == '[') return 0;
-  DispatchCsi(*q);
-  return static_cast<size_t>(q - p) + 1;
-}
-
 void KeyDecoder::Feed(std::string_view bytes, Millis now) {
   // A fragment left waiting too long ends before the new bytes are read.
   Tick(now);
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  const uint8_t* end = p + bytes.size();
-  while (p < end) {
-    // Typed text, the bulk of any input, goes straight through.
-    if (state_ == State::Ground) {
-      while (p < end && *p >= 0x21 && *p < 0x7F)
-        events_.push_back(InputEvent{InputEvent::Kind::Key, Key{*p++, 0}});
-      if (p == end) break;
-      // A whole CSI or SS3 sequence at hand is read in one go.
-      if (*p == kEsc) {
-        if (size_t n = WholeSequence(p, end)) {
-          p += n;
-          continue;
-        }
-      }
-    }
-    if (state_ == State::Paste) {
-      p += PasteBytes(p, end);
-      continue;
-    }
-    if (state_ == State::Csi) {
-      // Parameter digits, the bulk of a sequence, without a call per byte.
-      while (p < end && ((*p >= '0' && *p <= '9') || *p == ';')) {
-        ParamByte(*p++);
-      }
-      if (p == end) break;
-    }
-    Step(*p++);
-  }
+  // Every byte goes through the one state machine, with no path of its own
+  // for whole sequences or runs of text: keys arriving one byte per read
+  // decode at about 70 MB/s, in reads of 4 KB at about 100 MB/s, and a
+  // bracketed paste at about 280 MB/s (bench/terminal_keys.cpp), far beyond
+  // any typist, link or paste.
+  for (const char c : bytes) Step(static_cast<uint8_t>(c));
   if (state_ != State::Ground) lastByte_ = now;
 }
 
@@ -186,21 +145,13 @@ size_t KeyDecoder::PendingCharacters() const {
   return n;
 }
 
-size_t KeyDecoder::PasteBytes(const uint8_t* p, const uint8_t* end) {
-  const uint8_t* q = p;
-  while (q < end) {
-    const uint8_t b = *q++;
-    if (b == static_cast<uint8_t>(kPasteEnd[pasteEnd_])) {
-      if (++pasteEnd_ == kPasteEnd.size()) {
-        Finish(std::nullopt);
-        break;
-      }
-    } else {
-      // The marker's first byte appears nowhere else in it.
-      pasteEnd_ = b == kEsc ? 1 : 0;
-    }
+void KeyDecoder::PasteByte(uint8_t b) {
+  if (b == static_cast<uint8_t>(kPasteEnd[pasteEnd_])) {
+    if (++pasteEnd_ == kPasteEnd.size()) Finish(std::nullopt);
+  } else {
+    // The marker's first byte appears nowhere else in it.
+    pasteEnd_ = b == kEsc ? 1 : 0;
   }
-  return static_cast<size_t>(q - p);
 }
 
 void KeyDecoder::Emit(InputEvent::Kind kind, Key key) {
@@ -282,7 +233,7 @@ void KeyDecoder::Step(uint8_t b) {
       if (--mouseBytes_ == 0) Finish(std::nullopt);
       return;
     case State::Paste:
-      PasteBytes(&b, &b + 1);
+      PasteByte(b);
       return;
   }
 }

@@ -104,15 +104,10 @@ class KeyDecoder {
   void Ground(uint8_t b);
   void StartCsi();
   void CsiByte(uint8_t b);
-  void ParamByte(uint8_t b);
-  // Reads a complete, ordinary CSI or SS3 sequence starting at ESC `p`;
-  // returns its length, or 0 to leave it to the byte-by-byte path.
-  size_t WholeSequence(const uint8_t* p,
-                       const uint8_t* end);  // a digit or ';' of a CSI parameter list
+  void ParamByte(uint8_t b);  // a digit or ';' of a CSI parameter list
   void Ss3Byte(uint8_t b);
-  // Bytes of a bracketed paste from `p`, up to its end marker; returns how
-  // many were taken.
-  size_t PasteBytes(const uint8_t* p, const uint8_t* end);
+  // A byte of a bracketed paste, which may be one of its end marker.
+  void PasteByte(uint8_t b);
   void Utf8Byte(uint8_t b);
   void DispatchCsi(uint8_t final);
   void DispatchSs3(uint8_t final);
