@@ -11,6 +11,7 @@
 
 #include "batch/descriptor_stream.h"
 #include "platform/file_replace.h"
+#include "platform/path_parts.h"
 
 namespace batch {
 
@@ -18,13 +19,6 @@ namespace {
 
 std::string Failure(const std::string& path, int err) {
   return "cannot write " + path + ": " + std::strerror(err);
-}
-
-// The folder part of a path with its slash ("dir/", "/"), empty for a name
-// alone.
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // Creates the temporary file, never through a link or over a file already
@@ -72,7 +66,7 @@ std::string MoveIntoPlace(const std::string& temporary, const std::string& targe
 
 std::string BesidePath(const std::string& target) {
   constexpr size_t kNameMax = 255;
-  const std::string folder = FolderOf(target);
+  const std::string folder = platform::FolderOf(target);
   const std::string suffix = ".tmp-" + std::to_string(::getpid());
   std::string name = target.substr(folder.size());
   if (1 + name.size() + suffix.size() > kNameMax) name.resize(kNameMax - 1 - suffix.size());

@@ -12,19 +12,9 @@
 
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
+#include "platform/path_parts.h"
 
 namespace box {
-
-namespace {
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-}  // namespace
 
 BoxSession::BoxSession(std::string path, size_t recordSize)
     : path_(std::move(path)), recordSize_(recordSize) {}
@@ -54,7 +44,8 @@ std::string BoxSession::WriteProblem() const {
   } else if (errno != ENOENT) {
     return std::strerror(errno);
   }
-  if (::access(DirectoryOf(*target).c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  if (::access(platform::DirectoryOf(*target).c_str(), W_OK | X_OK) != 0)
+    return std::strerror(errno);
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "box/driver_pick.h"
+#include "box/notice_lines.h"
 #include "tui/help.h"
 #include "tui/templates.h"
 
@@ -14,31 +15,14 @@ namespace box {
 
 namespace {
 
-// Characters, not bytes, of UTF-8 text.
-size_t Characters(std::string_view utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 // A notice of up to four lines (UTF-8); a line longer than a notice holds
 // goes on in the next one, broken at a blank.
 void Notice(tui::Ui& ui, const std::vector<std::string>& text) {
   const size_t most = static_cast<size_t>(tui::kHelpLineLength);
   std::vector<std::string> lines;
-  for (std::string rest : text) {
-    while (Characters(rest) > most) {
-      // The last blank within the first `most` bytes, else a character's
-      // start.
-      size_t cut = rest.rfind(' ', most);
-      if (cut == std::string::npos || cut == 0) {
-        cut = most;
-        while (cut > 0 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80) --cut;
-      }
-      lines.push_back(rest.substr(0, cut));
-      rest = rest.substr(cut + (rest[cut] == ' ' ? 1 : 0));
-    }
-    lines.push_back(rest);
+  for (const std::string& paragraph : text) {
+    std::vector<std::string> broken = NoticeLines(paragraph, most);
+    lines.insert(lines.end(), broken.begin(), broken.end());
   }
   if (lines.size() > static_cast<size_t>(tui::kMaxHelpLines))
     lines.resize(static_cast<size_t>(tui::kMaxHelpLines));

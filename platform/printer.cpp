@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/cp437.h"
+#include "platform/path_parts.h"
 
 namespace platform {
 namespace {
@@ -36,9 +37,7 @@ bool Printer::Ready() const {
     return true;
   }
   if (errno != ENOENT) return false;
-  std::string dir = path_;
-  size_t slash = dir.find_last_of('/');
-  dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+  const std::string dir = DirectoryOf(path_);
   struct stat st {};
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK) == 0;
 }
