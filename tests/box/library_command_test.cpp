@@ -24,7 +24,7 @@ struct Listed {
   std::string out, err;
 };
 
-Listed Library(const std::vector<std::string>& args) {
+Listed ListLibrary(const std::vector<std::string>& args) {
   std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out, err;
   const int status = box::RunLibrary("vortamen", views, out, err);
@@ -36,14 +36,14 @@ TEST(LibraryCommand, ListsEveryDriverAsTextAndAsJson) {
   const fs::path file = dir.Path() / "drivers.json";
   const core::DriverData woofer = keys::OddDriver("Woofer 8", 0.0);
   keys::WriteLibrary(file, {woofer, keys::OddDriver("été", 10.0)});
-  const Listed text = Library({"--drivers=" + file.string()});
+  const Listed text = ListLibrary({"--drivers=" + file.string()});
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.err, "");
   EXPECT_EQ(text.out,
             "ID                fS    VAS    QES    QMS     RE     SD     PE   xmax  library\n"
             "Woofer 8        38.1   10.3  0.412  3.571   5.88  201.0   77.7   4.44  user\n"
             "été             48.1   20.3  0.512  4.571   6.88  211.0   87.7   5.44  user\n");
-  const Listed json = Library({"--drivers", file.string(), "--format=json"});
+  const Listed json = ListLibrary({"--drivers", file.string(), "--format=json"});
   EXPECT_EQ(json.status, 0);
   const nlohmann::json j = nlohmann::json::parse(json.out);
   ASSERT_EQ(j["drivers"].size(), 2u);
@@ -88,7 +88,7 @@ TEST(LibraryCommand, AProblemIsOneLineAndTheGoodDriversAreListed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
-    const Listed r = Library(c.args);
+    const Listed r = ListLibrary(c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);

@@ -22,7 +22,7 @@ struct LossesRig : Rig {
   box::LossesWindow window{.base = tui::GreyOnBlue(29, 3, 43, 7), .qbsRow = 2};
 };
 
-constexpr tui::Topic kTopics[] = {{3, {"QAS"}, 1}, {3, {"QLS"}, 1}, {3, {"QPS"}, 1}};
+constexpr tui::Topic kLossesTopics[] = {{3, {"QAS"}, 1}, {3, {"QLS"}, 1}, {3, {"QPS"}, 1}};
 
 TEST(LossesWindow, RowsByTypeInfinityAndQBS) {
   struct Case {
@@ -81,7 +81,7 @@ TEST(LossesWindow, EditStoresWithinTheLimitsAndRedraws) {
   rig.keys.Push(k::F1).Then([](const Screen& s) { EXPECT_EQ(Span(s, 15, 16, 3), "QPS"); });
   rig.keys.Push(k::Space);
   rig.keys.Push(k::Right).Push(k::Home).Type("999999").Push(k::Enter).Push(k::Enter);
-  EXPECT_TRUE(box::EditLosses(*rig.ui, rig.window, q, false, kTopics));
+  EXPECT_TRUE(box::EditLosses(*rig.ui, rig.window, q, false, kLossesTopics));
   rig.Finish();
   EXPECT_EQ(q.QAS, 99999.0);
   EXPECT_EQ(q.QLS, 0.1);
@@ -94,7 +94,7 @@ TEST(LossesWindow, ClosedEditsTwoFieldsAndKeepsQPS) {
   LossesRig rig;
   box::LossQs q{28.0, 14.0, -5.0};
   rig.keys.Push(k::Right).Push(k::Home).Type("   50").Push(k::Enter).Push(k::Down).Push(k::Enter);
-  EXPECT_TRUE(box::EditLosses(*rig.ui, rig.window, q, true, kTopics));
+  EXPECT_TRUE(box::EditLosses(*rig.ui, rig.window, q, true, kLossesTopics));
   rig.Finish();
   EXPECT_EQ(q.QAS, 50.0);
   EXPECT_EQ(q.QPS, -5.0);
@@ -106,7 +106,7 @@ TEST(LossesWindow, EscChangesNothing) {
   LossesRig rig;
   box::LossQs q{0.0, 14.0, 28.0};
   rig.keys.Push(k::Esc);
-  EXPECT_FALSE(box::EditLosses(*rig.ui, rig.window, q, false, kTopics));
+  EXPECT_FALSE(box::EditLosses(*rig.ui, rig.window, q, false, kLossesTopics));
   rig.Finish();
   EXPECT_EQ(q.QAS, 0.0);  // not stored: nothing changed
 }

@@ -15,7 +15,7 @@ namespace tui_test {
 namespace {
 
 constexpr std::array<tui::MenuItem, 3> kItems{{{"Pr scr", 1, 1}, {"Info", 1, 2}, {"Tmp&pr", 1, 3}}};
-constexpr tui::Topic kTopics[] = {{5, {"print"}, 1}, {4, {"info"}, 1}, {3, {"air"}, 1}};
+constexpr tui::Topic kMiscTopics[] = {{5, {"print"}, 1}, {4, {"info"}, 1}, {3, {"air"}, 1}};
 const std::array<tui::InfoPage, 2> kPages{{{"page one"}, {"page two"}}};
 
 struct MiscRig : Rig {
@@ -29,7 +29,7 @@ struct MiscRig : Rig {
   }
   bool Run() {
     return box::RunMiscMenu(*ui, box::MiscMenu{.menu = menu,
-                                               .topics = kTopics,
+                                               .topics = kMiscTopics,
                                                .printer = *printer,
                                                .infoPages = kPages,
                                                .airWindow = airWindow,

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/ieee.h"
+
 namespace core {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing_support::kInf;
+using testing_support::kNaN;
 
 TEST(Air, ExamplesAtTheDisplayedPrecision) {
   struct Case {

@@ -8,12 +8,14 @@
 #include <limits>
 #include <numbers>
 
+#include "tests/support/ieee.h"
+
 namespace core {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing_support::kInf;
+using testing_support::kNaN;
 
 void ExpectNear(ComplexValue got, ComplexValue want, double tol) {
   EXPECT_NEAR(got.re, want.re, tol);

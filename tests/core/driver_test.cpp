@@ -6,11 +6,13 @@
 #include <limits>
 #include <numbers>
 
+#include "tests/support/ieee.h"
+
 namespace core {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using testing_support::kInf;
+using testing_support::kNaN;
 
 TEST(Driver, WorkedCheckWithTheDefaultDriver) {
   const DriverDerived d = ComputeDriverDerived(VortamenDefaultDriver(), DefaultAir());

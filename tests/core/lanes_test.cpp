@@ -11,18 +11,14 @@
 #include <vector>
 
 #include "core/poly.h"
+#include "tests/support/ieee.h"
 
 namespace core {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// The same bits, any NaN counting as any other.
-bool SameValue(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
+using testing_support::kInf;
+using testing_support::kNaN;
+using testing_support::SameValue;
 
 // Parts that take every path of the division: zeros of both signs, equal
 // magnitudes, the smallest and largest numbers, infinities, NaN, and

@@ -13,9 +13,11 @@
 #include <limits>
 #include <vector>
 
+#include "tests/support/ieee.h"
+
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testing_support::kNaN;
 
 // 65 points from 0.1 to 10, evenly spaced on a logarithmic scale.
 std::vector<double> Grid() {

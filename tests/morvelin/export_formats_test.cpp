@@ -25,7 +25,6 @@ namespace {
 
 using morvelin::kDefaultSystem;
 using morvelin::SystemSlot;
-using nlohmann::json;
 using testing_support::CsvColumn;
 using testing_support::CsvRow;
 using testing_support::SubcommandRun;
@@ -34,7 +33,7 @@ SubcommandRun Export(const std::vector<std::string>& args) {
   return testing_support::RunBoxSubcommand(morvelin::ExportDefinition(), "export", args);
 }
 
-void WriteSession(const fs::path& file, const std::vector<SystemSlot>& systems) {
+void WriteSessionFile(const fs::path& file, const std::vector<SystemSlot>& systems) {
   testing_support::WriteSlots(file, systems, kDefaultSystem,
                               [](const SystemSlot& s) { return morvelin::EncodeSlot(s); });
 }
@@ -70,7 +69,7 @@ class MorvelinExport : public ::testing::Test {
  protected:
   void SetUp() override {
     systems_ = Systems();
-    WriteSession(session_, systems_);
+    WriteSessionFile(session_, systems_);
     for (size_t i = 0; i < systems_.size(); ++i)
       ready_.push_back(morvelin::AsAtStart(systems_[i], i));
   }
@@ -166,14 +165,14 @@ TEST_F(MorvelinExport, AnyGridIsTheModelAtItsFrequencies) {
 TEST_F(MorvelinExport, JsonHoldsTheFieldsTheMiscValuesAndTheCurves) {
   const SubcommandRun r = Export({Session(), "--systems=ABCD", "--format=json", "--watts=20"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const json j = json::parse(r.out);
+  const nlohmann::json j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["program"], "morvelin");
   EXPECT_EQ(j["watts"], 20.0);
   ASSERT_EQ(j["systems"].size(), 4u);
-  const json& a = j["systems"][0];
+  const nlohmann::json& a = j["systems"][0];
   EXPECT_EQ(a["id"], "Default");
   // The line and fibre windows' units: cm², litres, mm.
-  const json& b = j["systems"][1];
+  const nlohmann::json& b = j["systems"][1];
   EXPECT_EQ(b["system"], "B");
   EXPECT_EQ(b["inputs"]["S0"]["value"], systems_[1].S0 * 10000.0);
   EXPECT_EQ(b["inputs"]["S0"]["unit"], "cm2");
@@ -193,7 +192,7 @@ TEST_F(MorvelinExport, JsonHoldsTheFieldsTheMiscValuesAndTheCurves) {
   const auto air = core::MorvelinDefaultAir();
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const json& derived = j["systems"][i]["derived"];
+    const nlohmann::json& derived = j["systems"][i]["derived"];
     const SystemSlot& used = ready_[i];
     EXPECT_EQ(derived["CMS"]["value"].get<double>(), used.CMS * 1000.0);
     EXPECT_EQ(derived["MMS"]["value"].get<double>(), used.MMS * 1000.0);
@@ -214,7 +213,7 @@ TEST_F(MorvelinExport, JsonHoldsTheFieldsTheMiscValuesAndTheCurves) {
   const morvelin::SystemCurves c =
       morvelin::ComputeSystemCurves(morvelin::SetupLineModel(ready_[1], air));
   const double V = std::sqrt(20.0 * systems_[1].driver.RE);
-  const json& curves = b["curves"];
+  const nlohmann::json& curves = b["curves"];
   ASSERT_EQ(curves["SPL"]["values"].size(), 65u);
   EXPECT_EQ(curves["line exit air speed"]["unit"], "%cL");
   for (size_t k = 0; k < 65; ++k) {
@@ -233,7 +232,7 @@ TEST_F(MorvelinExport, JsonMiscValuesAreTheScreens) {
   for (size_t system : {size_t{0}, size_t{3}}) {
     SCOPED_TRACE(system);
     TempDir dir;
-    WriteSession(dir.Path() / "morvelin.ses", {systems_[system]});
+    WriteSessionFile(dir.Path() / "morvelin.ses", {systems_[system]});
     const SubcommandRun r =
         Export({"--session=" + (dir.Path() / "morvelin.ses").string(), "--format=json"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -348,7 +347,7 @@ TEST_F(MorvelinExport, EmptyUniformLineAgainstTheOpenPipe) {
 TEST_F(MorvelinExport, NoSignalIsNoLevel) {
   SystemSlot s = kDefaultSystem;
   s.eq = {2, 20.0, 400.0, 0.0};
-  WriteSession(session_, {s});
+  WriteSessionFile(session_, {s});
   const auto& grid = core::FrequencyGrid();
   ASSERT_EQ(grid.back(), 400.0);
   const fs::path out = dir_.Path() / "zero.csv";
@@ -380,8 +379,8 @@ TEST_F(MorvelinExport, NoSignalIsNoLevel) {
 
   const SubcommandRun j = Export({Session(), "--format=json"});
   ASSERT_EQ(j.status, 0) << j.err;
-  const json parsed = json::parse(j.out);
-  const json& curves = parsed["systems"][0]["curves"];
+  const nlohmann::json parsed = nlohmann::json::parse(j.out);
+  const nlohmann::json& curves = parsed["systems"][0]["curves"];
   for (const std::string& name : empty) {
     const std::string curve = name.substr(0, name.find(" ("));
     SCOPED_TRACE(curve);

@@ -19,7 +19,7 @@ namespace {
 using morvelin::kDefaultSystem;
 
 // Writes a session file with the given systems (the rest default).
-void WriteSession(const fs::path& dir, const std::vector<morvelin::SystemSlot>& systems) {
+void WriteSessionIn(const fs::path& dir, const std::vector<morvelin::SystemSlot>& systems) {
   std::vector<uint8_t> bytes;
   for (size_t i = 0; i < morvelin::kSlotCount; ++i) {
     const auto rec = morvelin::EncodeSlot(i < systems.size() ? systems[i] : kDefaultSystem);
@@ -78,7 +78,7 @@ TEST(ProgramPlot, WattsPromptOffersTheSmallestRatingOfTwoSystems) {
   morvelin::SystemSlot b = kDefaultSystem;
   b.driver.PE = 60.0;
   b.driver.RE = 6.0;
-  WriteSession(dir.Path(), {kDefaultSystem, b});
+  WriteSessionIn(dir.Path(), {kDefaultSystem, b});
   Session run(dir.Path());
   run.Type("pt").Push(Enter);  // a,b
   run.Then([&] { EXPECT_EQ(run.Span(53, 12, 20), "Watts Input =   60.0"); });
@@ -103,7 +103,7 @@ TEST(ProgramPlot, WattsPromptHoldsAnyRatingAndCannotTrap) {
     TempDir dir;
     morvelin::SystemSlot a = kDefaultSystem;
     a.driver.PE = c.PE;
-    WriteSession(dir.Path(), {a});
+    WriteSessionIn(dir.Path(), {a});
     Session run(dir.Path());
     // A is shown with its rating; the prompt offers it, or 1 W without one,
     // and takes what it offers.

@@ -17,7 +17,7 @@
 namespace pellanor_test {
 namespace {
 
-using json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 using platform::keys::Left;
 using platform::keys::Right;
 
@@ -91,7 +91,7 @@ std::string WindowText(const Session& s, int col, int width, int rows) {
 }
 
 // The JSON's values of one window against what the window shows.
-void ExpectShown(const json& section, const std::vector<Shown>& shown) {
+void ExpectShown(const OrderedJson& section, const std::vector<Shown>& shown) {
   ASSERT_EQ(section.size(), shown.size()) << section.dump();
   size_t i = 0;
   for (const auto& [name, v] : section.items()) {
@@ -111,7 +111,7 @@ TEST(ExportFormats, JsonValuesAreTheValuesWindows) {
     const SubcommandRun r = Export(c.args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    const json j = json::parse(r.out);
+    const OrderedJson j = OrderedJson::parse(r.out);
     const pellanor::CrossoverSetup setup = SetupOf(c.args);
     const bool three = setup.ThreeWay();
 
@@ -138,7 +138,7 @@ TEST(ExportFormats, JsonValuesAreTheValuesWindows) {
     });
     s.Run();
 
-    const json& d = j["design"];
+    const OrderedJson& d = j["design"];
     EXPECT_EQ(d["ways"], three ? 3 : 2);
     EXPECT_EQ(d["order"], setup.N());
     EXPECT_EQ(d["polarity"], setup.Polarity == pellanor::kReverse ? "Reverse" : "Observe");
@@ -221,7 +221,7 @@ TEST(ExportFormats, JsonResponsesAreTheCsvColumns) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--points=7", "--from=35", "--to=17000"});
-    const json j = json::parse(Export(args).out);
+    const OrderedJson j = OrderedJson::parse(Export(args).out);
     args.push_back("--format=csv");
     const auto rows = testing_support::ReadCsv(Export(args).out);
     ASSERT_TRUE(rows.has_value());
@@ -229,7 +229,7 @@ TEST(ExportFormats, JsonResponsesAreTheCsvColumns) {
     ASSERT_EQ(j["frequencies"].size(), 7u);
     EXPECT_EQ(j["frequencies"][0], 35.0);
     EXPECT_NEAR(j["frequencies"][6].get<double>(), 17000.0, 1e-9);
-    const json& responses = j["responses"];
+    const OrderedJson& responses = j["responses"];
     ASSERT_EQ(responses.size(), 10u);
     for (size_t k = 0; k < 7; ++k) {
       EXPECT_EQ(testing_support::CsvNumber((*rows)[k + 1][0]), j["frequencies"][k].get<double>());

@@ -99,7 +99,7 @@ std::optional<RawFile> ReadRaw(const std::string& text) {
   return raw;
 }
 
-pellanor::CrossoverSetup SetupOf(const std::vector<std::string>& args) {
+pellanor::CrossoverSetup SpiceSetupOf(const std::vector<std::string>& args) {
   std::vector<std::string_view> views(args.begin(), args.end());
   const batch::ParseResult parsed = batch::ParseArgs(views, pellanor::ExportOptions());
   const auto setup = pellanor::SetupFromArgs(parsed.args.value());
@@ -113,7 +113,7 @@ double Degrees(Complex h) {
   return std::arg(h) * 57.29577951308233;
 }
 // The difference of two angles in degrees, the short way round.
-double AngleApart(double a, double b) {
+double SpiceAngleApart(double a, double b) {
   double d = std::fmod(a - b, 360.0);
   if (d > 180) d -= 360;
   if (d < -180) d += 360;
@@ -163,7 +163,7 @@ TEST(ExportSpice, NgspiceGivesTheSectionResponses) {
                                  << rawText.substr(0, 3000);
     ASSERT_GE(raw->frequency.size(), 65u);
 
-    const pellanor::CrossoverSetup setup = SetupOf(c.args);
+    const pellanor::CrossoverSetup setup = SpiceSetupOf(c.args);
     const bool three = setup.ThreeWay();
     const bool reverse = setup.Polarity == pellanor::kReverse;
     const pellanor::ResponseSet own =
@@ -202,15 +202,15 @@ TEST(ExportSpice, NgspiceGivesTheSectionResponses) {
         SCOPED_TRACE(d.output);
         const Complex out = v.at(d.output)[k];
         EXPECT_NEAR(Db(out), q[d.mag], 0.01);
-        EXPECT_LE(AngleApart(Degrees(out), q[d.phase]), 0.01);
+        EXPECT_LE(SpiceAngleApart(Degrees(out), q[d.phase]), 0.01);
         const Complex across = v.at(d.across)[k];
         EXPECT_NEAR(Db(across), q[d.mag], 0.01);
-        EXPECT_LE(AngleApart(Degrees(across), q[d.phase] + (d.inverted ? 180 : 0)), 0.01);
+        EXPECT_LE(SpiceAngleApart(Degrees(across), q[d.phase] + (d.inverted ? 180 : 0)), 0.01);
       }
       const Complex sum = v.at("v(sum)")[k];
       EXPECT_NEAR(Db(sum), q[pellanor::kCombinedMag], 0.01);
       if (std::abs(sum) > 1e-3) {
-        EXPECT_LE(AngleApart(Degrees(sum), q[pellanor::kCombinedPhase]), 0.01);
+        EXPECT_LE(SpiceAngleApart(Degrees(sum), q[pellanor::kCombinedPhase]), 0.01);
       }
       const double impedance = std::abs(v.at("v(in)")[k] / v.at("i(v_in)")[k]);
       EXPECT_NEAR(impedance, q[pellanor::kInputImpedance], 1e-4 * q[pellanor::kInputImpedance]);
@@ -299,7 +299,7 @@ TEST(ExportSpice, NgspiceAgreesIntoMeasuredImpedances) {
     args.push_back("--format=spice");
     const SubcommandRun r = Export(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    const pellanor::CrossoverSetup setup = SetupOf(c.args);
+    const pellanor::CrossoverSetup setup = SpiceSetupOf(c.args);
     const bool three = setup.ThreeWay();
     drivers.zobel = c.zobel;
     auto zobelOf = [&](int w) {
@@ -338,17 +338,17 @@ TEST(ExportSpice, NgspiceAgreesIntoMeasuredImpedances) {
       const Complex low = v.at("v(woofer)")[k];
       const Complex high = v.at("v(tweeter)")[k] * (reverse && !three ? -1.0 : 1.0);
       EXPECT_NEAR(Db(low), q[pellanor::kLowMag], 0.01);
-      EXPECT_LE(AngleApart(Degrees(low), q[pellanor::kLowPhase]), 0.1);
+      EXPECT_LE(SpiceAngleApart(Degrees(low), q[pellanor::kLowPhase]), 0.1);
       EXPECT_NEAR(Db(high), q[pellanor::kHighMag], 0.01);
-      EXPECT_LE(AngleApart(Degrees(high), q[pellanor::kHighPhase]), 0.1);
+      EXPECT_LE(SpiceAngleApart(Degrees(high), q[pellanor::kHighPhase]), 0.1);
       if (three) {
         const Complex band = v.at("v(mid)")[k] * (reverse ? -1.0 : 1.0);
         EXPECT_NEAR(Db(band), q[pellanor::kBandMag], 0.01);
-        EXPECT_LE(AngleApart(Degrees(band), q[pellanor::kBandPhase]), 0.1);
+        EXPECT_LE(SpiceAngleApart(Degrees(band), q[pellanor::kBandPhase]), 0.1);
       }
       const Complex z = v.at("v(in)")[k] / -v.at("i(v_in)")[k];
       EXPECT_NEAR(std::abs(z), q[pellanor::kInputImpedance], 1e-3 * std::abs(z));
-      EXPECT_LE(AngleApart(Degrees(z), own.impedancePhase[k]), 0.1);
+      EXPECT_LE(SpiceAngleApart(Degrees(z), own.impedancePhase[k]), 0.1);
     }
   }
 }

@@ -10,8 +10,6 @@
 namespace pellanor_test {
 namespace {
 
-using json = nlohmann::json;
-
 // The reasons a described design may be refused for.
 bool KnownRefusal(const std::string& err) {
   for (const char* reason :
@@ -23,7 +21,7 @@ bool KnownRefusal(const std::string& err) {
   return false;
 }
 
-void ExpectAllNumbers(const json& j) {
+void ExpectAllNumbers(const nlohmann::json& j) {
   size_t values = 0;
   for (const auto& [section, entries] : j["values"].items())
     for (const auto& [name, v] : entries.items()) {
@@ -33,7 +31,7 @@ void ExpectAllNumbers(const json& j) {
   EXPECT_GE(values, 2u);
   for (const auto& [name, curve] : j["responses"].items()) {
     ASSERT_EQ(curve["values"].size(), 65u);
-    for (const json& v : curve["values"]) EXPECT_TRUE(v.is_number()) << name;
+    for (const nlohmann::json& v : curve["values"]) EXPECT_TRUE(v.is_number()) << name;
   }
 }
 
@@ -69,7 +67,7 @@ TEST(ExportSweep, EveryDesignIsNumbersOrRefusedForAReason) {
                 const SubcommandRun r = Export(args);
                 if (r.status == 0) {
                   ++written;
-                  ExpectAllNumbers(json::parse(r.out));
+                  ExpectAllNumbers(nlohmann::json::parse(r.out));
                 } else {
                   ++refused;
                   EXPECT_EQ(r.status, 2);

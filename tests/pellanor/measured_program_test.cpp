@@ -23,7 +23,7 @@ namespace {
 
 using testing_support::TempDir;
 
-std::string Trim(std::string t) {
+std::string TrimmedRow(std::string t) {
   while (!t.empty() && t.back() == ' ') t.pop_back();
   return t;
 }
@@ -46,7 +46,7 @@ std::string Squeezed(std::string_view text) {
   return out;
 }
 
-std::string GraphicsRow(const Session& s, int row) {
+std::string MeasuredGraphicsRow(const Session& s, int row) {
   const platform::Framebuffer& fb = s.Machine().Graphics();
   std::string out;
   for (int col = 0; col < fb.TextCols(); ++col) {
@@ -96,20 +96,21 @@ TEST(MeasuredProgram, AcousticGraphOnThePickBox) {
   s.Type(" r")
       .Then([&] {
         ASSERT_TRUE(s.Machine().InGraphicsMode());
-        EXPECT_EQ(Trim(GraphicsRow(s, 12)), "║hi phasE║");
-        EXPECT_EQ(Trim(GraphicsRow(s, 13)), "║aCoustic║");
-        EXPECT_EQ(Trim(GraphicsRow(s, 14)), "║  Quit  ║");
-        EXPECT_EQ(Trim(GraphicsRow(s, 15)), "╚════════╝");
+        EXPECT_EQ(TrimmedRow(MeasuredGraphicsRow(s, 12)), "║hi phasE║");
+        EXPECT_EQ(TrimmedRow(MeasuredGraphicsRow(s, 13)), "║aCoustic║");
+        EXPECT_EQ(TrimmedRow(MeasuredGraphicsRow(s, 14)), "║  Quit  ║");
+        EXPECT_EQ(TrimmedRow(MeasuredGraphicsRow(s, 15)), "╚════════╝");
       })
       .Type("c")
       .Then([&] {
-        EXPECT_EQ(Trim(GraphicsRow(s, 0)).substr(33), "Acoustic Responses, measured loads");
+        EXPECT_EQ(TrimmedRow(MeasuredGraphicsRow(s, 0)).substr(33),
+                  "Acoustic Responses, measured loads");
         // The legend: the woofer, the tweeter and their sum, on the SPL scale.
-        const std::string legend = GraphicsRow(s, 1);
+        const std::string legend = MeasuredGraphicsRow(s, 1);
         EXPECT_EQ(legend.substr(9, 4), "Woof");
         EXPECT_EQ(legend.substr(24, 3), "Twt");
         EXPECT_EQ(legend.substr(39, 3), "Sum");
-        EXPECT_EQ(GraphicsRow(s, 2).substr(2, 4), " 130");
+        EXPECT_EQ(MeasuredGraphicsRow(s, 2).substr(2, 4), " 130");
         // The sum, drawn last, passes through each of its points.
         graph::HeadlessPlot headless("pellanor", "vga");  // the same geometry
         const graph::Graph& g = headless.graph();
@@ -128,11 +129,13 @@ TEST(MeasuredProgram, AcousticGraphOnThePickBox) {
       })
       .Type(" m")
       .Then([&] {
-        EXPECT_EQ(Trim(GraphicsRow(s, 0)).substr(33), "Combined Magnitude, measured loads");
+        EXPECT_EQ(TrimmedRow(MeasuredGraphicsRow(s, 0)).substr(33),
+                  "Combined Magnitude, measured loads");
       })
       .Type(" i")
       .Then([&] {
-        EXPECT_EQ(Trim(GraphicsRow(s, 0)).substr(33), "Combined Input Impedance, measured loads");
+        EXPECT_EQ(TrimmedRow(MeasuredGraphicsRow(s, 0)).substr(33),
+                  "Combined Input Impedance, measured loads");
       })
       .Type(" q")
       .Then([&] { EXPECT_FALSE(s.Machine().InGraphicsMode()); });
@@ -143,8 +146,8 @@ TEST(MeasuredProgram, AcousticGraphOnThePickBox) {
 TEST(MeasuredProgram, WithoutDriversThePickBoxIsAsBefore) {
   Session s;
   s.Type(" rc").Then([&] {
-    EXPECT_EQ(Trim(GraphicsRow(s, 13)), "║  Quit  ║");
-    EXPECT_EQ(Trim(GraphicsRow(s, 2)), "╔═>PICK<═╗");
+    EXPECT_EQ(TrimmedRow(MeasuredGraphicsRow(s, 13)), "║  Quit  ║");
+    EXPECT_EQ(TrimmedRow(MeasuredGraphicsRow(s, 2)), "╔═>PICK<═╗");
   });
   s.Type("q");
   s.Run();
@@ -170,7 +173,7 @@ TEST(MeasuredProgram, TableWithMeasuredDrivers) {
       })
       .Type("c")
       .Then([&] {
-        EXPECT_EQ(Trim(s.Line(0)),
+        EXPECT_EQ(TrimmedRow(s.Line(0)),
                   "                            Acoustic Sum Response, measured loads");
         for (int row = 3; row < 25; ++row)
           for (int e = 0; e < (row < 24 ? 3 : 2); ++e)
@@ -179,7 +182,7 @@ TEST(MeasuredProgram, TableWithMeasuredDrivers) {
       })
       .Type(" l")
       .Then([&] {
-        EXPECT_EQ(Trim(s.Line(0)),
+        EXPECT_EQ(TrimmedRow(s.Line(0)),
                   "                            LP Magnitude Response, measured loads");
         for (int row = 3; row < 25; ++row)
           EXPECT_NEAR(entry(s, 0, row),
@@ -261,7 +264,7 @@ TEST(MeasuredProgram, BadFilesAreNoticedAndTheWayKeepsItsResistor) {
       .Type("rc")
       .Then([&] {
         // The tweeter's FRD reaches only part of the graph.
-        EXPECT_EQ(Trim(GraphicsRow(s, 0)).substr(33), "Acoustic Responses");
+        EXPECT_EQ(TrimmedRow(MeasuredGraphicsRow(s, 0)).substr(33), "Acoustic Responses");
       })
       .Type(" q");
   s.Run();

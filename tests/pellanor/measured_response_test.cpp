@@ -19,7 +19,7 @@ namespace {
 
 using testing_support::TempDir;
 
-pellanor::CrossoverSetup SetupOf(const std::vector<std::string>& args) {
+pellanor::CrossoverSetup MeasuredSetupOf(const std::vector<std::string>& args) {
   std::vector<std::string_view> views(args.begin(), args.end());
   const batch::ParseResult parsed = batch::ParseArgs(views, pellanor::ExportOptions());
   return std::get<pellanor::CrossoverSetup>(pellanor::SetupFromArgs(parsed.args.value()));
@@ -40,7 +40,7 @@ TEST(MeasuredResponse, IntoMeasuredResistorsItIsTheDisplaysNetwork) {
       flat, files, [](double) { return Complex(1, 0); }, true);
   for (const DesignCase& d : Designs()) {
     SCOPED_TRACE(d.name);
-    const pellanor::CrossoverSetup setup = SetupOf(d.args);
+    const pellanor::CrossoverSetup setup = MeasuredSetupOf(d.args);
     const pellanor::ComponentValues values = pellanor::DesignNetwork(setup);
     pellanor::MeasuredDrivers drivers;
     const double loads[] = {setup.Rw, setup.Rm, setup.Rt};

@@ -25,7 +25,7 @@ using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
-constexpr size_t kWhole = 4 * 373;
+constexpr size_t kWholeFile = 4 * 373;
 
 // What one run of selvaran (from `old`, quitting at once) leaves.
 struct Outcome {
@@ -67,7 +67,7 @@ std::vector<uint8_t> SavedByAQuit(const std::vector<uint8_t>& old) {
 TEST(SaveSignalled, SigtermAtEveryStepLeavesNoTemporaryFile) {
   // A stale byte the program works out again, so the save changes the file.
   std::vector<uint8_t> old = SavedByAQuit({});
-  ASSERT_EQ(old.size(), kWhole);
+  ASSERT_EQ(old.size(), kWholeFile);
   old[309 + 7] ^= 0x10;
   const std::vector<uint8_t> now = SavedByAQuit(old);
   ASSERT_NE(now, old);
@@ -94,7 +94,7 @@ TEST(SaveSignalled, SigtermAtEveryStepLeavesNoTemporaryFile) {
 
 TEST(SaveSignalled, FileSizeLimitEndsTheRunWithTheOldFileAndNothingBeside) {
   std::vector<uint8_t> old = SavedByAQuit({});
-  ASSERT_EQ(old.size(), kWhole);
+  ASSERT_EQ(old.size(), kWholeFile);
   old[309 + 7] ^= 0x10;
   const Outcome run = RunSelvaran(old, {}, 0);
   ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status;

@@ -55,9 +55,9 @@ void PrintTo(const WayOut& w, std::ostream* os) {
   *os << w.name;
 }
 
-using Param = std::tuple<ProgramFile, WayOut>;
+using WayOutParam = std::tuple<ProgramFile, WayOut>;
 
-class WaysOut : public ::testing::TestWithParam<Param> {};
+class WaysOut : public ::testing::TestWithParam<WayOutParam> {};
 
 TEST_P(WaysOut, TerminalAsFoundAndNoSessionFileThatIsNotWhole) {
   const auto& [program, way] = GetParam();
@@ -134,7 +134,7 @@ TEST_P(WaysOut, TerminalAsFoundAndNoSessionFileThatIsNotWhole) {
 INSTANTIATE_TEST_SUITE_P(EveryProgram, WaysOut,
                          ::testing::Combine(::testing::ValuesIn(kPrograms),
                                             ::testing::ValuesIn(kWays)),
-                         [](const ::testing::TestParamInfo<Param>& p) {
+                         [](const ::testing::TestParamInfo<WayOutParam>& p) {
                            return std::string(std::get<0>(p.param).program) + "_" +
                                   std::get<1>(p.param).name;
                          });

@@ -27,7 +27,6 @@
 namespace selvaran_test {
 namespace {
 
-using nlohmann::json;
 using selvaran::FrontKind;
 using selvaran::RearKind;
 using selvaran::SystemSlot;
@@ -188,12 +187,12 @@ TEST_F(SelvaranExport, AnyGridIsTheModelAtItsFrequencies) {
 TEST_F(SelvaranExport, JsonHoldsTheFieldsTheMiscValuesAndTheCurves) {
   const SubcommandRun r = Export({Session(), "--systems=ABCD", "--format=json", "--watts=20"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const json j = json::parse(r.out);
+  const nlohmann::json j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["program"], "selvaran");
   EXPECT_EQ(j["watts"], 20.0);
   ASSERT_EQ(j["systems"].size(), 4u);
   const auto air = core::DefaultAir();
-  const json& a = j["systems"][0];
+  const nlohmann::json& a = j["systems"][0];
   EXPECT_EQ(a["id"], "Default");
   // The front box window's units: litres, cm², cm, and the tuning in Hz.
   EXPECT_EQ(a["inputs"]["VBF"]["value"], systems_[0].VBF * 1000.0);
@@ -230,7 +229,7 @@ TEST_F(SelvaranExport, JsonHoldsTheFieldsTheMiscValuesAndTheCurves) {
   };
   for (const Area& area : areas) {
     SCOPED_TRACE(area.system);
-    const json& derived = j["systems"][area.system]["derived"];
+    const nlohmann::json& derived = j["systems"][area.system]["derived"];
     for (const auto& [name, value] : area.values) {
       SCOPED_TRACE(name);
       ASSERT_TRUE(derived.contains(name)) << derived.dump();
@@ -245,7 +244,7 @@ TEST_F(SelvaranExport, JsonHoldsTheFieldsTheMiscValuesAndTheCurves) {
 
   const selvaran::SystemCurves c = selvaran::ComputeSystemCurves(ready_[1], air);
   const double V = std::sqrt(20.0 * 6.0);
-  const json& curves = j["systems"][1]["curves"];
+  const nlohmann::json& curves = j["systems"][1]["curves"];
   ASSERT_EQ(curves["SPL"]["values"].size(), 65u);
   EXPECT_EQ(curves["impedance phase"]["unit"], "deg");
   for (size_t k = 0; k < 65; ++k) {
@@ -267,7 +266,7 @@ TEST_F(SelvaranExport, JsonMiscValuesAreTheScreens) {
     const SubcommandRun r =
         Export({"--session=" + (dir.Path() / "selvaran.ses").string(), "--format=json"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const json derived = json::parse(r.out)["systems"][0]["derived"];
+    const nlohmann::json derived = nlohmann::json::parse(r.out)["systems"][0]["derived"];
     selvaran_test::Session run(dir.Path());
     std::array<std::string, 3> area;
     run.Then([&] {

@@ -21,19 +21,19 @@
 #include "selvaran/curves.h"
 #include "selvaran/model.h"
 #include "tests/models/random_values.h"
+#include "tests/support/ieee.h"
 
 namespace selvaran {
 namespace {
 
 using core::ComplexValue;
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using testing_support::kNaN;
 
 double Decibels(ComplexValue z) {
   return 20.0 * std::log10(core::ComplexAbs(z));
 }
 double Degrees(ComplexValue z) {
-  return core::ComplexArg(z) * 180.0 / kPi;
+  return core::ComplexArg(z) * 180.0 / std::numbers::pi;
 }
 double Piston(ComplexValue u, double w, double area) {
   if (area == 0.0) return kNaN;
@@ -50,7 +50,7 @@ SystemCurves Literal(const SystemSlot& slot, const core::AirConditions& air) {
   SystemCurves c;
   for (size_t i = 0; i < core::kGridPoints; ++i) {
     const double f = core::FrequencyGrid()[i];
-    const double w = 2.0 * kPi * f;
+    const double w = 2.0 * std::numbers::pi * f;
     const NetworkResult r = SolveNetwork(p, w);
     const ComplexValue E = core::EqResponse(p.eqPoly, f / s.driver.fS);
     const ComplexValue P = core::MakeComplex(0.0, p.motor.REMMSPerBlSd * w) * r.Uout;
@@ -68,7 +68,7 @@ SystemCurves Literal(const SystemSlot& slot, const core::AirConditions& air) {
     const ComplexValue rear = E * r.Urear;
     if (p.rear == RearKind::Pr) c.rearPerVolt[i] = Piston(rear, w, s.SP / 10000.0);
     if (p.rear == RearKind::Vented)
-      c.rearPerVolt[i] = AirSpeed(rear, kPi * (s.VD * s.VD) / 40000.0, p.c);
+      c.rearPerVolt[i] = AirSpeed(rear, std::numbers::pi * (s.VD * s.VD) / 40000.0, p.c);
     const ComplexValue front = E * r.Ufront;
     if (p.front == FrontKind::Pr) c.frontPerVolt[i] = Piston(front, w, s.SPF);
     if (p.front == FrontKind::pVent || p.front == FrontKind::Mvent)

@@ -17,12 +17,14 @@
 #include "selvaran/model.h"
 #include "selvaran/plots.h"
 #include "tests/selvaran/model_reference.h"
+#include "tests/support/ieee.h"
 #include "vortamen/model.h"
 
 namespace selvaran {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using testing_support::kInf;
+using testing_support::kNaN;
 
 SystemSlot Ready(SystemSlot s, const core::AirConditions& air) {
   box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
@@ -114,7 +116,7 @@ TEST(SelvaranCurves, OutletCurvesFollowTheOutletFlows) {
     const SystemCurves got = ComputeSystemCurves(s, air);
     for (size_t k = 0; k < core::kGridPoints; k += 4) {
       SCOPED_TRACE("f " + std::to_string(grid[k]));
-      const double w = 2 * kPi * grid[k];
+      const double w = 2 * std::numbers::pi * grid[k];
       const reference::Result r = reference::Evaluate(s, air, w);
       const std::complex<double> jx(0.0, grid[k] / s.driver.fS);
       const double b = 25.0 / s.driver.fS;
@@ -122,10 +124,11 @@ TEST(SelvaranCurves, OutletCurvesFollowTheOutletFlows) {
       const double c0 = air.SoundSpeed;
       double rear = 0.0, front = 0.0;
       if (c.rear == 0) rear = 1000.0 * std::abs(E * r.Urear) / (w * s.SP / 1e4);
-      if (c.rear == 1) rear = 100.0 * std::abs(E * r.Urear) / (kPi * s.VD * s.VD / 4e4) / c0;
+      if (c.rear == 1)
+        rear = 100.0 * std::abs(E * r.Urear) / (std::numbers::pi * s.VD * s.VD / 4e4) / c0;
       if (c.front == 0) front = 1000.0 * std::abs(E * r.Ufront) / (w * s.SPF);
       if (c.front == 1 || c.front == 2)
-        front = 100.0 * std::abs(E * r.Ufront) / (kPi * s.VDF * s.VDF / 4.0) / c0;
+        front = 100.0 * std::abs(E * r.Ufront) / (std::numbers::pi * s.VDF * s.VDF / 4.0) / c0;
       EXPECT_NEAR(got.rearPerVolt[k], rear, 1e-9 * rear);
       EXPECT_NEAR(got.frontPerVolt[k], front, 1e-9 * front);
       EXPECT_NEAR(got.excursionPerVolt[k], 1000.0 * std::abs(E * r.Ud) / (w * s.driver.SD / 1e4),
@@ -143,7 +146,6 @@ struct ZeroCase {
 
 TEST(SelvaranCurves, UnusedDataOfZeroChangesNothing) {
   const core::AirConditions air = core::DefaultAir();
-  const double kNaN = std::numeric_limits<double>::quiet_NaN();
   const ZeroCase cases[] = {
       {"VP of a vented rear", &SystemSlot::VP, 1, 1},
       {"fP of a vented rear", &SystemSlot::fP, 1, 1},
@@ -182,8 +184,6 @@ TEST(SelvaranCurves, ZeroDivisorsNeitherCrashNorStick) {
   // returns (values may be blank or clipped), and the valid value brings
   // the same curves back.
   const core::AirConditions air = core::DefaultAir();
-  const double kInf = std::numeric_limits<double>::infinity();
-  const double kNaN = std::numeric_limits<double>::quiet_NaN();
   double SystemSlot::*const fields[] = {
       &SystemSlot::VB,  &SystemSlot::VP,  &SystemSlot::fB,  &SystemSlot::fP,  &SystemSlot::VD,
       &SystemSlot::SP,  &SystemSlot::VBF, &SystemSlot::VDF, &SystemSlot::VLF, &SystemSlot::VPF,

@@ -174,7 +174,7 @@ TEST(SelvaranPlots, OutletGraphTitlesAndUnits) {
 }
 
 // A slot as the program holds it: derived driver values and elements.
-SystemSlot Loaded(SystemSlot s, const core::AirConditions& air) {
+SystemSlot PlotLoaded(SystemSlot s, const core::AirConditions& air) {
   box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   RecomputeElements(s, air);
   return s;
@@ -190,22 +190,22 @@ class PlotGraphs : public ::testing::Test {
   std::array<SystemSlot, 4> slots{};
 
   void SetUp() override {
-    slots[0] = Loaded(DefaultSystem(), air);  // PR rear, pipe front, order 3
+    slots[0] = PlotLoaded(DefaultSystem(), air);  // PR rear, pipe front, order 3
     SystemSlot b = DefaultSystem();
     b.RearType = 1;  // vented rear, PR front, no equalizer, 8 ohm, 50 W
     b.FrontType = 0;
     b.eq.EqOrder = 0;
     b.driver.RE = 8.0;
     b.driver.PE = 50.0;
-    slots[1] = Loaded(b, air);
+    slots[1] = PlotLoaded(b, air);
     SystemSlot c = DefaultSystem();
     c.RearType = 2;  // closed rear, no front
     c.FrontType = 4;
-    slots[2] = Loaded(c, air);
+    slots[2] = PlotLoaded(c, air);
     SystemSlot d = DefaultSystem();
     d.FrontType = 2;  // PR rear, lumped front
     d.Connection = 1;
-    slots[3] = Loaded(d, air);
+    slots[3] = PlotLoaded(d, air);
   }
 };
 

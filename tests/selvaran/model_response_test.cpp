@@ -20,7 +20,6 @@ namespace selvaran {
 namespace {
 
 using Cx = std::complex<double>;
-constexpr double kPi = std::numbers::pi;
 
 Cx ToStd(core::ComplexValue z) {
   return {z.re, z.im};
@@ -28,14 +27,14 @@ Cx ToStd(core::ComplexValue z) {
 
 // The slot as the program holds it after load: derived driver values and
 // acoustic elements computed with the air.
-SystemSlot Ready(SystemSlot s, const core::AirConditions& air) {
+SystemSlot ResponseReady(SystemSlot s, const core::AirConditions& air) {
   box::StoreDriverDerived(s, core::ComputeDriverDerived(s.driver, air));
   RecomputeElements(s, air);
   return s;
 }
 
 NetworkResult Solve(const SystemSlot& s, const core::AirConditions& air, double f) {
-  return SolveNetwork(PrepareSystem(s, air), 2.0 * kPi * f);
+  return SolveNetwork(PrepareSystem(s, air), 2.0 * std::numbers::pi * f);
 }
 
 // |a − b| within a relative tolerance of the larger magnitude, or of `floor`
@@ -80,13 +79,13 @@ TEST_F(ModelTest, EveryRearFrontAndConnectionMatchesTheNodalAnalysis) {
         s.FrontType = front;
         s.Connection = connection;
         s.passive.PassiveType = static_cast<uint8_t>(passive++ % 4);
-        s = Ready(s, air);
+        s = ResponseReady(s, air);
         const PreparedSystem p = PrepareSystem(s, air);
         for (double f : freqs) {
           SCOPED_TRACE(std::string(rearNames[rear]) + " rear, " + frontNames[front] + " front, " +
                        (connection ? "Parallel" : "Cascade") + ", passive " +
                        std::to_string(s.passive.PassiveType) + ", f " + std::to_string(f));
-          const double w = 2.0 * kPi * f;
+          const double w = 2.0 * std::numbers::pi * f;
           const NetworkResult r = SolveNetwork(p, w);
           const reference::Result want = reference::Evaluate(s, air, w);
           EXPECT_TRUE(Close("Uout", ToStd(r.Uout), want.Uout));
@@ -131,15 +130,15 @@ TEST_F(ModelTest, SingularParallelLoadsMatchTheNodalAnalysis) {
     s.VBF = 0.0283;
     // The lumped vent length that tunes the front chamber to fB too.
     s.VDF = 0.075;
-    const double SVF = kPi * s.VDF * s.VDF / 4.0;
-    const double wF = 2.0 * kPi * s.fB;
+    const double SVF = std::numbers::pi * s.VDF * s.VDF / 4.0;
+    const double wF = 2.0 * std::numbers::pi * s.fB;
     const double rhoc2 = air.SoundSpeed * air.AirDensity * air.SoundSpeed;
     s.VLF = SVF / (air.AirDensity * wF * wF * (s.VBF / rhoc2)) - 0.7315 * s.VDF;
-    s = Ready(s, air);
+    s = ResponseReady(s, air);
     const PreparedSystem p = PrepareSystem(s, air);
     for (double f : freqs) {
       SCOPED_TRACE(std::string(c.name) + ", f " + std::to_string(f));
-      const double w = 2.0 * kPi * f;
+      const double w = 2.0 * std::numbers::pi * f;
       const NetworkResult r = SolveNetwork(p, w);
       const reference::Result want = reference::Evaluate(s, air, w);
       EXPECT_TRUE(Close("Zin", ToStd(r.Zin), want.Zin, 1e-7));
@@ -163,7 +162,7 @@ TEST_F(ModelTest, LosslessClosedRearWithoutFrontIsTheClosedBox) {
     s.VB = VB;
     s.passive = core::PassiveEqData{0, 0.001, 0.0001, 0.0};
     s.eq.EqOrder = 0;
-    s = Ready(s, air);
+    s = ResponseReady(s, air);
 
     vortamen::SystemSlot v = vortamen::DefaultSystem();
     v.driver = s.driver;
@@ -177,11 +176,11 @@ TEST_F(ModelTest, LosslessClosedRearWithoutFrontIsTheClosedBox) {
     const vortamen::GridArray& grid = vortamen::FrequencyGrid();
     for (size_t k = 0; k < grid.size(); ++k) {
       SCOPED_TRACE("f " + std::to_string(grid[k]));
-      const double w = 2.0 * kPi * grid[k];
+      const double w = 2.0 * std::numbers::pi * grid[k];
       const NetworkResult r = SolveNetwork(p, w);
       const Cx P = p.motor.REMMSPerBlSd * Cx(0.0, w) * ToStd(r.Uout);
       EXPECT_NEAR(20.0 * std::log10(std::abs(P)), box.boxMag[k], 1e-9);
-      EXPECT_NEAR(std::arg(P) * 180.0 / kPi, box.boxPhase[k], 1e-7);
+      EXPECT_NEAR(std::arg(P) * 180.0 / std::numbers::pi, box.boxPhase[k], 1e-7);
       EXPECT_NEAR(std::abs(ToStd(r.Zin)), box.impedanceMag[k], 1e-9);
       // The load is the chamber alone: the cone's flow is the output.
       EXPECT_TRUE(Close("Uout = Ud", ToStd(r.Uout), ToStd(r.Ud), 1e-12));
@@ -197,13 +196,13 @@ TEST_F(ModelTest, CascadeAndParallelAgreeWithoutAFrontChamber) {
       s.FrontType = 4;
       s.passive.PassiveType = passive;
       s.Connection = 0;
-      const PreparedSystem cascade = PrepareSystem(Ready(s, air), air);
+      const PreparedSystem cascade = PrepareSystem(ResponseReady(s, air), air);
       s.Connection = 1;
-      const PreparedSystem parallel = PrepareSystem(Ready(s, air), air);
+      const PreparedSystem parallel = PrepareSystem(ResponseReady(s, air), air);
       for (double f : freqs) {
         SCOPED_TRACE("rear " + std::to_string(rear) + ", passive " + std::to_string(passive) +
                      ", f " + std::to_string(f));
-        const double w = 2.0 * kPi * f;
+        const double w = 2.0 * std::numbers::pi * f;
         const NetworkResult a = SolveNetwork(cascade, w);
         const NetworkResult b = SolveNetwork(parallel, w);
         EXPECT_TRUE(Close("Uout", ToStd(a.Uout), ToStd(b.Uout), 1e-12));
@@ -232,7 +231,7 @@ TEST_F(ModelTest, LossQOf99999IsLosslessAnd99998IsNot) {
       SystemSlot s = Base();
       s.FrontType = 0;
       s.*c.q = q;
-      s = Ready(s, air);
+      s = ResponseReady(s, air);
       const double value = c.element ? s.*c.element : PrepareSystem(s, air).RAPF;
       if (q >= 99999.0) {
         EXPECT_EQ(value, 0.0);
@@ -251,7 +250,7 @@ TEST_F(ModelTest, FrontChamberOfNoVolume) {
       s.FrontType = front;
       s.Connection = connection;
       s.VBF = 0.0;
-      s = Ready(s, air);
+      s = ResponseReady(s, air);
       EXPECT_EQ(s.CAF, 0.0);
       const PreparedSystem p = PrepareSystem(s, air);
       // The vent mass is defined without a chamber (the lumped vent uses it).
@@ -262,7 +261,7 @@ TEST_F(ModelTest, FrontChamberOfNoVolume) {
       for (double f : freqs) {
         SCOPED_TRACE("front " + std::to_string(front) + ", connection " +
                      std::to_string(connection) + ", f " + std::to_string(f));
-        const double w = 2.0 * kPi * f;
+        const double w = 2.0 * std::numbers::pi * f;
         const NetworkResult r = SolveNetwork(p, w);
         const reference::Result want = reference::Evaluate(s, air, w);
         EXPECT_TRUE(Close("Uout", ToStd(r.Uout), want.Uout));
@@ -293,7 +292,7 @@ TEST_F(ModelTest, SeriesImpedanceSitsAheadOfTheVoiceCoil) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SystemSlot s = Ready(Base(), air);
+    SystemSlot s = ResponseReady(Base(), air);
     s.passive = core::PassiveEqData{0, c.L, c.C, 0.0};
     const NetworkResult bare = SolveNetwork(PrepareSystem(s, air), c.w);
     s.passive = core::PassiveEqData{c.type, c.L, c.C, c.Rs};
@@ -318,14 +317,14 @@ TEST_F(ModelTest, PipeVentResonatesWhereThetaReachesMultiplesOfPi) {
   s.FrontType = 1;
   s.VLF = 1.5;
   s.QAF = 99999.0;
-  s = Ready(s, air);
+  s = ResponseReady(s, air);
   SystemSlot bare = s;
   bare.FrontType = 4;
   const PreparedSystem p = PrepareSystem(s, air);
   const PreparedSystem q = PrepareSystem(bare, air);
   for (int k = 1; k <= 2; ++k) {
     SCOPED_TRACE("k " + std::to_string(k));
-    const double w = k * kPi * air.SoundSpeed / s.VLF;
+    const double w = k * std::numbers::pi * air.SoundSpeed / s.VLF;
     const NetworkResult at = SolveNetwork(p, w);
     const NetworkResult rearOnly = SolveNetwork(q, w);
     const reference::Result want = reference::Evaluate(s, air, w);
@@ -375,18 +374,18 @@ TEST_F(ModelTest, FrontChamberBlocksTheConeAtItsResonance) {
     s.RearType = 2;
     s.FrontType = c.front;
     s.QAS = s.QLS = s.QAF = 99999.0;
-    s = Ready(s, air);
+    s = ResponseReady(s, air);
     const PreparedSystem p = PrepareSystem(s, air);
     double least = 1e300, at = 0.0;
     for (double f = 35.0; f <= 55.0; f += 0.005) {
-      const double u = std::abs(ToStd(SolveNetwork(p, 2.0 * kPi * f).Ud));
+      const double u = std::abs(ToStd(SolveNetwork(p, 2.0 * std::numbers::pi * f).Ud));
       if (u < least) {
         least = u;
         at = f;
       }
     }
     EXPECT_NEAR(at, c.want, 0.05);
-    EXPECT_LT(least, 1e-3 * std::abs(ToStd(SolveNetwork(p, 2.0 * kPi * 70.0).Ud)));
+    EXPECT_LT(least, 1e-3 * std::abs(ToStd(SolveNetwork(p, 2.0 * std::numbers::pi * 70.0).Ud)));
   }
 }
 
@@ -412,8 +411,8 @@ TEST_F(ModelTest, OutOfRangeCodesUseTheNearestValidType) {
     valid.RearType = c.wantRear;
     valid.FrontType = c.wantFront;
     valid.Connection = c.wantConnection;
-    odd = Ready(odd, air);
-    valid = Ready(valid, air);
+    odd = ResponseReady(odd, air);
+    valid = ResponseReady(valid, air);
     for (double f : freqs) {
       const NetworkResult a = Solve(odd, air, f);
       const NetworkResult b = Solve(valid, air, f);

@@ -59,14 +59,14 @@ std::string Describe(const std::vector<InputEvent>& events) {
   return s;
 }
 
-struct Case {
+struct DecoderCase {
   const char* family;
   std::string bytes;
   std::vector<Key> want;
 };
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<DecoderCase>& Cases() {
+  static const std::vector<DecoderCase> cases = {
       // xterm, normal cursor mode
       {"xterm", "\x1b[A", {keys::Up}},
       {"xterm", "\x1b[B", {keys::Down}},
@@ -208,7 +208,7 @@ const std::vector<Case>& Cases() {
 // Every sequence, whole and one byte per read, with letters around it that
 // must survive: a sequence takes exactly its own bytes.
 TEST(KeyDecoder, SequencesOfEveryTerminalFamily) {
-  for (const Case& c : Cases()) {
+  for (const DecoderCase& c : Cases()) {
     std::vector<Key> want = {keys::Char('x')};
     want.insert(want.end(), c.want.begin(), c.want.end());
     want.push_back(keys::Char('y'));

@@ -48,12 +48,12 @@ bool RowStartsWith(const VtermScreen& vt, int row, std::u32string_view text) {
   return vt.Row(row).starts_with(text);
 }
 
-bool SameModes(const termios& a, const termios& b) {
+bool SameTtyModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
 }
 
-TtyOptions Options(GraphicsMethod g = GraphicsMethod::Auto, bool multiplexer = false) {
+TtyOptions TtyOptionsWith(GraphicsMethod g = GraphicsMethod::Auto, bool multiplexer = false) {
   TtyOptions o;
   o.colours = ColourMode::TrueColour;
   o.graphics = g;
@@ -66,7 +66,7 @@ TEST(TtyBackend, TakesTheTerminalAndGivesItBackAsFound) {
   termios before{};
   ASSERT_EQ(tcgetattr(pty.Slave(), &before), 0);
   {
-    TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+    TtyBackend backend(pty.Slave(), pty.Slave(), TtyOptionsWith());
     termios during{};
     tcgetattr(pty.Slave(), &during);
     EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
@@ -79,7 +79,7 @@ TEST(TtyBackend, TakesTheTerminalAndGivesItBackAsFound) {
   }
   termios after{};
   tcgetattr(pty.Slave(), &after);
-  EXPECT_TRUE(SameModes(before, after));
+  EXPECT_TRUE(SameTtyModes(before, after));
   EXPECT_TRUE(pty.WaitFor([](const VtermScreen& vt) {
     return !vt.AltScreen() && vt.CursorVisible() && vt.AltScreenExits() == 1;
   }));
@@ -87,7 +87,7 @@ TEST(TtyBackend, TakesTheTerminalAndGivesItBackAsFound) {
 
 TEST(TtyBackend, ReadsOneKeyAndDiscardsWhatWasTypedAhead) {
   PtyTerminal pty;
-  TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+  TtyBackend backend(pty.Slave(), pty.Slave(), TtyOptionsWith());
   Screen s = TextScreen("keys");
   struct Step {
     std::string typed;
@@ -127,7 +127,7 @@ TEST(TtyBackend, PastedTextIsNotTaken) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtyTerminal pty;
-    TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+    TtyBackend backend(pty.Slave(), pty.Slave(), TtyOptionsWith());
     Screen s = TextScreen(c.name);
     std::atomic<bool> read{false};
     std::thread user([&] {
@@ -155,7 +155,7 @@ TEST(TtyBackend, PastedTextIsNotTaken) {
 TEST(TtyBackend, CtrlCEndsTheProgramEvenWhenTypedAhead) {
   for (std::string typed : {"\x03", "a\x03"}) {
     PtyTerminal pty;
-    TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+    TtyBackend backend(pty.Slave(), pty.Slave(), TtyOptionsWith());
     Screen s;
     pty.Type(typed);
     ASSERT_TRUE(pty.WaitPending(typed.size()));
@@ -165,7 +165,7 @@ TEST(TtyBackend, CtrlCEndsTheProgramEvenWhenTypedAhead) {
 
 TEST(TtyBackend, LargerTerminalShowsTheScreenAtTheTopLeft) {
   PtyTerminal pty(100, 30);
-  TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+  TtyBackend backend(pty.Slave(), pty.Slave(), TtyOptionsWith());
   Screen s = TextScreen("corner");
   s.At(79, 24) = Cell{'Z', 0x07};
   backend.Present(TextFrame(s));
@@ -176,7 +176,7 @@ TEST(TtyBackend, LargerTerminalShowsTheScreenAtTheTopLeft) {
 
 TEST(TtyBackend, SmallTerminalShowsANoticeUntilEnlarged) {
   PtyTerminal pty(60, 20);
-  TtyBackend backend(pty.Slave(), pty.Slave(), Options());
+  TtyBackend backend(pty.Slave(), pty.Slave(), TtyOptionsWith());
   Screen s = TextScreen("full size");
   std::thread user([&] {
     ASSERT_TRUE(pty.WaitFor([](const VtermScreen& vt) {
@@ -211,7 +211,8 @@ TEST(TtyBackend, GraphicsMethodDetectedFromTheTerminalsAnswers) {
   for (const Case& c : cases) {
     PtyTerminal pty;
     if (c.reply[0] != '\0') pty.AnswerQueries(c.reply);
-    TtyBackend backend(pty.Slave(), pty.Slave(), Options(GraphicsMethod::Auto, c.multiplexer));
+    TtyBackend backend(pty.Slave(), pty.Slave(),
+                       TtyOptionsWith(GraphicsMethod::Auto, c.multiplexer));
     Screen s = TextScreen("text again");
     Framebuffer fb;
     fb.Resize(640, 480);
@@ -241,7 +242,7 @@ TEST(TtyBackend, GraphicsMethodDetectedFromTheTerminalsAnswers) {
 // once, and again only when it changed.
 TEST(TtyBackend, GraphicsFrameSentOnlyWhenItChanged) {
   PtyTerminal pty(80, 30);
-  TtyBackend backend(pty.Slave(), pty.Slave(), Options(GraphicsMethod::Text));
+  TtyBackend backend(pty.Slave(), pty.Slave(), TtyOptionsWith(GraphicsMethod::Text));
   Screen s;
   Framebuffer fb;
   fb.Resize(640, 480);
@@ -272,14 +273,14 @@ TEST(TtyBackend, GraphicsFrameSentOnlyWhenItChanged) {
 
 TEST(TtyBackend, OnlyOneAtATime) {
   PtyTerminal pty;
-  TtyBackend backend(pty.Slave(), pty.Slave(), Options());
-  EXPECT_THROW(TtyBackend(pty.Slave(), pty.Slave(), Options()), std::logic_error);
+  TtyBackend backend(pty.Slave(), pty.Slave(), TtyOptionsWith());
+  EXPECT_THROW(TtyBackend(pty.Slave(), pty.Slave(), TtyOptionsWith()), std::logic_error);
 }
 
 TEST(TtyBackend, RefusesSomethingThatIsNotATerminal) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
-  EXPECT_THROW(TtyBackend(fds[0], fds[1], Options()), std::runtime_error);
+  EXPECT_THROW(TtyBackend(fds[0], fds[1], TtyOptionsWith()), std::runtime_error);
   ::close(fds[0]);
   ::close(fds[1]);
 }
@@ -292,7 +293,7 @@ namespace {
 // rendering really needs) and ignores keys, but Q leads out of the graph.
 TEST(TtyBackend, GraphInATooSmallTerminalAsksForItsSizeAndLetsQThrough) {
   PtyTerminal pty(70, 20);
-  TtyBackend backend(pty.Slave(), pty.Slave(), Options(GraphicsMethod::Text));
+  TtyBackend backend(pty.Slave(), pty.Slave(), TtyOptionsWith(GraphicsMethod::Text));
   Screen s = TextScreen("text");
   Framebuffer fb;
   fb.Resize(640, 480);
@@ -329,7 +330,7 @@ TEST(TtyBackend, VgaGraphScaledIntoAnEightyByTwentyFiveTerminal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PtyTerminal pty(80, 25);
-    TtyOptions o = Options(GraphicsMethod::Text);
+    TtyOptions o = TtyOptionsWith(GraphicsMethod::Text);
     o.colours = c.mode;
     o.noColour = c.noColour;
     TtyBackend backend(pty.Slave(), pty.Slave(), o);

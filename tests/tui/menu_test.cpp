@@ -13,7 +13,7 @@ using tui::MenuItem;
 
 // Five items down the left of a light grey on blue window at (10,5)-(30,12);
 // item i sits on screen row 6 + i from column 12, its mark cell at column 11.
-constexpr std::array<MenuItem, 5> kItems{{
+constexpr std::array<MenuItem, 5> kMenuItems{{
     {"Alpha", 2, 1},
     {"Beta", 2, 2},
     {"Gamma", 2, 3},
@@ -39,14 +39,14 @@ MenuDef Def(uint32_t enabled = 0x1F, std::string_view hotKeys = "abgde", bool ma
                  .hotKeys = hotKeys};
 }
 
-constexpr uint8_t kNormal = platform::MakeAttr(7, 1);
-constexpr uint8_t kHigh = platform::MakeAttr(1, 7);
+constexpr uint8_t kMenuNormal = platform::MakeAttr(7, 1);
+constexpr uint8_t kMenuHigh = platform::MakeAttr(1, 7);
 
 // The item whose text is shown highlighted, or -1.
 int Highlighted(const Screen& s) {
   int found = -1;
   for (int i = 0; i < 5; ++i)
-    if (Attr(s, 12, 6 + i) == kHigh) {
+    if (Attr(s, 12, 6 + i) == kMenuHigh) {
       if (found >= 0) return -2;  // two highlighted: a fault
       found = i;
     }
@@ -94,7 +94,7 @@ TEST(Menu, ArrowsWrapAndSkipDisabledItems) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    tui::Menu m = tui::CreateMenu(*rig.ui, kItems, c.current, Def(c.enabled));
+    tui::Menu m = tui::CreateMenu(*rig.ui, kMenuItems, c.current, Def(c.enabled));
     for (size_t i = 0; i < c.keys.size(); ++i) {
       rig.keys.Push(c.keys[i]);
       if (i < c.highlights.size()) rig.keys.Then(HighlightIs(c.highlights[i]));
@@ -140,7 +140,7 @@ TEST(Menu, HotLettersChooseAtOnceInEitherCase) {
 
 TEST(Menu, WithoutHotKeysOnlyArrowsEnterEscAndF1Work) {
   Rig rig;
-  tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 0, Def(0x1F, ""));
+  tui::Menu m = tui::CreateMenu(*rig.ui, kMenuItems, 0, Def(0x1F, ""));
   int helped = -1;
   rig.ui->SetItemHelp([&](uint16_t i) { helped = i; });
   rig.keys.Type("abgde").Then(HighlightIs(0));
@@ -155,7 +155,7 @@ TEST(Menu, EscGivesNoneOrTheCurrentItem) {
   for (bool escGivesNone : {true, false}) {
     SCOPED_TRACE(escGivesNone);
     Rig rig;
-    tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 2, Def());
+    tui::Menu m = tui::CreateMenu(*rig.ui, kMenuItems, 2, Def());
     rig.keys.Push(k::Down).Push(k::Down).Then(HighlightIs(4)).Push(k::Esc);
     EXPECT_EQ(tui::RunMenu(*rig.ui, m, escGivesNone), escGivesNone ? -1 : 2);
     rig.Finish();
@@ -173,11 +173,11 @@ int MarkedItem(const Screen& s) {
 
 TEST(Menu, MarkMovesOnlyWithAChoice) {
   Rig rig;
-  tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 1, Def(0x1F, "abgde", true));
+  tui::Menu m = tui::CreateMenu(*rig.ui, kMenuItems, 1, Def(0x1F, "abgde", true));
   Screen s = rig.Now();
   EXPECT_EQ(MarkedItem(s), 1);
   EXPECT_EQ(Attr(s, 11, 7), platform::MakeAttr(14, 1));
-  EXPECT_EQ(Attr(s, 12, 7), kNormal);  // the text keeps its colour
+  EXPECT_EQ(Attr(s, 12, 7), kMenuNormal);  // the text keeps its colour
 
   // While the menu runs, no mark; Esc puts it back where it was.
   rig.keys.Then([](const Screen& sc) { EXPECT_EQ(MarkedItem(sc), -1); });
@@ -199,7 +199,7 @@ TEST(Menu, MarkMovesOnlyWithAChoice) {
 
 TEST(Menu, ClearedMarkStaysOffUntilTheNextMark) {
   Rig rig;
-  tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 2, Def(0x1F, "abgde", true));
+  tui::Menu m = tui::CreateMenu(*rig.ui, kMenuItems, 2, Def(0x1F, "abgde", true));
   const tui::WindowId other = rig.ui->OpenWindow({.x1 = 40, .y1 = 0, .x2 = 60, .y2 = 5});
   tui::ClearMark(*rig.ui, m);
   EXPECT_EQ(MarkedItem(rig.Now()), -1);
@@ -230,7 +230,7 @@ TEST(Menu, DisabledItemsAreBlankAndComeBackWhenEnabled) {
 
 TEST(Menu, TitlesGoIntoTheFrame) {
   Rig rig;
-  tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 0, Def());
+  tui::Menu m = tui::CreateMenu(*rig.ui, kMenuItems, 0, Def());
   // "Test" centred over the 19 cells between the corners (11..29).
   EXPECT_EQ(Span(rig.Now(), 18, 5, 4), "Test");
   tui::SetMenuTitle(*rig.ui, m, "Main", platform::TitlePlace::LowerRight);
@@ -242,7 +242,7 @@ TEST(Menu, PopUpShowsOnlyWhileItRunsAndRestoresTheOutputWindow) {
   Rig rig;
   auto& win = rig.ui->Win();
   const tui::WindowId other = rig.ui->OpenWindow({.x1 = 40, .y1 = 0, .x2 = 60, .y2 = 5});
-  tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 0, Def(0x1F, "abgde", false, true));
+  tui::Menu m = tui::CreateMenu(*rig.ui, kMenuItems, 0, Def(0x1F, "abgde", false, true));
   win.SetCurrent(other);
   EXPECT_FALSE(win.Visible(m.window));
   const Screen before = rig.Now();
@@ -260,7 +260,7 @@ TEST(Menu, PopUpShowsOnlyWhileItRunsAndRestoresTheOutputWindow) {
 
 TEST(Menu, PopUpRunRightAfterItsCreationIsHiddenAfterwards) {
   Rig rig;
-  tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 0, Def(0x1F, "abgde", false, true));
+  tui::Menu m = tui::CreateMenu(*rig.ui, kMenuItems, 0, Def(0x1F, "abgde", false, true));
   rig.keys.Push(k::Enter);
   EXPECT_EQ(tui::RunMenu(*rig.ui, m, false), 0);
   rig.Finish();
@@ -272,7 +272,7 @@ TEST(Menu, MonochromeShowsLightGreyOnBlackAndHighlightsBlackOnGrey) {
   MenuDef def = Def(0x1F, "abgde", true);
   def.textColour = 14;
   def.background = 2;
-  tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 0, def);
+  tui::Menu m = tui::CreateMenu(*rig.ui, kMenuItems, 0, def);
   const uint8_t grey = platform::MakeAttr(7, 0);
   Screen s = rig.Now();
   EXPECT_EQ(Attr(s, 10, 5), grey);  // frame corner
@@ -290,7 +290,7 @@ TEST(Menu, MonochromeShowsLightGreyOnBlackAndHighlightsBlackOnGrey) {
 
 TEST(Menu, F1WithoutTopicsShowsTheDefaultMessageAndCarriesOn) {
   Rig rig;
-  tui::Menu m = tui::CreateMenu(*rig.ui, kItems, 0, Def());
+  tui::Menu m = tui::CreateMenu(*rig.ui, kMenuItems, 0, Def());
   Screen highlighted;
   rig.keys.Push(k::Down).Then([&](const Screen& s) { highlighted = s; });
   rig.keys.Push(k::F1).Then([](const Screen& s) {

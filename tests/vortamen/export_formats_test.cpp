@@ -25,7 +25,6 @@
 namespace vortamen_test {
 namespace {
 
-using nlohmann::json;
 using vortamen::BoxKind;
 
 using testing_support::CsvColumn;
@@ -97,10 +96,10 @@ TEST_F(ExportFormats, CsvColumnsAreThePlottedCurvesAtTheGridPoints) {
 TEST_F(ExportFormats, JsonHoldsInputsMiscValuesAndCurves) {
   const ExportRun r = Export({Session(), "--systems=ab", "--format=json", "--watts=20"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const json j = json::parse(r.out);
+  const nlohmann::json j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["watts"], 20.0);
   ASSERT_EQ(j["systems"].size(), 2u);
-  const json& a = j["systems"][0];
+  const nlohmann::json& a = j["systems"][0];
   EXPECT_EQ(a["system"], "A");
   EXPECT_EQ(a["inputs"]["VB"]["value"], 20.0);
   EXPECT_EQ(a["inputs"]["VB"]["unit"], "l");
@@ -111,11 +110,11 @@ TEST_F(ExportFormats, JsonHoldsInputsMiscValuesAndCurves) {
   const vortamen::CutOffs cut = vortamen::ComputeCutOffs(systems_[0]);
   ASSERT_TRUE(cut.valid);
   EXPECT_EQ(a["derived"]["f3B"]["value"], cut.f3B);
-  const json& b = j["systems"][1];
+  const nlohmann::json& b = j["systems"][1];
   EXPECT_EQ(b["derived"]["VL"]["value"], vortamen::VentLength(35.0, systems_[1].VentDiameter / 2.0,
                                                               40.0, core::DefaultAir().SoundSpeed));
   const auto curves = vortamen::EvaluateSystem(systems_[1], core::DefaultAir());
-  const json& mag = b["curves"]["system magnitude"];
+  const nlohmann::json& mag = b["curves"]["system magnitude"];
   EXPECT_EQ(mag["unit"], "dB");
   ASSERT_EQ(mag["values"].size(), 65u);
   for (size_t k = 0; k < 65; ++k) EXPECT_EQ(mag["values"][k].get<double>(), curves.systemMag[k]);
@@ -130,7 +129,7 @@ TEST_F(ExportFormats, JsonHoldsInputsMiscValuesAndCurves) {
 TEST_F(ExportFormats, JsonMiscValuesAreTheScreens) {
   const ExportRun r = Export({Session(), "--format=json"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const json derived = json::parse(r.out)["systems"][0]["derived"];
+  const nlohmann::json derived = nlohmann::json::parse(r.out)["systems"][0]["derived"];
   fs::copy_file(session_, dir_.Path() / "vortamen.ses");
   vortamen_test::Session run(dir_.Path());
   std::string misc;
@@ -266,7 +265,7 @@ TEST_F(ExportFormats, ControlCharactersOfTheIdAreShownAsQuestionMarks) {
   EXPECT_EQ(f.points.size(), 65u);
   const ExportRun j = Export({Session(), "--format=json"});
   ASSERT_EQ(j.status, 0) << j.err;
-  EXPECT_EQ(json::parse(j.out)["systems"][0]["id"], "W?f??[2JZ?");
+  EXPECT_EQ(nlohmann::json::parse(j.out)["systems"][0]["id"], "W?f??[2JZ?");
 }
 
 // True when every byte of `text` belongs to a well-formed UTF-8 character.
@@ -301,7 +300,7 @@ TEST_F(ExportFormats, IdIsWrittenAsTheGlyphsTheScreenShows) {
       ASSERT_EQ(f.comments.size(), 3u);
       EXPECT_EQ(f.comments[1], "* system A: " + shown);
     } else if (std::string_view(c.format) == "json") {
-      EXPECT_EQ(json::parse(r.out)["systems"][0]["id"], shown);
+      EXPECT_EQ(nlohmann::json::parse(r.out)["systems"][0]["id"], shown);
     }
   }
 }

@@ -29,8 +29,6 @@
 namespace vortamen_test {
 namespace {
 
-namespace keys = platform::keys;
-
 using testing_support::Random;
 using testing_support::ScreenShows;
 
