@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "graph/graph.h"
 #include "tui/menu.h"
+#include "tui/templates.h"
 #include "tui/ui.h"
 
 namespace box {
@@ -65,6 +67,29 @@ struct PlotSelectDef {
   tui::MenuDef triplesDef;
   std::span<const tui::MenuItem> triplesItems;
 };
+
+// The four menus of a program whose plot menus all stand at column `x`, row
+// `y`, `width` columns wide (the single systems' menu one column narrower on
+// either side), five rows high but the pairs' seven; the count menu takes
+// `countKeys`.
+constexpr PlotSelectDef PlotSelectAt(uint16_t x, uint16_t y, uint16_t width,
+                                     std::string_view countKeys,
+                                     std::span<const tui::MenuItem> countItems = kPlotCountItems,
+                                     std::span<const tui::MenuItem> pairsItems = kPlotPairItems) {
+  const uint16_t x2 = static_cast<uint16_t>(x + width);
+  const uint16_t y2 = static_cast<uint16_t>(y + 5);
+  return PlotSelectDef{
+      .countDef = tui::PopUp(x, y, x2, y2, countKeys),
+      .countItems = countItems,
+      .singleDef =
+          tui::PopUp(static_cast<uint16_t>(x + 1), y, static_cast<uint16_t>(x2 - 1), y2, "abcd"),
+      .singleItems = kSystemItems,
+      .pairsDef = tui::PopUp(x, y, x2, static_cast<uint16_t>(y2 + 2), ""),
+      .pairsItems = pairsItems,
+      .triplesDef = tui::PopUp(x, y, x2, y2, ""),
+      .triplesItems = kPlotTripleItems,
+  };
+}
 
 class PlotSelect {
  public:

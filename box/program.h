@@ -3,7 +3,7 @@
 // file, the title box and the "d" rule are written once, here. A program
 // derives its Program from BoxProgram<Program, SystemSlot> and supplies:
 //
-//   - Screen(): its screen as a box::BoxScreen (windows, menus, texts);
+//   - Screen(): its screen as a box::BoxScreen (box/screen.h);
 //   - kMainMenu: its main menu as a box::MenuTable, whose rows name the
 //     shared items below (EditDriver, ChooseShown, Plot, ...) or its own;
 //   - kFields and DefaultSystem(): its field table and built-in system;
@@ -50,6 +50,7 @@
 #include "box/plot.h"
 #include "box/plot_select.h"
 #include "box/print.h"
+#include "box/screen.h"
 #include "box/slots.h"
 #include "box/start.h"
 #include "box/watts.h"
@@ -66,59 +67,21 @@
 
 namespace box {
 
-// A box program's screen: what BoxProgram builds and runs.
-struct BoxScreen {
-  std::string_view name = {};         // "selvaran": its messages and --help
-  std::string_view summary = {};      // the line --help gives
-  std::string_view sessionFile = {};  // "selvaran.ses"
-  std::string_view statusName = {};   // the status line's text
-  std::span<const tui::TitleLine> titleLines = {};
-  bool titleSkipsWithD = false;  // a first argument beginning with "d" skips the title box
-  tui::MenuDef mainMenu = {};    // the hot keys come from the menu table
-  PlotSelectDef plotSelect = {};
-  tui::MenuDef showMenu = {};
-  std::optional<tui::MenuDef> moveMenu = {};
-  std::optional<tui::MenuDef> miscMenu = {};  // nothing: no misC menu
-  std::span<const tui::Topic> miscTopics = {};
-  EqWindowsLayout eqWindows = {};
-  std::span<const tui::MenuItem> passiveItems = {};  // empty: no passive equalizer
-  tui::MenuDef passiveMenu = {};
-  const PassiveEqLayout* passive = nullptr;
-  platform::WindowTemplate airWindow = {};
-  platform::WindowTemplate miscWindow = {};
-  std::string_view miscTitle = {};  // empty: none at the start
-  std::span<const std::string_view> miscHeadings = {};
-  int miscTitleWidth = 0;  // see SlotTitles
-  int driverBoxesRow = 0;
-  std::span<const tui::Topic> driverTopics = {};
-  platform::WindowTemplate calculating = {};
-  std::string_view calculatingText = {};
-  bool calculatingBlinks = false;
-  WattsDef watts = {};
-  graph::PickBoxPlace pickPlace = {};
-  const PlotLabels* plotLabels = &kBoxPlotLabels;  // the graphs' texts
-  std::span<const tui::InfoPage> infoPages = {};
-  std::string_view infoTitle = tui::kInfoPagesTitle;
-  core::AirConditions (*builtInAir)() = &core::DefaultAir;
-};
-
-// The main-menu rules every box program has: the equalizer's data with an
-// order above 0, the passive equalizer's components with a type other than
-// None.
-template <class Slot>
-bool HasEqualizer(const Slot& s) {
-  return s.eq.EqOrder != 0;
-}
-template <class Slot>
-bool HasPassive(const Slot& s) {
-  return core::EffectivePassiveType(s.passive.PassiveType) != core::kPassiveNone;
-}
-
 template <class Derived, class Slot>
 class BoxProgram {
  public:
   using SlotType = Slot;
 
+  // A program inherits this constructor. `options` carries the positional
+  // arguments: for a program whose title box the "d" rule skips, a first one
+  // beginning with a lower-case "d".
+  explicit BoxProgram(platform::Machine& machine,
+                      std::string sessionPath = std::string(Derived::Screen().sessionFile),
+                      const platform::Options& options = {})
+      : ui_(machine),
+        graph_(ui_),
+        session_(std::move(sessionPath), Derived::kFields.kSize),
+        skipTitle_(Derived::Screen().titleSkipsWithD && SkipTitle(options)) {}
   BoxProgram(const BoxProgram&) = delete;
   BoxProgram& operator=(const BoxProgram&) = delete;
 
@@ -200,6 +163,14 @@ class BoxProgram {
   }
   static Slot AsAtStart(const Slot& stored, size_t) { return stored; }
 
+  // The main-menu rules every box program has, for its menu table: the
+  // equalizer's data with an order above 0, the passive equalizer's
+  // components with a type other than None.
+  static bool HasEqualizer(const Slot& s) { return s.eq.EqOrder != 0; }
+  static bool HasPassive(const Slot& s) {
+    return core::EffectivePassiveType(s.passive.PassiveType) != core::kPassiveNone;
+  }
+
   // The main-menu items every box program has, for its menu table; each
   // returns whether the pass recomputes.
   bool EditDriver() {
@@ -265,13 +236,6 @@ class BoxProgram {
   bool Quit() { return true; }
 
  protected:
-  // `options` carries the positional arguments: for a program whose title
-  // box the "d" rule skips, a first one beginning with a lower-case "d".
-  BoxProgram(platform::Machine& machine, std::string sessionPath, const platform::Options& options)
-      : ui_(machine),
-        graph_(ui_),
-        session_(std::move(sessionPath), Derived::kFields.kSize),
-        skipTitle_(Derived::Screen().titleSkipsWithD && SkipTitle(options)) {}
   ~BoxProgram() = default;
 
   // The working copy of the displayed system, which the items edit.

@@ -12,7 +12,6 @@
 #include "box/eq_windows.h"
 #include "box/field_table.h"
 #include "box/passive_eq_windows.h"
-#include "box/program.h"
 #include "morvelin/help_texts.h"
 #include "morvelin/system.h"
 
@@ -27,10 +26,6 @@ inline std::span<const tui::Topic> LineTopicsOf(const SystemSlot&) {
 inline std::span<const tui::Topic> FiberTopicsOf(const SystemSlot&) {
   return FiberTopics();
 }
-
-// The rules of the main-menu items of the equalizers (box/program.h).
-inline constexpr auto& HasEqualizer = box::HasEqualizer<SystemSlot>;
-inline constexpr auto& HasPassive = box::HasPassive<SystemSlot>;
 
 using S = SystemSlot;
 // clang-format off

@@ -1,13 +1,16 @@
 // The DATA ENTRY screen of morvelin: every window and menu with its corners,
-// colours, frame and items, as constant tables.
+// colours, frame and items, as constant tables, the texts of its graphs, and
+// the screen that box::BoxProgram builds from them (Screen()).
 #pragma once
 #include <array>
 #include <string_view>
 
+#include "box/driver_window.h"
 #include "box/eq_windows.h"
 #include "box/passive_eq_windows.h"
+#include "box/plot.h"
 #include "box/plot_select.h"
-#include "box/watts.h"
+#include "box/screen.h"
 #include "morvelin/help_texts.h"
 #include "platform/windows.h"
 #include "tui/data_window.h"
@@ -17,20 +20,11 @@
 
 namespace morvelin::layout {
 
-using platform::kDoubleFrame;
-using platform::kSingleFrame;
 using platform::WindowTemplate;
-using tui::GreyOnBlue;
-using tui::kBlack;
-using tui::kBlue;
-using tui::kCyan;
-using tui::kGrey;
-using tui::kLightRed;
-using tui::kRed;
-using tui::kWhite;
-using tui::kYellow;
-using tui::MiscArea;
-using tui::PopUp;
+using tui::GreyOnBlue, tui::MiscArea, tui::PopUp;
+using tui::kLightRed, tui::kRed, tui::kWhite, tui::kYellow;
+
+inline constexpr std::string_view kSessionFile = "morvelin.ses";
 
 // The title box (tui::kTitleBox): rows 3 and 4, then the credit and version
 // block on rows 9, 12 and 14.
@@ -41,24 +35,6 @@ inline constexpr std::array<tui::TitleLine, 5> kTitleLines{{
     {12, "       Fibre-filled, tapered lines with equalizers."},
     {14, "                  Press any key to start."},
 }};
-
-inline constexpr std::string_view kStatusName = "MORVELIN MODEL v. 1.0, 1990";
-
-// The main menu: a permanent menu over the upper screen whose items
-// (morvelin/program.h) stand above (or beside) the windows they open.
-inline constexpr tui::MenuDef kMainMenu{.X1 = 0,
-                                        .Y1 = 1,
-                                        .X2 = 79,
-                                        .Y2 = 18,
-                                        .textColour = kLightRed,
-                                        .background = kBlue,
-                                        .framed = true,
-                                        .frameChars = kDoubleFrame,
-                                        .frameColour = kWhite,
-                                        .frameBackground = kBlue,
-                                        .popUp = false,
-                                        .markChoice = false,
-                                        .title = "DATA ENTRY"};
 
 // The active equalizer's order and data windows under the main-menu items
 // "aOrd" (3) and "Aeq" (4); corners are shown with one decimal.
@@ -84,22 +60,14 @@ inline constexpr std::array<tui::MenuItem, 4> kPassiveTypeItems{{
 }};
 inline constexpr tui::MenuDef kPassiveTypeMenu = tui::MarkedMenu(19, 12, 25, 17, "nlhb");
 
-// The four systems (Show and the single plot menu).
-inline constexpr tui::MenuDef kShowMenu = PopUp(45, 12, 50, 17, "abcd");
-
-inline constexpr box::PlotSelectDef kPlotSelect{
-    .countDef = PopUp(53, 12, 60, 17, "othl"),
-    .countItems = box::kPlotCountItems,
-    .singleDef = PopUp(54, 12, 59, 17, "abcd"),
-    .singleItems = box::kSystemItems,
-    .pairsDef = PopUp(53, 12, 60, 19, ""),
-    .pairsItems = box::kPlotPairItems,
-    .triplesDef = PopUp(53, 12, 60, 17, ""),
-    .triplesItems = box::kPlotTripleItems,
+// The legend carries the bare letter of each system, so a one-system graph's
+// letter stands at the legend field's first column; the other texts are the
+// box programs'.
+inline constexpr box::PlotLabels kLinePlotLabels{
+    {"A", "B", "C", "D"},    box::kBoxPlotLabels.titlePrefixes, box::kBoxPlotLabels.box,
+    box::kBoxPlotLabels.eq,  box::kBoxPlotLabels.both,          box::kBoxPlotLabels.re,
+    box::kBoxPlotLabels.sns, box::kBoxPlotLabels.xmax,
 };
-
-// In the order of box::MiscItem.
-inline constexpr tui::MenuDef kMiscMenu = PopUp(67, 12, 74, 16, "pit");
 
 // The line and fibre windows with their fixed labels, one per row.
 inline constexpr WindowTemplate kLineWindow = GreyOnBlue(19, 3, 39, 10);
@@ -120,17 +88,9 @@ inline const box::PassiveEqLayout kPassiveEqLayout{.componentWindow = kPassiveWi
                                                    .typeTopics = PassiveTypeTopics(),
                                                    .withRs = false};
 
-// Shown only while Tmp&pr runs.
-inline constexpr WindowTemplate kAirWindow = GreyOnBlue(48, 17, 62, 20, true, true);
-
 // The window layer cuts the lower frame line to row 24.
-inline constexpr uint8_t kMiscText = kBlack, kMiscBack = kCyan;
-inline constexpr WindowTemplate kMiscWindow =
-    tui::Framed(0, 19, 79, 25, kMiscText, kMiscBack, kDoubleFrame);
-inline constexpr std::string_view kMiscTitle = "MISCELLANEOUS PARAMETERS";
 inline constexpr std::array<std::string_view, 1> kMiscHeadings{
     " ┌─────────────DRIVER─────────────┐"};
-inline constexpr int kDriverBoxesRow = 21;
 inline constexpr WindowTemplate kDensityArea = MiscArea(45, 20, 75, 21);
 inline constexpr std::string_view kDensityLine1 = "Effective in-line air density.";
 inline constexpr std::string_view kDensityLine2 = "     rhoL = 2.00 kg/m^3";
@@ -138,18 +98,53 @@ inline constexpr uint16_t kDensityColumn = 13, kDensityRow = 2;
 inline constexpr WindowTemplate kLambdaArea = MiscArea(45, 22, 75, 23);
 inline constexpr std::string_view kLambdaLabel = "lambda = ";
 
-// The drive-power prompt, one column wider than its field needs at width 4,
-// so the field holds any rating the driver window accepts (9999.9 W).
-inline constexpr box::WattsDef kWatts{.window = tui::Area(53, 12, 72, 12, kYellow, kRed),
-                                      .label = "Watts Input = ",
-                                      .labelColumn = 1,
-                                      .labelRow = 1,
-                                      .fieldColumn = 14,
-                                      .fieldRow = 1,
-                                      .decimals = 1,
-                                      .width = 5};
-
-inline constexpr WindowTemplate kCalculating = tui::Area(53, 12, 67, 12, kYellow, kLightRed, true);
-inline constexpr std::string_view kCalculatingText = "Calculating...";
+// The screen as box::BoxProgram builds it.
+inline const box::BoxScreen& Screen() {
+  static const box::BoxScreen screen{
+      .name = "morvelin",
+      .summary = "Designs fibre-filled transmission-line woofers.",
+      .sessionFile = kSessionFile,
+      .statusName = "MORVELIN MODEL v. 1.0, 1990",
+      .titleLines = kTitleLines,
+      .titleSkipsWithD = true,
+      // Its items stand above (or beside) the windows they open.
+      .mainMenu = box::DataEntryMenu(18, kWhite, "DATA ENTRY"),
+      .plotSelect = box::PlotSelectAt(53, 12, 7, "othl"),
+      // The four systems.
+      .showMenu = PopUp(45, 12, 50, 17, "abcd"),
+      // In the order of box::MiscItem.
+      .miscMenu = PopUp(67, 12, 74, 16, "pit"),
+      .miscTopics = MiscTopics(),
+      .eqWindows = kEqWindows,
+      .passiveItems = kPassiveTypeItems,
+      .passiveMenu = kPassiveTypeMenu,
+      .passive = &kPassiveEqLayout,
+      // Shown only while Tmp&pr runs.
+      .airWindow = GreyOnBlue(48, 17, 62, 20, true, true),
+      // The window layer cuts the lower frame line to row 24.
+      .miscWindow = tui::MiscWindow(0, 19, 79, 25),
+      .miscTitle = "MISCELLANEOUS PARAMETERS",
+      .miscHeadings = kMiscHeadings,
+      // The 26 characters of "Miscellaneous A parameters" fill 26 of the 27
+      // the title may take; it is centred as it stands, without a blank.
+      .miscTitleWidth = 0,
+      .driverBoxesRow = 21,
+      .driverTopics = box::kDriverTopics,
+      .calculating = tui::Area(53, 12, 67, 12, kYellow, kLightRed, true),
+      // It blinks yellow on red while each system's curves are computed.
+      .calculatingBlinks = true,
+      // One column wider than its field needs at width 4, so the field holds
+      // any rating the driver window accepts (9999.9 W).
+      .watts = {.window = tui::Area(53, 12, 72, 12, kYellow, kRed)},
+      // The PICK box from text row 4, in colour 7 at column 1; its saved
+      // image ends at pixel column 79.
+      .pickPlace = {4, 1, 79, graph::PickReturn::OverGraph, graph::PickPause::None},
+      .plotLabels = &kLinePlotLabels,
+      .infoPages = InfoPages(),
+      .infoTitle = kInfoTitle,
+      .builtInAir = &core::MorvelinDefaultAir,
+  };
+  return screen;
+}
 
 }  // namespace morvelin::layout

@@ -60,7 +60,7 @@ std::optional<box::GraphPlan> Program::OwnGraph(const graph::Graph& g, const Plo
                                                 std::span<const box::PlottedSystem> systems, char,
                                                 double V, const std::string& watts) {
   return box::ValueGraph(
-      g, kLinePlotLabels, systems, "LINE AIR SPEED @ " + watts + " W", "%c  ",
+      g, layout::kLinePlotLabels, systems, "LINE AIR SPEED @ " + watts + " W", "%c  ",
       graph::kScaleExcursion,
       [&](size_t i) -> const core::GridArray& { return data.curves[i].exitSpeedPerVolt; }, V);
 }

@@ -25,22 +25,10 @@
 
 namespace morvelin {
 
-// The PICK box from text row 4, in colour 7 at column 1; its saved image
-// ends at pixel column 79.
+// The PICK box's lines (where it stands: layout.h).
 std::span<const graph::PickLine> PickLines();
-inline constexpr graph::PickBoxPlace kPickPlace{4, 1, 79, graph::PickReturn::OverGraph,
-                                                graph::PickPause::None};
 // The eight letters the box takes (either case): M P A H S D L Q.
 std::bitset<256> PickKeys();
-
-// The legend carries the bare letter of each system, so a one-system graph's
-// letter stands at the legend field's first column; the other texts are the
-// box programs'.
-inline constexpr box::PlotLabels kLinePlotLabels{
-    {"A", "B", "C", "D"},    box::kBoxPlotLabels.titlePrefixes, box::kBoxPlotLabels.box,
-    box::kBoxPlotLabels.eq,  box::kBoxPlotLabels.both,          box::kBoxPlotLabels.re,
-    box::kBoxPlotLabels.sns, box::kBoxPlotLabels.xmax,
-};
 
 // The common graphs' curves: the line system for the box curves.
 box::CommonCurves CommonCurvesOf(const SystemCurves& c);

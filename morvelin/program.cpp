@@ -1,58 +1,10 @@
 #include "morvelin/program.h"
 
-#include <string>
-#include <utility>
-
 #include "box/derived.h"
 #include "box/program_plot.h"
 #include "morvelin/layout.h"
-#include "morvelin/plots.h"
 
 namespace morvelin {
-
-const box::BoxScreen& Program::Screen() {
-  static const box::BoxScreen screen{
-      .name = "morvelin",
-      .summary = "Designs fibre-filled transmission-line woofers.",
-      .sessionFile = kSessionFileName,
-      .statusName = layout::kStatusName,
-      .titleLines = layout::kTitleLines,
-      .titleSkipsWithD = true,
-      .mainMenu = layout::kMainMenu,
-      .plotSelect = layout::kPlotSelect,
-      .showMenu = layout::kShowMenu,
-      .miscMenu = layout::kMiscMenu,
-      .miscTopics = MiscTopics(),
-      .eqWindows = layout::kEqWindows,
-      .passiveItems = layout::kPassiveTypeItems,
-      .passiveMenu = layout::kPassiveTypeMenu,
-      .passive = &layout::kPassiveEqLayout,
-      .airWindow = layout::kAirWindow,
-      .miscWindow = layout::kMiscWindow,
-      .miscTitle = layout::kMiscTitle,
-      .miscHeadings = layout::kMiscHeadings,
-      // The 26 characters of "Miscellaneous A parameters" fill 26 of the 27
-      // the title may take; it is centred as it stands, without a blank.
-      .miscTitleWidth = 0,
-      .driverBoxesRow = layout::kDriverBoxesRow,
-      .driverTopics = box::kDriverTopics,
-      .calculating = layout::kCalculating,
-      .calculatingText = layout::kCalculatingText,
-      // It blinks yellow on red while each system's curves are computed.
-      .calculatingBlinks = true,
-      .watts = layout::kWatts,
-      .pickPlace = kPickPlace,
-      .plotLabels = &kLinePlotLabels,
-      .infoPages = InfoPages(),
-      .infoTitle = kInfoTitle,
-      .builtInAir = &core::MorvelinDefaultAir,
-  };
-  return screen;
-}
-
-Program::Program(platform::Machine& machine, std::string sessionPath,
-                 const platform::Options& options)
-    : BoxProgram(machine, std::move(sessionPath), options) {}
 
 // The windows of the DATA ENTRY screen after the driver window, in the
 // order they are opened.

@@ -21,6 +21,7 @@
 #include "graph/pick.h"
 #include "morvelin/fields.h"
 #include "morvelin/help_texts.h"
+#include "morvelin/layout.h"
 #include "morvelin/line_windows.h"
 #include "morvelin/model.h"
 #include "morvelin/system.h"
@@ -30,18 +31,16 @@
 
 namespace morvelin {
 
-inline constexpr std::string_view kSessionFileName = "morvelin.ses";
+inline constexpr std::string_view kSessionFileName = layout::kSessionFile;
 
 class Program : public box::BoxProgram<Program, SystemSlot> {
  public:
-  // `options` carries the positional arguments: a first one beginning with
-  // a lower-case "d" skips the title box.
-  explicit Program(platform::Machine& machine,
-                   std::string sessionPath = std::string(kSessionFileName),
-                   const platform::Options& options = {});
+  // A first positional argument beginning with a lower-case "d" skips the
+  // title box.
+  using BoxProgram::BoxProgram;
 
   // The definition BoxProgram runs.
-  static const box::BoxScreen& Screen();
+  static const box::BoxScreen& Screen() { return layout::Screen(); }
   static const box::MenuTable<Program, SystemSlot, 11> kMainMenu;
   static constexpr const auto& kFields = morvelin::kFields;
   static SystemSlot DefaultSystem() { return kDefaultSystem; }

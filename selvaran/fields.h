@@ -14,7 +14,6 @@
 #include "box/field_table.h"
 #include "box/losses_window.h"
 #include "box/passive_eq_windows.h"
-#include "box/program.h"
 #include "selvaran/help_texts.h"
 #include "selvaran/misc_calc.h"
 #include "selvaran/system.h"
@@ -67,10 +66,6 @@ inline double ShownFrontTuning(const SystemSlot& s, const core::AirConditions& a
 inline void StoreFrontTuning(SystemSlot& s, double fBF, const core::AirConditions& air) {
   box::StoreIfFinite(s.VLF, FrontVentLengthFor(fBF, s.VBF, s.VDF, air.SoundSpeed).VLF);
 }
-
-// The rules of the main-menu items of the equalizers (box/program.h).
-inline constexpr auto& HasEqualizer = box::HasEqualizer<SystemSlot>;
-inline constexpr auto& HasPassive = box::HasPassive<SystemSlot>;
 
 using S = SystemSlot;
 // clang-format off

@@ -1,5 +1,6 @@
 // The DATA ENTRY screen of selvaran: every window and menu with its corners,
-// colours, frame and items, as constant tables.
+// colours, frame and items, as constant tables, and the screen that
+// box::BoxProgram builds from them (Screen()).
 #pragma once
 #include <array>
 #include <string_view>
@@ -7,7 +8,7 @@
 #include "box/eq_windows.h"
 #include "box/passive_eq_windows.h"
 #include "box/plot_select.h"
-#include "box/watts.h"
+#include "box/screen.h"
 #include "platform/windows.h"
 #include "selvaran/help_texts.h"
 #include "tui/menu.h"
@@ -16,21 +17,11 @@
 
 namespace selvaran::layout {
 
-using platform::kDoubleFrame;
-using platform::kSingleFrame;
-using platform::WindowTemplate;
+using platform::kDoubleFrame, platform::WindowTemplate;
+using tui::GreyOnBlue, tui::MiscArea, tui::PopUp;
+using tui::kGrey, tui::kLightRed, tui::kRed, tui::kWhite, tui::kYellow;
 
-using tui::GreyOnBlue;
-using tui::kBlack;
-using tui::kBlue;
-using tui::kCyan;
-using tui::kGrey;
-using tui::kLightRed;
-using tui::kRed;
-using tui::kWhite;
-using tui::kYellow;
-using tui::MiscArea;
-using tui::PopUp;
+inline constexpr std::string_view kSessionFile = "selvaran.ses";
 
 // The title box: rows 3 and 4, then the credit and version block on rows
 // 9 to 14.
@@ -44,24 +35,6 @@ inline constexpr std::array<tui::TitleLine, 8> kTitleLines{{
     {13, ""},
     {14, "                  Press any key to start."},
 }};
-
-inline constexpr std::string_view kStatusName = "BANDPASS VORTAMEN v. 1.0, 1991";
-
-// The main menu: a permanent menu over the upper screen whose items
-// (selvaran/program.h) stand above (or beside) the windows they open.
-inline constexpr tui::MenuDef kMainMenu{.X1 = 0,
-                                        .Y1 = 1,
-                                        .X2 = 79,
-                                        .Y2 = 18,
-                                        .textColour = kLightRed,
-                                        .background = kBlue,
-                                        .framed = true,
-                                        .frameChars = kDoubleFrame,
-                                        .frameColour = kWhite,
-                                        .frameBackground = kBlue,
-                                        .popUp = false,
-                                        .markChoice = false,
-                                        .title = "DATA ENTRY"};
 
 inline constexpr std::array<tui::MenuItem, 3> kRearItems{{
     {"Pr", 2, 1},
@@ -118,65 +91,57 @@ inline const box::PassiveEqLayout kPassiveEqLayout{.componentWindow = kPassiveWi
 
 inline constexpr WindowTemplate kConnectionWindow = GreyOnBlue(5, 15, 14, 17);
 
-// The pop-up menus of the four systems (Show, Move), and the plot menus.
-inline constexpr tui::MenuDef kShowMenu = PopUp(60, 16, 64, 21, "abcd");
-inline constexpr tui::MenuDef kMoveMenu = PopUp(54, 16, 58, 21, "abcd", "TO");
-
-inline constexpr box::PlotSelectDef kPlotSelect{
-    .countDef = PopUp(70, 10, 77, 15, "othl"),
-    .countItems = box::kPlotCountItems,
-    .singleDef = PopUp(71, 10, 76, 15, "abcd"),
-    .singleItems = box::kSystemItems,
-    .pairsDef = PopUp(70, 10, 77, 17, ""),
-    .pairsItems = box::kPlotPairItems,
-    .triplesDef = PopUp(70, 10, 77, 15, ""),
-    .triplesItems = box::kPlotTripleItems,
-};
-
-// One column wider than (67,16)-(73,20), whose five inner columns would cut
-// "Pr scr" and "Tmp&pr" to their first five characters.
-inline constexpr tui::MenuDef kMiscMenu = PopUp(67, 16, 74, 20, "pit");
-
-// Hidden except while it runs.
-inline constexpr WindowTemplate kAirWindow = GreyOnBlue(64, 15, 78, 18, true, true);
-
-// Declared down to row 25; the screen limits it to row 24.
-inline constexpr uint8_t kMiscText = kBlack, kMiscBack = kCyan;
-inline constexpr WindowTemplate kMiscWindow{.x1 = 0,
-                                            .y1 = 19,
-                                            .x2 = 79,
-                                            .y2 = 25,
-                                            .fg = kMiscText,
-                                            .bg = kMiscBack,
-                                            .framed = true,
-                                            .frameChars = kDoubleFrame,
-                                            .frameFg = kMiscText,
-                                            .frameBg = kMiscBack};
-inline constexpr std::string_view kMiscTitle = "MISCELLANEOUS PARAMETERS";
 inline constexpr std::array<std::string_view, 3> kMiscHeadings{
     " ┌─────────────DRIVER─────────────┐",
     "     ┌───REAR BOX───┐",
     "     ┌──FRONT BOX───┐",
 };
-inline constexpr int kDriverBoxesRow = 21;
+
 inline constexpr WindowTemplate kRearBoxArea = MiscArea(41, 21, 58, 23);
 inline constexpr WindowTemplate kFrontBoxArea = MiscArea(62, 21, 78, 23);
 
-inline constexpr WindowTemplate kCalculating{
-    .x1 = 65, .y1 = 10, .x2 = 78, .y2 = 10, .fg = kYellow, .bg = kLightRed, .hidden = true};
-inline constexpr std::string_view kCalculatingText = "Calculating...";
-
-// The drive-power prompt: light grey on red, double frame, one column wider
-// than a field of width 4 needs, so the field holds any rating the driver
-// window accepts (9999.9 W).
-inline constexpr box::WattsDef kWatts{
-    .window = tui::Framed(52, 9, 73, 11, kGrey, kRed, kDoubleFrame),
-    .label = "Watts Input = ",
-    .labelColumn = 1,
-    .labelRow = 1,
-    .fieldColumn = 14,
-    .fieldRow = 1,
-    .decimals = 1,
-    .width = 5};
+// The screen as box::BoxProgram builds it.
+inline const box::BoxScreen& Screen() {
+  static const box::BoxScreen screen{
+      .name = "selvaran",
+      .summary = "Designs band-pass woofer boxes.",
+      .sessionFile = kSessionFile,
+      .statusName = "BANDPASS VORTAMEN v. 1.0, 1991",
+      .titleLines = kTitleLines,
+      .titleSkipsWithD = true,
+      // Its items stand above (or beside) the windows they open.
+      .mainMenu = box::DataEntryMenu(18, kWhite, "DATA ENTRY"),
+      .plotSelect = box::PlotSelectAt(70, 10, 7, "othl"),
+      .showMenu = PopUp(60, 16, 64, 21, "abcd"),
+      .moveMenu = PopUp(54, 16, 58, 21, "abcd", "TO"),
+      // One column wider than (67,16)-(73,20), whose five inner columns
+      // would cut "Pr scr" and "Tmp&pr" to their first five characters.
+      .miscMenu = PopUp(67, 16, 74, 20, "pit"),
+      .miscTopics = MiscMenuTopics(),
+      .eqWindows = kEqWindows,
+      .passiveItems = kPassiveItems,
+      .passiveMenu = kPassiveMenu,
+      .passive = &kPassiveEqLayout,
+      // Hidden except while it runs.
+      .airWindow = GreyOnBlue(64, 15, 78, 18, true, true),
+      // Declared down to row 25; the screen limits it to row 24.
+      .miscWindow = tui::MiscWindow(0, 19, 79, 25),
+      .miscTitle = "MISCELLANEOUS PARAMETERS",
+      .miscHeadings = kMiscHeadings,
+      // "Miscellaneous A parameters" in 27 characters.
+      .miscTitleWidth = 27,
+      .driverBoxesRow = 21,
+      .driverTopics = kDriverTopics,
+      .calculating = tui::Area(65, 10, 78, 10, kYellow, kLightRed, true),
+      // Light grey on red, double frame, one column wider than a field of
+      // width 4 needs, so the field holds any rating the driver window
+      // accepts (9999.9 W).
+      .watts = {.window = tui::Framed(52, 9, 73, 11, kGrey, kRed, kDoubleFrame)},
+      // The PICK box's saved image reaches pixel column 111.
+      .pickPlace = {4, 1, 111, graph::PickReturn::OverGraph, graph::PickPause::None},
+      .infoPages = InfoPages(),
+  };
+  return screen;
+}
 
 }  // namespace selvaran::layout

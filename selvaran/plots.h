@@ -34,9 +34,6 @@ CommonTypes CommonTypesOf(std::span<const SystemSlot> systems);
 // outlet line for a common PR or vented rear, the front outlet line unless
 // no system has a front chamber, then Quit and the frame.
 std::vector<graph::PickLine> PickLines(const CommonTypes& types);
-// Where the box stands and how much of it is saved.
-inline constexpr graph::PickBoxPlace kPickPlace{4, 1, 111, graph::PickReturn::OverGraph,
-                                                graph::PickPause::None};
 // The letters the box takes: R, V and F also when their line is absent.
 std::bitset<256> PickKeys();
 

@@ -1,55 +1,11 @@
 #include "selvaran/program.h"
 
-#include <string>
-#include <utility>
-
 #include "box/program_plot.h"
 #include "selvaran/layout.h"
 #include "selvaran/misc_window.h"
 #include "selvaran/model.h"
-#include "selvaran/plots.h"
-#include "tui/info_pages.h"
 
 namespace selvaran {
-
-const box::BoxScreen& Program::Screen() {
-  static const box::BoxScreen screen{
-      .name = "selvaran",
-      .summary = "Designs band-pass woofer boxes.",
-      .sessionFile = kSessionFileName,
-      .statusName = layout::kStatusName,
-      .titleLines = layout::kTitleLines,
-      .titleSkipsWithD = true,
-      .mainMenu = layout::kMainMenu,
-      .plotSelect = layout::kPlotSelect,
-      .showMenu = layout::kShowMenu,
-      .moveMenu = layout::kMoveMenu,
-      .miscMenu = layout::kMiscMenu,
-      .miscTopics = MiscMenuTopics(),
-      .eqWindows = layout::kEqWindows,
-      .passiveItems = layout::kPassiveItems,
-      .passiveMenu = layout::kPassiveMenu,
-      .passive = &layout::kPassiveEqLayout,
-      .airWindow = layout::kAirWindow,
-      .miscWindow = layout::kMiscWindow,
-      .miscTitle = layout::kMiscTitle,
-      .miscHeadings = layout::kMiscHeadings,
-      // "Miscellaneous A parameters" in 27 characters.
-      .miscTitleWidth = 27,
-      .driverBoxesRow = layout::kDriverBoxesRow,
-      .driverTopics = kDriverTopics,
-      .calculating = layout::kCalculating,
-      .calculatingText = layout::kCalculatingText,
-      .watts = layout::kWatts,
-      .pickPlace = kPickPlace,
-      .infoPages = InfoPages(),
-  };
-  return screen;
-}
-
-Program::Program(platform::Machine& machine, std::string sessionPath,
-                 const platform::Options& options)
-    : BoxProgram(machine, std::move(sessionPath), options) {}
 
 // The windows of the DATA ENTRY screen after the driver window, in the
 // order they are opened.

@@ -26,22 +26,22 @@
 #include "selvaran/curves.h"
 #include "selvaran/fields.h"
 #include "selvaran/help_texts.h"
+#include "selvaran/layout.h"
 #include "selvaran/system.h"
 #include "tui/menu.h"
 
 namespace selvaran {
 
-inline constexpr std::string_view kSessionFileName = "selvaran.ses";
+inline constexpr std::string_view kSessionFileName = layout::kSessionFile;
 
 class Program : public box::BoxProgram<Program, SystemSlot> {
  public:
-  // `options` carries the positional arguments: a first one beginning with
-  // a lower-case "d" skips the title box.
-  Program(platform::Machine& machine, std::string sessionPath = std::string(kSessionFileName),
-          const platform::Options& options = {});
+  // A first positional argument beginning with a lower-case "d" skips the
+  // title box.
+  using BoxProgram::BoxProgram;
 
   // The definition BoxProgram runs.
-  static const box::BoxScreen& Screen();
+  static const box::BoxScreen& Screen() { return layout::Screen(); }
   static const box::MenuTable<Program, SystemSlot, 16> kMainMenu;
   static constexpr const auto& kFields = selvaran::kFields;
   static SystemSlot DefaultSystem() { return selvaran::DefaultSystem(); }

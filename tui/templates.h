@@ -54,6 +54,12 @@ constexpr platform::WindowTemplate MiscArea(uint16_t x1, uint16_t y1, uint16_t x
   return Area(x1, y1, x2, y2, kBlack, kCyan);
 }
 
+// A box program's miscellaneous-parameters window: black on cyan in a
+// double frame.
+constexpr platform::WindowTemplate MiscWindow(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
+  return Framed(x1, y1, x2, y2, kBlack, kCyan, platform::kDoubleFrame);
+}
+
 // A light grey on blue pop-up menu with a single frame.
 constexpr MenuDef PopUp(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
                         std::string_view hotKeys, std::string_view title = "") {

@@ -10,7 +10,6 @@
 #include "box/eq_windows.h"
 #include "box/field_table.h"
 #include "box/losses_window.h"
-#include "box/program.h"
 #include "vortamen/help_texts.h"
 #include "vortamen/system.h"
 
@@ -34,9 +33,6 @@ inline std::span<const tui::Topic> BoxTopicsOf(const SystemSlot& s) {
 inline std::span<const tui::Topic> LossesTopicsOf(const SystemSlot& s) {
   return LossesTopics(KindOf(s) == BoxKind::Closed);
 }
-
-// The rules of the main-menu items of the equalizers (box/program.h).
-inline constexpr auto& HasEqualizer = box::HasEqualizer<SystemSlot>;
 
 using S = SystemSlot;
 // clang-format off

@@ -1,47 +1,12 @@
 #include "vortamen/program.h"
 
-#include <string>
-#include <string_view>
-#include <utility>
-
 #include "box/air_window.h"
 #include "box/losses_window.h"
 #include "box/program_plot.h"
-#include "tui/info_pages.h"
 #include "vortamen/help_texts.h"
 #include "vortamen/layout.h"
 
 namespace vortamen {
-
-const box::BoxScreen& Program::Screen() {
-  static const box::BoxScreen screen{
-      .name = "vortamen",
-      .summary = "Designs closed, vented and passive-radiator woofer boxes.",
-      .sessionFile = kSessionFileName,
-      .statusName = layout::kStatusName,
-      .titleLines = layout::kTitleLines,
-      .mainMenu = layout::kMainMenu,
-      .plotSelect = layout::kPlotSelect,
-      .showMenu = layout::kShowMenu,
-      .moveMenu = layout::kMoveMenu,
-      .eqWindows = layout::kEqWindows,
-      .airWindow = layout::kAirWindow,
-      .miscWindow = layout::kMiscWindow,
-      .miscHeadings = layout::kMiscHeadings,
-      .driverBoxesRow = layout::kDriverBoxesRow,
-      .driverTopics = box::kDriverTopics,
-      .calculating = layout::kCalculating,
-      .calculatingText = layout::kCalculatingText,
-      .watts = layout::kWatts,
-      .pickPlace = {4, 1, 79, graph::PickReturn::OverGraph, graph::PickPause::KeyAfterGraph},
-      .infoPages = InfoPages(),
-  };
-  return screen;
-}
-
-Program::Program(platform::Machine& machine, std::string sessionPath,
-                 const platform::Options& options)
-    : BoxProgram(machine, std::move(sessionPath), options) {}
 
 // The windows of the DATA ENTRY screen after the driver window, in the
 // order they are opened, each with its fixed labels.

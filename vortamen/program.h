@@ -27,21 +27,21 @@
 #include "vortamen/box_windows.h"
 #include "vortamen/fields.h"
 #include "vortamen/help_texts.h"
+#include "vortamen/layout.h"
 #include "vortamen/model.h"
 #include "vortamen/system.h"
 
 namespace vortamen {
 
-inline constexpr std::string_view kSessionFileName = "vortamen.ses";
+inline constexpr std::string_view kSessionFileName = layout::kSessionFile;
 
 class Program : public box::BoxProgram<Program, SystemSlot> {
  public:
   // The title box always shows: the arguments are not looked at.
-  Program(platform::Machine& machine, std::string sessionPath = std::string(kSessionFileName),
-          const platform::Options& options = {});
+  using BoxProgram::BoxProgram;
 
   // The definition BoxProgram runs.
-  static const box::BoxScreen& Screen();
+  static const box::BoxScreen& Screen() { return layout::Screen(); }
   static const box::MenuTable<Program, SystemSlot, 14> kMainMenu;
   static constexpr const auto& kFields = vortamen::kFields;
   static SystemSlot DefaultSystem() { return vortamen::DefaultSystem(); }

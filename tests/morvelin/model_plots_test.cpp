@@ -71,9 +71,9 @@ TEST_F(MorvelinPlots, PickBoxLinesAndKeys) {
   const std::bitset<256> keys = PickKeys();
   EXPECT_EQ(keys.count(), 16u);
   for (char c : std::string("ADHLMPQSadhlmpqs")) EXPECT_TRUE(keys.test(static_cast<uint8_t>(c)));
-  EXPECT_EQ(kPickPlace.firstRow, 4);
-  EXPECT_EQ(kPickPlace.column, 1);
-  EXPECT_EQ(kPickPlace.imageRight, 79);
+  EXPECT_EQ(Program::Screen().pickPlace.firstRow, 4);
+  EXPECT_EQ(Program::Screen().pickPlace.column, 1);
+  EXPECT_EQ(Program::Screen().pickPlace.imageRight, 79);
 }
 
 // One system: every key's title, unit, scale and curves.
