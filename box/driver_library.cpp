@@ -25,23 +25,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The library's fields are the driver window's: the same names, units and
-// ranges as its field table, in the order of the window's rows.
-constexpr bool TheDriverWindowsFields() {
-  uint16_t row = 0;
-  for (const LibraryField& l : kLibraryFields) {
-    bool found = false;
-    for (const Field<core::DriverData>& f : kDriverFields) {
-      if (f.name != l.name) continue;
-      if (f.unit != l.unit || f.max != l.max || f.min != 0.0 || f.row <= row) return false;
-      row = f.row;
-      found = true;
-    }
-    if (!found) return false;
-  }
-  return kLibraryFields.size() + 1 == kDriverFields.size();
+// The file's values are from 0 to the window's largest: the driver window
+// takes no negative value.
+constexpr bool FromZero() {
+  for (const Field<core::DriverData>& f : kDriverFields)
+    if (f.min != 0.0) return false;
+  return true;
 }
-static_assert(TheDriverWindowsFields(), "the library's fields are not the driver window's");
+static_assert(FromZero(), "the library reads values from 0 up");
 
 constexpr std::string_view kFolder = "loudspeaker-suite";
 constexpr std::string_view kFileName = "drivers.json";

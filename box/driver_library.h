@@ -28,33 +28,64 @@
 // double, so a driver saved and loaded again has exactly its values.
 #pragma once
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "box/driver_window.h"
+#include "box/field_table.h"
 #include "core/driver.h"
 
 namespace box {
 
-// A field of the library's entries: the driver window's, in its order, by
-// the export's name and unit, with the largest value the window shows.
+// A field of the library's entries: a row of the driver window's field
+// table (box/driver_window.h) other than the ID, by the export's name and
+// unit, with the decimals the window shows it with and the largest value it
+// takes.
 struct LibraryField {
   std::string_view name;
   std::string_view unit;
   double core::DriverData::*value;
   double max;
+  uint16_t decimals;
 };
-inline constexpr std::array<LibraryField, 8> kLibraryFields{{
-    {"fS", "Hz", &core::DriverData::fS, 9999.9},
-    {"VAS", "l", &core::DriverData::VAS, 9999.9},
-    {"QES", "", &core::DriverData::QES, 99.999},
-    {"QMS", "", &core::DriverData::QMS, 99.999},
-    {"RE", "ohm", &core::DriverData::RE, 999.99},
-    {"SD", "cm2", &core::DriverData::SD, 9999.9},
-    {"PE", "W", &core::DriverData::PE, 9999.9},
-    {"xmax", "mm", &core::DriverData::xmax, 999.99},
-}};
+
+namespace detail {
+
+// Called only when the rows are not the ID and reals: a call in the
+// constant evaluation does not compile.
+inline void library_fields_are_the_driver_windows_reals() {}
+
+// The real rows of the driver window in the order it shows them (by row).
+template <size_t N>
+constexpr std::array<LibraryField, N - 1> LibraryFieldsOf(
+    const std::array<Field<core::DriverData>, N>& rows) {
+  std::array<LibraryField, N - 1> out{};
+  std::array<uint16_t, N - 1> rowOf{};
+  size_t n = 0;
+  for (const Field<core::DriverData>& f : rows) {
+    if (f.member.kind != FieldKind::Real) continue;
+    if (n == out.size() || f.member.realMember == nullptr)
+      library_fields_are_the_driver_windows_reals();
+    size_t i = n++;
+    for (; i > 0 && rowOf[i - 1] > f.row; --i) {
+      out[i] = out[i - 1];
+      rowOf[i] = rowOf[i - 1];
+    }
+    out[i] = {f.name, f.unit, f.member.realMember, f.max, f.decimals};
+    rowOf[i] = f.row;
+  }
+  if (n != out.size()) library_fields_are_the_driver_windows_reals();
+  return out;
+}
+
+}  // namespace detail
+
+// fS, VAS, QES, QMS, RE, SD, PE and xmax.
+inline constexpr auto kLibraryFields = detail::LibraryFieldsOf(kDriverFields);
 
 struct LibraryDriver {
   std::string id;         // UTF-8, as the file has it (without trailing blanks)

@@ -87,6 +87,9 @@ struct Member {
   uint16_t* (*word)(Slot&) = nullptr;
   uint8_t* (*byte)(Slot&) = nullptr;
   DriverId* (*id)(Slot&) = nullptr;
+  // The member itself, for a real of the record's own (not one reached
+  // through a section): what a table of the members of one struct names.
+  double Slot::*realMember = nullptr;
 };
 
 namespace detail {
@@ -124,6 +127,7 @@ constexpr Member<ClassOf<M>> At() {
   if constexpr (std::is_same_v<T, double>) {
     m.kind = FieldKind::Real;
     m.real = [](Slot& s) { return &detail::Reach<M, Inner...>(s); };
+    if constexpr (sizeof...(Inner) == 0) m.realMember = M;
   } else if constexpr (std::is_same_v<T, uint16_t>) {
     m.kind = FieldKind::Word;
     m.word = [](Slot& s) { return &detail::Reach<M, Inner...>(s); };

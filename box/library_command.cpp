@@ -19,8 +19,6 @@ constexpr std::array<batch::ArgSpec, 2> kLibraryOptions{{
 }};
 // clang-format on
 
-// The decimals the driver window shows each value with, in its order.
-constexpr std::array<int, 8> kDecimals{1, 1, 3, 3, 2, 1, 1, 2};
 constexpr size_t kIdColumn = 13;
 constexpr int kValueColumn = 7;
 
@@ -50,8 +48,9 @@ std::string TextList(const DriverLibrary& library) {
   for (const LibraryDriver& d : library.Drivers()) {
     out += Padded(d.id, kIdColumn);
     for (size_t i = 0; i < kLibraryFields.size(); ++i)
-      out += Right(tui::RealText(d.data.*kLibraryFields[i].value, kDecimals[i]).value_or(""),
-                   kValueColumn);
+      out += Right(
+          tui::RealText(d.data.*kLibraryFields[i].value, kLibraryFields[i].decimals).value_or(""),
+          kValueColumn);
     out += d.installed ? "  installed\n" : "  user\n";
   }
   return out;
