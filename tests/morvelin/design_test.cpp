@@ -2,8 +2,8 @@
 // byte (the stored derived values of systems not displayed since the start,
 // which are not formula results, included), designs converted back value for
 // value (a line in cm² and litres, a fibre in mm), --set entered as the line,
-// fibre and driver windows enter it, and --design and --set in export and
-// plot.
+// fibre and driver windows enter it, --design and --set in export and plot,
+// a damaged session converted, and what the line's rules refuse.
 #include "morvelin/design.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +138,69 @@ TEST(Designs, ExportAndPlotReadDesignsAndSets) {
   b.driver.fS = 30.0;
   morvelin::DeriveStored(b, core::MorvelinDefaultAir());
   EXPECT_EQ(nlohmann::json::parse(r.out)["systems"][0]["derived"]["MMS"]["value"], b.MMS * 1000.0);
+}
+
+// A damaged session converts with `convert` to a design and back to its
+// bytes: a line with no sound speed keeps its stored rhoL, codes no menu
+// has and values no window shows stay as they are.
+TEST(Designs, DamagedSessionConverts) {
+  const TempDir dir;
+  SystemSlot a = morvelin::kDefaultSystem;
+  a.cL = 0.0;
+  a.rhoL = std::bit_cast<double>(uint64_t{0x7ff8000000000bad});
+  a.passive.PassiveType = 77;
+  a.LineEnd = 0;
+  SystemSlot b = morvelin::kDefaultSystem;
+  b.S0 = -std::numeric_limits<double>::infinity();
+  b.FiberDiameter = 1e300;
+  b.eq.EqOrder = 65535;
+  const std::vector<uint8_t> damaged = FileOf({a, b});
+  const fs::path ses = dir.Path() / "damaged.ses";
+  WriteBytes(ses, damaged);
+  const box::BoxProgramDef def = morvelin::ExportDefinition();
+  const std::vector<uint8_t> design = testing_support::Converted(def, ses, dir.Path() / "d.json");
+  const nlohmann::json j = nlohmann::json::parse(std::string(design.begin(), design.end()));
+  EXPECT_EQ(j["systems"][0]["stored"]["LineEnd"]["value"], 0);
+  EXPECT_EQ(testing_support::Converted(def, dir.Path() / "d.json", dir.Path() / "back.ses"),
+            damaged);
+}
+
+// What the line's rules refuse, each once: the values the program derives
+// as a --set, and a design's value in another unit than the field's.
+TEST(Designs, RefusedSetsAndUnits) {
+  const TempDir dir;
+  const fs::path ses = dir.Path() / "start.ses";
+  WriteBytes(ses, FileOf({}));
+  const fs::path d = dir.Path() / "metres.json";
+  const std::string metres = R"({"program": "morvelin", "systems": [{"system": "A", "inputs": )"
+                             R"({"FiberDiameter": {"value": 0.00003, "unit": "m"}}}]})";
+  WriteBytes(d, std::vector<uint8_t>(metres.begin(), metres.end()));
+  const std::string out = (dir.Path() / "out.csv").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--session=" + ses.string(), "--set=A.rhoL=2"},
+       "--set A.rhoL: rhoL is derived from the other values as the program stores it, not set"},
+      {{"--session=" + ses.string(), "--set=B.LineEnd=0"},
+       "--set B.LineEnd: LineEnd is derived from the other values as the program stores it, "
+       "not set"},
+      {{"--session=" + ses.string(), "--set=A.PassiveType=4"},
+       "--set A.PassiveType accepts a whole number from 0 to 3 (0 none, 1 series L, 2 series C, "
+       "3 both), not '4'"},
+      {{"--design=" + d.string()}, d.string() + ": A.FiberDiameter is in 'mm', not in \"m\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> args = c.args;
+    args.push_back("--output=" + out);
+    const SubcommandRun r =
+        testing_support::RunBoxSubcommand(morvelin::ExportDefinition(), "export", args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "morvelin export: " + c.line + "\n");
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // byte (the front vent's tuning standing for its stored length, the derived
 // values the record keeps), designs converted back value for value (values
 // shown in litres, cm and µF, a tuning), --set entered as the windows and
-// menus enter it, and --design and --set in export and plot.
+// menus enter it, --design and --set in export and plot, and a damaged
+// session converted.
 #include "selvaran/design.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,30 @@ TEST(Designs, SetsTheRulesRefuse) {
     EXPECT_EQ(r.err, "selvaran export: " + c.line + "\n");
     EXPECT_FALSE(fs::exists(out));
   }
+}
+
+// A damaged session converts with `convert` to a design and back to its
+// bytes: a front vent with no volume keeps its stored length, codes no menu
+// has stay as they are.
+TEST(Designs, DamagedSessionConverts) {
+  const TempDir dir;
+  SystemSlot a = selvaran::DefaultSystem();
+  a.VBF = 0.0;
+  a.VLF = -0.25;
+  a.FrontType = 3;
+  a.Connection = 9;
+  SystemSlot b = selvaran::DefaultSystem();
+  b.RearType = 200;
+  b.VB = std::bit_cast<double>(uint64_t{0x7ff4000000000000});
+  b.CAB = -std::numeric_limits<double>::infinity();
+  const std::vector<uint8_t> damaged = FileOfSystems({a, b});
+  const fs::path ses = dir.Path() / "damaged.ses";
+  WriteBytes(ses, damaged);
+  const box::BoxProgramDef def = selvaran::ExportDefinition();
+  const std::vector<uint8_t> design = testing_support::Converted(def, ses, dir.Path() / "d.json");
+  EXPECT_NE(std::string(design.begin(), design.end()).find("\"stored\": 200"), std::string::npos);
+  EXPECT_EQ(testing_support::Converted(def, dir.Path() / "d.json", dir.Path() / "back.ses"),
+            damaged);
 }
 
 }  // namespace
