@@ -2,8 +2,8 @@
 // byte (the stored derived values of systems not displayed since the start,
 // which are not formula results, included), designs converted back value for
 // value (a line in cm² and litres, a fibre in mm), --set entered as the line,
-// fibre and driver windows enter it, --design and --set in export and plot,
-// a damaged session converted, and what the line's rules refuse.
+// fibre and driver windows enter it, --design and --set in export, plot and
+// sweep, a damaged session converted, and what the line's rules refuse.
 #include "morvelin/design.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "morvelin/export.h"
 #include "morvelin/fields.h"
 #include "morvelin/misc_calc.h"
+#include "morvelin/sweep_command.h"
 #include "tests/morvelin/harness.h"
 #include "tests/support/design_checks.h"
 #include "tests/support/export_run.h"
@@ -110,7 +112,14 @@ TEST(Designs, SetIsWhatTheWindowStores) {
       });
 }
 
-TEST(Designs, ExportAndPlotReadDesignsAndSets) {
+SubcommandRun Sweep(const std::vector<std::string>& args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  const int status = morvelin::RunSweepCommand(views, out, err, {});
+  return {status, out.str(), err.str()};
+}
+
+TEST(Designs, ExportPlotAndSweepReadDesignsAndSets) {
   const TempDir dir;
   const fs::path ses = dir.Path() / "start.ses";
   WriteBytes(ses, FileOf({}));
@@ -127,6 +136,11 @@ TEST(Designs, ExportAndPlotReadDesignsAndSets) {
     testing_support::ExpectDesignReadAsItsSession(def, ses, sets,
                                                   {"--systems=B", "--graph=L", "--png=@OUT"},
                                                   testing_support::RunnerOf(def, "plot"));
+  }
+  {
+    SCOPED_TRACE("sweep");
+    testing_support::ExpectDesignReadAsItsSession(
+        def, ses, sets, {"--system=B", "--linelength=1:2:0.5", "--jobs=1"}, Sweep);
   }
   // B is not displayed at the start, so its plot takes its stored derived
   // values: those --set B.fS=30 stored, not the built-in record's.
@@ -165,8 +179,9 @@ TEST(Designs, DamagedSessionConverts) {
             damaged);
 }
 
-// What the line's rules refuse, each once: the values the program derives
-// as a --set, and a design's value in another unit than the field's.
+// What the line's rules refuse, each once, in export and sweep: the values
+// the program derives as a --set, one out of its field's range, and a
+// design's value in another unit than the field's.
 TEST(Designs, RefusedSetsAndUnits) {
   const TempDir dir;
   const fs::path ses = dir.Path() / "start.ses";
@@ -177,28 +192,44 @@ TEST(Designs, RefusedSetsAndUnits) {
   WriteBytes(d, std::vector<uint8_t>(metres.begin(), metres.end()));
   const std::string out = (dir.Path() / "out.csv").string();
   struct Case {
+    std::string subcommand;
     std::vector<std::string> args;
-    std::string line;
+    std::string line;  // after "morvelin SUBCOMMAND: "
   };
   const Case cases[] = {
-      {{"--session=" + ses.string(), "--set=A.rhoL=2"},
+      {"export",
+       {"--session=" + ses.string(), "--set=A.rhoL=2"},
        "--set A.rhoL: rhoL is derived from the other values as the program stores it, not set"},
-      {{"--session=" + ses.string(), "--set=B.LineEnd=0"},
+      {"sweep",
+       {"--session=" + ses.string(), "--set=B.LineEnd=0"},
        "--set B.LineEnd: LineEnd is derived from the other values as the program stores it, "
        "not set"},
-      {{"--session=" + ses.string(), "--set=A.PassiveType=4"},
+      {"export",
+       {"--session=" + ses.string(), "--set=A.S0=-3"},
+       "--set A.S0 accepts a number from 0 to 9999.9, not '-3'"},
+      {"sweep",
+       {"--session=" + ses.string(), "--set=A.PassiveType=4"},
        "--set A.PassiveType accepts a whole number from 0 to 3 (0 none, 1 series L, 2 series C, "
        "3 both), not '4'"},
-      {{"--design=" + d.string()}, d.string() + ": A.FiberDiameter is in 'mm', not in \"m\""},
+      {"export",
+       {"--design=" + d.string()},
+       d.string() + ": A.FiberDiameter is in 'mm', not in \"m\""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(c.subcommand + ": " + c.line);
     std::vector<std::string> args = c.args;
-    args.push_back("--output=" + out);
+    if (c.subcommand == "sweep") {
+      args.push_back("--linelength=1:2:0.5");
+    } else {
+      args.push_back("--output=" + out);
+    }
     const SubcommandRun r =
-        testing_support::RunBoxSubcommand(morvelin::ExportDefinition(), "export", args);
+        c.subcommand == "sweep"
+            ? Sweep(args)
+            : testing_support::RunBoxSubcommand(morvelin::ExportDefinition(), c.subcommand, args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "morvelin export: " + c.line + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "morvelin " + c.subcommand + ": " + c.line + "\n");
     EXPECT_FALSE(fs::exists(out));
   }
 }

@@ -180,6 +180,9 @@ TEST_F(MorvelinSearch, ConditionsFrontPartsAndHeader) {
           {{"--max-air-speed=0.5"}, {"line exit air speed"}, [](double v) { return v <= 0.5; }},
           {{"--max-peak=1"}, {"ripple"}, [](double v) { return v <= 1.0; }},
           {{"--where=volume<40"}, {"total volume"}, [](double v) { return v < 40.0; }},
+          {{"--max-dip=2.8"}, {"dip"}, [](double v) { return v <= 2.8; }},
+          {{"--max-excursion=20"}, {"cone excursion"}, [](double v) { return v <= 20.0; }},
+          {{"--max-volume=30"}, {"total volume"}, [](double v) { return v <= 30.0; }},
       });
   ts::ExpectParetoIsTheFront(
       Sweep, Small(),
@@ -187,6 +190,11 @@ TEST_F(MorvelinSearch, ConditionsFrontPartsAndHeader) {
        {"max-spl", "exit-speed", "max SPL at 40 Hz", "line exit air speed", true}});
   ts::ExpectPartsMergeToTheWhole(Sweep, {Small({"--format=json"}), Small({"--top=3"})}, 4);
   ts::ExpectCsvReaderReadsTheTable(Sweep, Small(), "LineLength (m)", 6 * 5, "Default");
+}
+
+TEST_F(MorvelinSearch, CurvesAreTheExportsOfTheBestDesigns) {
+  ts::ExpectCurvesAreExports(Sweep, ts::RunnerOf(morvelin::ExportDefinition(), "export"), Small(),
+                             {"LineLength", "S0"}, "f3");
 }
 
 }  // namespace

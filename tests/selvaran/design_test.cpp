@@ -2,8 +2,8 @@
 // byte (the front vent's tuning standing for its stored length, the derived
 // values the record keeps), designs converted back value for value (values
 // shown in litres, cm and µF, a tuning), --set entered as the windows and
-// menus enter it, --design and --set in export and plot, and a damaged
-// session converted.
+// menus enter it, --design and --set in export, plot and sweep, and a
+// damaged session converted.
 #include "selvaran/design.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "selvaran/export.h"
 #include "selvaran/fields.h"
+#include "selvaran/sweep_command.h"
 #include "tests/selvaran/harness.h"
 #include "tests/support/design_checks.h"
 #include "tests/support/export_run.h"
@@ -135,7 +137,19 @@ TEST(Designs, SetIsWhatTheWindowStores) {
       });
 }
 
-TEST(Designs, ExportAndPlotReadDesignsAndSets) {
+SubcommandRun Sweep(const std::vector<std::string>& args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  const int status = selvaran::RunSweepCommand(views, out, err, {});
+  return {status, out.str(), err.str()};
+}
+
+SubcommandRun RunSubcommand(const std::string& subcommand, const std::vector<std::string>& args) {
+  if (subcommand == "sweep") return Sweep(args);
+  return testing_support::RunBoxSubcommand(selvaran::ExportDefinition(), subcommand, args);
+}
+
+TEST(Designs, ExportPlotAndSweepReadDesignsAndSets) {
   const TempDir dir;
   const fs::path ses = dir.Path() / "start.ses";
   WriteBytes(ses, DefaultFile());
@@ -153,6 +167,12 @@ TEST(Designs, ExportAndPlotReadDesignsAndSets) {
                                                   {"--systems=AB", "--graph=F", "--png=@OUT"},
                                                   testing_support::RunnerOf(def, "plot"));
   }
+  {
+    // System B, whose rear chamber the --set makes vented and tunes.
+    SCOPED_TRACE("sweep");
+    testing_support::ExpectDesignReadAsItsSession(
+        def, ses, sets, {"--system=B", "--vb=20:40:10", "--jobs=1"}, Sweep);
+  }
 }
 
 // What the program's own rules refuse: a connection a closed rear chamber
@@ -163,27 +183,36 @@ TEST(Designs, SetsTheRulesRefuse) {
   WriteBytes(ses, DefaultFile());
   const std::string out = (dir.Path() / "out.csv").string();
   struct Case {
+    std::string subcommand;
     std::vector<std::string> sets;
     std::string line;
   };
   const Case cases[] = {
-      {{"--set=A.RearType=2", "--set=A.Connection=1"},
+      {"export",
+       {"--set=A.RearType=2", "--set=A.Connection=1"},
        "--set A.Connection=1: Connection follows from the system's other values (the program makes "
        "it 0)"},
-      {{"--set=A.FrontType=3"},
+      {"sweep",
+       {"--set=A.FrontType=3"},
        "--set A.FrontType accepts 0, 1, 2 or 4 (0 PR, 1 pVent, 2 Mvent, 4 none), not '3'"},
-      {{"--set=A.CAB=1"},
+      {"export",
+       {"--set=A.CAB=1"},
        "--set A.CAB: CAB is derived from the other values as the program "
        "stores it, not set"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    std::vector<std::string> args{"--session=" + ses.string(), "--output=" + out};
+    SCOPED_TRACE(c.subcommand + ": " + c.line);
+    std::vector<std::string> args{"--session=" + ses.string()};
+    if (c.subcommand == "sweep") {
+      args.push_back("--vb=10:30:10");
+    } else {
+      args.push_back("--output=" + out);
+    }
     args.insert(args.end(), c.sets.begin(), c.sets.end());
-    const SubcommandRun r =
-        testing_support::RunBoxSubcommand(selvaran::ExportDefinition(), "export", args);
+    const SubcommandRun r = RunSubcommand(c.subcommand, args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "selvaran export: " + c.line + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "selvaran " + c.subcommand + ": " + c.line + "\n");
     EXPECT_FALSE(fs::exists(out));
   }
 }

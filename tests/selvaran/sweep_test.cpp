@@ -214,6 +214,8 @@ TEST_F(SelvaranSearch, ConditionsFrontPartsAndHeader) {
           {{"--max-air-speed=6"}, {"front vent air speed"}, [](double v) { return v <= 6.0; }},
           {{"--where=f3-high<60"}, {"high f3"}, [](double v) { return v < 60.0; }},
           {{"--max-volume=40"}, {"total volume"}, [](double v) { return v <= 40.0; }},
+          {{"--max-excursion=9.8"}, {"cone excursion"}, [](double v) { return v <= 9.8; }},
+          {{"--max-peak=6"}, {"ripple"}, [](double v) { return v <= 6.0; }},
       });
   ts::ExpectParetoIsTheFront(Sweep, Small(),
                              {{"gain", "excursion", "gain", "cone excursion", true},
@@ -221,6 +223,11 @@ TEST_F(SelvaranSearch, ConditionsFrontPartsAndHeader) {
   ts::ExpectPartsMergeToTheWhole(
       Sweep, {Small(), Small({"--top=4", "--by=gain"}), Small({"--pareto=f3-low,volume"})}, 3);
   ts::ExpectCsvReaderReadsTheTable(Sweep, Small(), "VB (l)", 6 * 6, "Default");
+}
+
+TEST_F(SelvaranSearch, CurvesAreTheExportsOfTheBestDesigns) {
+  ts::ExpectCurvesAreExports(Sweep, ts::RunnerOf(selvaran::ExportDefinition(), "export"), Small(),
+                             {"VB", "fBF"}, "gain");
 }
 
 TEST_F(SelvaranSearch, OptionsForChambersTheSystemHasNot) {

@@ -1,8 +1,9 @@
 // Checks every box program's sweep must pass, whatever its designs: the
 // conditions and the front against a brute-force filter of the whole table,
 // the parts put together again byte for byte, the header block read by a
-// CSV reader that skips '#' comments, and the refusals of the options that
-// do not go together. A program's test gives how to run its sweep and a
+// CSV reader that skips '#' comments, the curves of the best rows against
+// single exports of their designs, and the refusals of the options that do
+// not go together. A program's test gives how to run its sweep and a
 // small sweep of its own.
 #pragma once
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -269,6 +271,48 @@ inline void ExpectCsvReaderReadsTheTable(const SweepRunner& sweep,
   EXPECT_EQ(said, firstColumn + " " + std::to_string(designs) + " " + driverId + " " +
                       std::to_string(designs) + " of " + std::to_string(designs) +
                       " designs True\n");
+}
+
+// The curves after the table (--curves) are those a single export of each
+// row's design writes at the sweep's drive, in the JSON and as the CSV files
+// of --curves-dir: the design is the session of `base` (its first word,
+// "--session=FILE") with the row's values of the fields `swept` (their
+// export names) given by --set.
+inline void ExpectCurvesAreExports(const SweepRunner& sweep, const SubcommandRunner& exportRun,
+                                   const std::vector<std::string>& base,
+                                   const std::vector<std::string>& swept, const std::string& by) {
+  constexpr size_t kRows = 2;
+  const std::string watts = "--watts=20";
+  std::vector<std::string> args = base;
+  args.insert(args.end(), {"--top=2", "--by=" + by, "--curves=2", watts});
+  std::vector<std::string> json = args;
+  json.push_back("--format=json");
+  const SubcommandRun j = sweep(json);
+  ASSERT_EQ(j.status, 0) << j.err;
+  const nlohmann::json table = nlohmann::json::parse(j.out);
+  ASSERT_EQ(table["curves"].size(), kRows);
+  TempDir folder;
+  args.push_back("--curves-dir=" + (folder.Path() / "c").string());
+  const SubcommandRun csv = sweep(args);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  for (size_t i = 0; i < kRows; ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    std::vector<std::string> design{base.front(), watts};
+    for (const std::string& name : swept) {
+      const nlohmann::json& v = table["rows"][i][name];
+      ASSERT_TRUE(v.is_number()) << name << ": " << v.dump();
+      design.push_back("--set=A." + name + "=" + v.dump());
+    }
+    std::vector<std::string> asJson = design;
+    asJson.push_back("--format=json");
+    const SubcommandRun e = exportRun(asJson);
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(table["curves"][i]["row"], i + 1);
+    EXPECT_EQ(table["curves"][i]["curves"], nlohmann::json::parse(e.out)["systems"][0]["curves"]);
+    const SubcommandRun c = exportRun(design);
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(ReadText(folder.Path() / "c" / ("row-" + std::to_string(i + 1) + ".csv")), c.out);
+  }
 }
 
 // Command lines refused with one line naming the option, status 2, nothing
