@@ -250,12 +250,16 @@ SystemCurves ComputeSystemCurves(const LineModel& model) {
   return ComputeCurvesAt(model, core::FrequencyGrid());
 }
 
+namespace {
+
 // The points two at a time, each step of the response for all points before
 // the next (so the divisions of different points overlap), the library calls
 // in loops of their own. The lanes past the last frequency repeat it, and
-// their copies are thrown away.
-
-SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> frequencies) {
+// their copies are thrown away. Every curve, or (kAll false) only those a
+// design search reads, the total level, the cone excursion and the exit's
+// air speed, each with the bits of the whole computation.
+template <bool kAll>
+SystemCurves CurvesOf(const LineModel& model, std::span<const double> frequencies) {
   using namespace core;
   constexpr size_t kPairs = kGridPacks;
   using ComplexPacks = GridPacks<ComplexPack>;
@@ -293,17 +297,24 @@ SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> fre
       Heq[j] = MakeComplex(0.0, -(x * x * x)) / PolyAtJwFixed<3>(model.eq, x);
     }
     total[j] = H[j] * Heq[j];
-    absH[j] = ComplexAbs(H[j]);
-    absHeq[j] = ComplexAbs(Heq[j]);
     absTotal[j] = ComplexAbs(total[j]);
-    absSpl[j] = ComplexAbs(splScale * H[j] * Heq[j]);
+    if constexpr (kAll) {
+      absH[j] = ComplexAbs(H[j]);
+      absHeq[j] = ComplexAbs(Heq[j]);
+      absSpl[j] = ComplexAbs(splScale * H[j] * Heq[j]);
+      impedance[j] = ComplexAbs(r[j].Zin);
+      Zin[j] = r[j].Zin;
+    }
     excursion[j] = ComplexAbs(Heq[j] * r[j].Uc / MakeComplex(0.0, w[j] * model.Sd)) * 1000.0;
     exit[j] = ComplexAbs(Heq[j] * r[j].UeMinus) * model.F / (model.S0 * model.cL) * 100.0;
-    impedance[j] = ComplexAbs(r[j].Zin);
-    Zin[j] = r[j].Zin;
   }
   Unpack(excursion, c.excursionPerVolt);
   Unpack(exit, c.exitSpeedPerVolt);
+  if constexpr (!kAll) {
+    // Where the total is the line's (below), |H·1| has the bits of |H|.
+    LevelsOf(absTotal, c.values[kTotalMag]);
+    return c;
+  }
   Unpack(impedance, c.values[kImpedanceMag]);
 
   // The levels and angles, point by point.
@@ -329,6 +340,32 @@ SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> fre
     c.values[kEqPhase].fill(PhaseOf(kComplexOne));
   }
   return c;
+}
+
+}  // namespace
+
+SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> frequencies) {
+  return CurvesOf<true>(model, frequencies);
+}
+
+SystemCurves ComputeSearchCurves(const LineModel& model) {
+  return CurvesOf<false>(model, core::FrequencyGrid());
+}
+
+PerVolt PerVoltAt(const LineModel& model, double f) {
+  using namespace core;
+  // The steps of ComputeCurvesAt for one lane.
+  const double w = kTwoPi * f;
+  const LineResponse r = SystemResponse(model, w);
+  const ComplexValue H = model.motor.REMMSPerBlSd * MakeComplex(0.0, w) * r.U;
+  ComplexValue Heq = kComplexOne;
+  if (model.eqOrder != 0) {
+    const double x = f / model.fS;
+    Heq = MakeComplex(0.0, -(x * x * x)) / PolyAtJwFixed<3>(model.eq, x);
+  }
+  const double splScale = model.rho / (model.motor.REMMSPerBlSd * kTwoPi * kReferencePressure);
+  return {DecibelsOfMagnitude(ComplexAbs(splScale * H * Heq)),
+          ComplexAbs(Heq * r.Uc / MakeComplex(0.0, w * model.Sd)) * 1000.0};
 }
 
 double SystemLevelAt(const LineModel& model, double f) {

@@ -123,6 +123,19 @@ SystemCurves ComputeSystemCurves(const LineModel& model);
 // (none at all without frequencies).
 SystemCurves ComputeCurvesAt(const LineModel& model, std::span<const double> frequencies);
 
+// The curves a design search reads: values[kTotalMag], excursionPerVolt and
+// exitSpeedPerVolt on the grid, with the bits ComputeSystemCurves gives
+// them; the other curves are left zero.
+SystemCurves ComputeSearchCurves(const LineModel& model);
+
+// The SPL at 1 m and the cone excursion for 1 V at f Hz, one frequency at a
+// time: the bits ComputeCurvesAt gives its splPerVolt and excursionPerVolt
+// at f.
+struct PerVolt {
+  double spl, excursion;
+};
+PerVolt PerVoltAt(const LineModel& model, double f);
+
 // The total level DecibelOf(H·Heq) at f Hz, one frequency at a time: the
 // bits ComputeCurvesAt gives its values[kTotalMag] at f.
 double SystemLevelAt(const LineModel& model, double f);

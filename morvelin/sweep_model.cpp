@@ -85,14 +85,16 @@ struct Rows {
   }
 
   box::DesignValues ValuesOf(const SystemSlot& s, const LineModel& model) const {
-    const SystemCurves c = ComputeSystemCurves(model);
+    // The curves the sweep reads, and the one frequency of the maximum SPL,
+    // with the bits of the export's curves.
+    const SystemCurves c = ComputeSearchCurves(model);
     box::DesignCurves d;
     for (size_t k = 0; k < core::kGridPoints; ++k) d.level[k] = Level(c.values[kTotalMag][k]);
     d.outlet[d.outlets++] = c.exitSpeedPerVolt;
     d.excursion = c.excursionPerVolt;
-    const SystemCurves at = ComputeCurvesAt(model, std::span(&in.splAt, 1));
-    d.splAt = at.splPerVolt[0];
-    d.excursionAt = at.excursionPerVolt[0];
+    const PerVolt at = PerVoltAt(model, in.splAt);
+    d.splAt = at.spl;
+    d.excursionAt = at.excursion;
     const auto levelAt = [&](double f) { return Level(SystemLevelAt(model, f)); };
     const auto exactAt = [&](size_t k) { return d.level[k]; };
     return box::ComputeDesignValues(d, levelAt, exactAt, s.driver,

@@ -36,11 +36,13 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 using core::GridPacks;
 
 // Excursion in mm of a piston of area `area` m² carrying volume velocity u
-// at w. A piston without area has no excursion to show (a division by zero
-// would give a flat zero that looks like a result).
-Pack PistonExcursion(ComplexPack u, Pack w, double area) {
-  if (area == 0.0) return Splat(kNoValue);
-  return Splat(1000.0) * ComplexAbs(u / MakeComplex(0.0, w * area));
+// at w, in lanes of two or for one point. A piston without area has no
+// excursion to show (a division by zero would give a flat zero that looks
+// like a result).
+template <class V>
+V PistonExcursion(core::Complex<V> u, V w, double area) {
+  if (area == 0.0) return core::Broadcast<V>(kNoValue);
+  return core::Broadcast<V>(1000.0) * ComplexAbs(u / MakeComplex(0.0, w * area));
 }
 
 // Air speed of volume velocity u through area `area` m², in percent of c;
@@ -51,15 +53,12 @@ Pack AirSpeedPercent(ComplexPack u, double area, double c) {
          Splat(c);
 }
 
-}  // namespace
-
-SystemCurves ComputeSystemCurves(const SystemSlot& slot, const core::AirConditions& air) {
-  return ComputeCurvesAt(slot, air, core::FrequencyGrid());
-}
-
-SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& air,
-                             std::span<const double> frequencies) {
-  const PreparedSystem p = PrepareSystem(slot, air);
+// The curves of a prepared system at the frequencies: every curve, or
+// (kAll false) only those a design search reads, the combined level, the
+// cone excursion and the outlets, each with the bits of the whole
+// computation.
+template <bool kAll>
+SystemCurves CurvesOf(const PreparedSystem& p, std::span<const double> frequencies) {
   const SystemSlot& s = p.slot;
   const double rearVentArea = kPi * (s.VD * s.VD) / 40000.0;
 
@@ -75,15 +74,17 @@ SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& 
     const BasicNetworkResult<ComplexPack> r = SolveNetwork(p, w);
     const ComplexPack e = MakeComplex(0.0, -(x * x * x)) / core::PolyAtJwFixed<3>(p.eqPoly, x);
     const ComplexPack pressure = MakeComplex(0.0, p.motor.REMMSPerBlSd * w) * r.Uout;
-    P[j] = pressure;
-    E[j] = e;
     PE[j] = pressure * e;
-    Zin[j] = r.Zin;
-    absP[j] = ComplexAbs(pressure);
-    absE[j] = ComplexAbs(e);
     absPE[j] = ComplexAbs(PE[j]);
-    spl[j] = ComplexAbs((p.pressureScale / kReferencePressure * pressure) * e);
-    impedance[j] = ComplexAbs(r.Zin);
+    if constexpr (kAll) {
+      P[j] = pressure;
+      E[j] = e;
+      Zin[j] = r.Zin;
+      absP[j] = ComplexAbs(pressure);
+      absE[j] = ComplexAbs(e);
+      spl[j] = ComplexAbs((p.pressureScale / kReferencePressure * pressure) * e);
+      impedance[j] = ComplexAbs(r.Zin);
+    }
     excursion[j] = PistonExcursion(e * r.Ud, w, p.Sd);
     switch (p.rear) {
       case RearKind::Pr:
@@ -109,28 +110,59 @@ SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& 
         break;
     }
   }
-  core::PhasesOf(P, c.boxPhase);
-  core::PhasesOf(E, c.eqPhase);
-  core::PhasesOf(PE, c.systemPhase);
-  core::PhasesOf(Zin, c.impedancePhase);
-  core::DecibelsOf(absP, c.boxMag);
-  core::DecibelsOf(absE, c.eqMag);
+  if constexpr (kAll) {
+    core::PhasesOf(P, c.boxPhase);
+    core::PhasesOf(E, c.eqPhase);
+    core::PhasesOf(PE, c.systemPhase);
+    core::PhasesOf(Zin, c.impedancePhase);
+    core::DecibelsOf(absP, c.boxMag);
+    core::DecibelsOf(absE, c.eqMag);
+    core::DecibelsOf(spl, c.splPerVolt);
+    core::Unpack(impedance, c.impedanceMag);
+  }
   core::DecibelsOf(absPE, c.systemMag);
-  core::DecibelsOf(spl, c.splPerVolt);
-  core::Unpack(impedance, c.impedanceMag);
   core::Unpack(excursion, c.excursionPerVolt);
   core::Unpack(rear, c.rearPerVolt);
   core::Unpack(front, c.frontPerVolt);
+  return c;
+}
+
+}  // namespace
+
+SystemCurves ComputeSystemCurves(const SystemSlot& slot, const core::AirConditions& air) {
+  return ComputeCurvesAt(slot, air, core::FrequencyGrid());
+}
+
+SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& air,
+                             std::span<const double> frequencies) {
+  SystemCurves c = CurvesOf<true>(PrepareSystem(slot, air), frequencies);
   // Entries that leave the driver's derived values undefined: the values
   // stored from before do not make the system computable. The equalizer's
   // own curves stay.
-  if (!box::StoredDerivedDefined(core::ComputeDriverDerived(slot.driver, air))) {
+  if (!frequencies.empty() &&
+      !box::StoredDerivedDefined(core::ComputeDriverDerived(slot.driver, air))) {
     for (core::GridArray* a :
          {&c.boxMag, &c.boxPhase, &c.systemMag, &c.systemPhase, &c.impedanceMag, &c.impedancePhase,
           &c.splPerVolt, &c.excursionPerVolt, &c.rearPerVolt, &c.frontPerVolt})
       a->fill(kNoValue);
   }
   return c;
+}
+
+SystemCurves ComputeSearchCurves(const PreparedSystem& p) {
+  return CurvesOf<false>(p, core::FrequencyGrid());
+}
+
+PerVolt PerVoltAt(const PreparedSystem& p, double f) {
+  // The steps of ComputeCurvesAt for one lane.
+  const double w = 2.0 * kPi * f;
+  const double x = f / p.slot.driver.fS;
+  const NetworkResult r = SolveNetwork(p, w);
+  const core::ComplexValue e =
+      core::MakeComplex(0.0, -(x * x * x)) / core::PolyAtJwFixed<3>(p.eqPoly, x);
+  const core::ComplexValue pressure = core::MakeComplex(0.0, p.motor.REMMSPerBlSd * w) * r.Uout;
+  return {20.0 * core::Log10(ComplexAbs((p.pressureScale / kReferencePressure * pressure) * e)),
+          PistonExcursion(e * r.Ud, w, p.Sd)};
 }
 
 double SystemLevelAt(const PreparedSystem& p, double f) {

@@ -42,6 +42,20 @@ SystemCurves ComputeSystemCurves(const SystemSlot& slot, const core::AirConditio
 SystemCurves ComputeCurvesAt(const SystemSlot& slot, const core::AirConditions& air,
                              std::span<const double> frequencies);
 
+// The curves a design search reads of a prepared system whose driver's
+// entries give its derived values (box::StoredDerivedDefined): systemMag,
+// excursionPerVolt, rearPerVolt and frontPerVolt on the grid, with the bits
+// ComputeSystemCurves gives them; the other curves are left zero.
+SystemCurves ComputeSearchCurves(const PreparedSystem& p);
+
+// The SPL at 1 m and the cone excursion for 1 V of such a system at f Hz,
+// one frequency at a time: the bits ComputeCurvesAt gives its splPerVolt and
+// excursionPerVolt at f.
+struct PerVolt {
+  double spl, excursion;
+};
+PerVolt PerVoltAt(const PreparedSystem& p, double f);
+
 // The combined level 20·log10|P·E| of a prepared system at f Hz, one
 // frequency at a time: the bits ComputeCurvesAt gives its systemMag at f,
 // for a driver whose entries give its derived values (box::

@@ -159,17 +159,18 @@ struct Rows {
   }
 
   box::DesignValues ValuesOf(const SystemSlot& s) const {
-    const core::AirConditions& air = in.air;
-    const SystemCurves c = ComputeSystemCurves(s, air);
+    // The curves the sweep reads, and the one frequency of the maximum SPL,
+    // with the bits of the export's curves.
+    const PreparedSystem p = PrepareSystem(s, in.air);
+    const SystemCurves c = ComputeSearchCurves(p);
     box::DesignCurves d;
     for (size_t k = 0; k < core::kGridPoints; ++k) d.level[k] = Level(c.systemMag[k]);
     if (RearOf(s) != RearKind::Closed) d.outlet[d.outlets++] = c.rearPerVolt;
     if (FrontOf(s) != FrontKind::None) d.outlet[d.outlets++] = c.frontPerVolt;
     d.excursion = c.excursionPerVolt;
-    const SystemCurves at = ComputeCurvesAt(s, air, std::span(&in.splAt, 1));
-    d.splAt = at.splPerVolt[0];
-    d.excursionAt = at.excursionPerVolt[0];
-    const PreparedSystem p = PrepareSystem(s, air);
+    const PerVolt at = PerVoltAt(p, in.splAt);
+    d.splAt = at.spl;
+    d.excursionAt = at.excursion;
     const auto levelAt = [&](double f) { return Level(SystemLevelAt(p, f)); };
     const auto exactAt = [&](size_t k) { return d.level[k]; };
     return box::ComputeDesignValues(d, levelAt, exactAt, s.driver,

@@ -5,6 +5,8 @@
 // and header hold as in every program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -125,7 +127,8 @@ TEST(MorvelinSweep, RowsAreSingleExportsOfTheirDesigns) {
 }
 
 // The level one frequency at a time, which the sweep refines its cut-off
-// on, has the bits of the curves at every frequency.
+// on, has the bits of the curves at every frequency; so have the search's
+// curves on the grid and its SPL and excursion at one frequency.
 TEST(MorvelinSweep, LevelAtOneFrequencyIsTheCurvesBits) {
   models_test::RandomValues random(9);
   const core::AirConditions air = core::MorvelinDefaultAir();
@@ -137,10 +140,23 @@ TEST(MorvelinSweep, LevelAtOneFrequencyIsTheCurvesBits) {
       EXPECT_EQ(std::bit_cast<uint64_t>(morvelin::SystemLevelAt(m, core::FrequencyGrid()[k])),
                 std::bit_cast<uint64_t>(c.values[morvelin::kTotalMag][k]))
           << trial << " " << k;
+    const morvelin::SystemCurves search = morvelin::ComputeSearchCurves(m);
+    auto same = [](const auto& a, const auto& b) {
+      return std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) {
+        return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
+      });
+    };
+    EXPECT_TRUE(same(search.values[morvelin::kTotalMag], c.values[morvelin::kTotalMag])) << trial;
+    EXPECT_TRUE(same(search.excursionPerVolt, c.excursionPerVolt)) << trial;
+    EXPECT_TRUE(same(search.exitSpeedPerVolt, c.exitSpeedPerVolt)) << trial;
     const double f = random.Real(5, 500);
+    const morvelin::SystemCurves at = morvelin::ComputeCurvesAt(m, std::span(&f, 1));
     EXPECT_EQ(std::bit_cast<uint64_t>(morvelin::SystemLevelAt(m, f)),
-              std::bit_cast<uint64_t>(
-                  morvelin::ComputeCurvesAt(m, std::span(&f, 1)).values[morvelin::kTotalMag][0]));
+              std::bit_cast<uint64_t>(at.values[morvelin::kTotalMag][0]));
+    const morvelin::PerVolt perVolt = morvelin::PerVoltAt(m, f);
+    EXPECT_EQ(std::bit_cast<uint64_t>(perVolt.spl), std::bit_cast<uint64_t>(at.splPerVolt[0]));
+    EXPECT_EQ(std::bit_cast<uint64_t>(perVolt.excursion),
+              std::bit_cast<uint64_t>(at.excursionPerVolt[0]));
   }
 }
 

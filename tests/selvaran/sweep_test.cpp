@@ -4,6 +4,8 @@
 // search's conditions, front, parts and header hold as in every program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -172,7 +174,8 @@ TEST(SelvaranSweep, RowsAreSingleExportsOfTheirDesigns) {
 }
 
 // The level one frequency at a time, which the sweep refines its cut-offs
-// on, has the bits of the curves at every frequency.
+// on, has the bits of the curves at every frequency; so have the search's
+// curves on the grid and its SPL and excursion at one frequency.
 TEST(SelvaranSweep, LevelAtOneFrequencyIsTheCurvesBits) {
   models_test::RandomValues random(5);
   const core::AirConditions air = core::DefaultAir();
@@ -188,10 +191,24 @@ TEST(SelvaranSweep, LevelAtOneFrequencyIsTheCurvesBits) {
       EXPECT_EQ(std::bit_cast<uint64_t>(selvaran::SystemLevelAt(p, core::FrequencyGrid()[k])),
                 std::bit_cast<uint64_t>(c.systemMag[k]))
           << trial << " " << k;
+    const selvaran::SystemCurves search = selvaran::ComputeSearchCurves(p);
+    auto same = [](const core::GridArray& a, const core::GridArray& b) {
+      return std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) {
+        return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
+      });
+    };
+    EXPECT_TRUE(same(search.systemMag, c.systemMag)) << trial;
+    EXPECT_TRUE(same(search.excursionPerVolt, c.excursionPerVolt)) << trial;
+    EXPECT_TRUE(same(search.rearPerVolt, c.rearPerVolt)) << trial;
+    EXPECT_TRUE(same(search.frontPerVolt, c.frontPerVolt)) << trial;
     const double f = random.Real(5, 500);
-    EXPECT_EQ(
-        std::bit_cast<uint64_t>(selvaran::SystemLevelAt(p, f)),
-        std::bit_cast<uint64_t>(selvaran::ComputeCurvesAt(s, air, std::span(&f, 1)).systemMag[0]));
+    const selvaran::SystemCurves at = selvaran::ComputeCurvesAt(s, air, std::span(&f, 1));
+    EXPECT_EQ(std::bit_cast<uint64_t>(selvaran::SystemLevelAt(p, f)),
+              std::bit_cast<uint64_t>(at.systemMag[0]));
+    const selvaran::PerVolt perVolt = selvaran::PerVoltAt(p, f);
+    EXPECT_EQ(std::bit_cast<uint64_t>(perVolt.spl), std::bit_cast<uint64_t>(at.splPerVolt[0]));
+    EXPECT_EQ(std::bit_cast<uint64_t>(perVolt.excursion),
+              std::bit_cast<uint64_t>(at.excursionPerVolt[0]));
   }
 }
 
