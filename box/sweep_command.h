@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -58,23 +59,38 @@ struct SweepModel {
   std::function<ExportSource(uint64_t index)> source;
 };
 
+// The sweep subcommand of a program whose sweep takes the fields by their
+// names and needs no choice of its own.
+inline constexpr platform::Subcommand kFieldSweepSubcommand{
+    "sweep", "--NAME=FROM:TO:STEP... [options]",
+    "writes a row of results for every combination of the values given without a terminal"};
+
+// An option of a value only some systems have (a vent's tuning): whether
+// the base system has it, and for which systems it is, as its refusal ends
+// ("--type=vented").
+template <class Slot>
+struct SweepOptionRule {
+  std::string_view option;
+  bool (*applies)(const Slot& base);
+  std::string_view isFor;
+};
+
 template <class Slot>
 struct BoxSweepDef {
   BoxProgramDef exportDef;  // the program's name, session file and export
-  std::span<const Field<Slot>> rows;
+  std::span<const Field<Slot>> rows{};
   Slot (*decode)(std::span<const uint8_t> record) = nullptr;
   core::AirConditions (*air)() = nullptr;
-  std::vector<SweepChoice> choices;
-  std::vector<SweepFieldName> names;
+  std::vector<SweepChoice> choices{};
+  std::vector<SweepFieldName> names{};
   // The options that must be given ("vb").
-  std::vector<std::string_view> needed;
-  // Why a field option (by its name) is of no use to the base system, as
-  // the end of the refusal ("is for --type=vented"); empty when it is.
-  std::string (*refusal)(std::string_view option, const Slot& base) = nullptr;
-  std::string_view usage;    // "--type=closed|vented|pr --vb=FROM:TO:STEP [options]"
-  std::string_view summary;  // the --help text's paragraph
-  std::string_view byNames;  // every column name a sweep can have, '|' between them
-  std::function<SweepModel(const SweepInputs<Slot>&)> model;
+  std::vector<std::string_view> needed{};
+  // The options of values only some systems have.
+  std::span<const SweepOptionRule<Slot>> rules{};
+  std::string_view usage{};    // "--type=closed|vented|pr --vb=FROM:TO:STEP [options]"
+  std::string_view summary{};  // the --help text's paragraph
+  std::string_view byNames{};  // every column name a sweep can have, '|' between them
+  std::function<SweepModel(const SweepInputs<Slot>&)> model{};
 };
 
 // The command's steps that do not depend on the record.
@@ -192,21 +208,24 @@ int RunBoxSweep(const BoxSweepDef<Slot>& def, std::span<const std::string_view> 
       if (v == code) word = w;
     chosen.emplace_back(std::string(c.option), word);
   }
-  if (def.refusal) {
-    for (const SweepChoice& c : def.choices) {
-      if (!args.Has(c.option)) continue;
-      const std::string why = def.refusal(c.option, base);
-      if (!why.empty()) return fail(2, "--" + std::string(c.option) + " " + why);
-    }
+  // Why an option (by its name) is of no use to the base system, as the end
+  // of its refusal; empty when it is.
+  auto refusal = [&](std::string_view option) {
+    for (const SweepOptionRule<Slot>& r : def.rules)
+      if (r.option == option && !r.applies(base)) return "is for " + std::string(r.isFor);
+    return std::string();
+  };
+  for (const SweepChoice& c : def.choices) {
+    if (!args.Has(c.option)) continue;
+    const std::string why = refusal(c.option);
+    if (!why.empty()) return fail(2, "--" + std::string(c.option) + " " + why);
   }
   std::vector<SweptField<Slot>> fields;
   for (const SweepOptionTable::FieldOption& o : table.Fields()) {
     if (!args.Has(o.option)) continue;
     const Field<Slot>& row = def.rows[o.row];
-    if (def.refusal) {
-      const std::string why = def.refusal(o.option, base);
-      if (!why.empty()) return fail(2, "--" + std::string(o.option) + " " + why);
-    }
+    if (const std::string why = refusal(o.option); !why.empty())
+      return fail(2, "--" + std::string(o.option) + " " + why);
     const batch::Range range = *batch::ReadRange(args.Text(o.option));
     if (row.member.kind != FieldKind::Real) {
       bool whole = true;
@@ -298,6 +317,22 @@ int RunBoxSweep(const BoxSweepDef<Slot>& def, std::span<const std::string_view> 
   swept += "}";
   h.push_back({"swept", swept, true});
   return sweep_detail::RunSweep(run, out, err, terminal);
+}
+
+// The model of a program that works its rows out one design at a time:
+// `rows.Compute(index, row)` fills the row of a combination, and a design's
+// export is `source(design, 0)`, as of system A.
+template <class Rows, class Slot>
+SweepModel ModelOfRows(Rows rows, std::vector<SweepColumn> columns,
+                       ExportSource (*source)(const Slot& design, size_t slot)) {
+  auto shared = std::make_shared<const Rows>(std::move(rows));
+  SweepModel m;
+  m.columns = std::move(columns);
+  m.compute = [shared](uint64_t first, size_t count, SweepRow* out) {
+    for (size_t i = 0; i < count; ++i) shared->Compute(first + i, out[i]);
+  };
+  m.source = [shared, source](uint64_t index) { return source(shared->in.space.Design(index), 0); };
+  return m;
 }
 
 // The columns of the fields of a design space: every field given, in the

@@ -40,6 +40,13 @@ namespace box {
 
 inline constexpr double kHalfPowerDb = -3.010299956639812;  // 10·log10(0.5)
 
+// A level of the model's curves as the export writes it: none for no
+// signal at all (the most negative finite real the models give for 0).
+inline double ExportedLevel(double dB) {
+  return dB <= std::numeric_limits<double>::lowest() ? std::numeric_limits<double>::quiet_NaN()
+                                                     : dB;
+}
+
 struct DesignCurves {
   // The system level in dB on the grid; NaN where it has none.
   core::GridArray level{};

@@ -25,26 +25,21 @@ constexpr std::string_view kSummary =
     "has no computed values and says so in its note.";
 
 box::BoxSweepDef<SystemSlot> Definition() {
-  box::BoxSweepDef<SystemSlot> d;
-  d.exportDef = ExportDefinition();
-  d.rows = kFields.Rows();
-  d.decode = [](std::span<const uint8_t> record) { return DecodeSlot(record); };
-  d.air = core::MorvelinDefaultAir;
-  d.usage = kSweepSubcommand.usage;
-  d.summary = kSummary;
-  d.byNames =
-      "f3|dip|ripple|exit-speed|excursion|max-spl|volume|RE|fS|VAS|QES|QMS|SD|PE|xmax|EqOrder|"
-      "Cr1|Cr2|Dmp|PassiveType|L|C|FiberDiameter|rhof|DragA|DragExp|LineLength|PackingDensity|"
-      "Flare|CouplingVolume|S0|cL|Porosity";
-  d.model = &SweepModelOf;
-  return d;
+  return {
+      .exportDef = ExportDefinition(),
+      .rows = kFields.Rows(),
+      .decode = &DecodeSlot,
+      .air = &core::MorvelinDefaultAir,
+      .usage = kSweepSubcommand.usage,
+      .summary = kSummary,
+      .byNames =
+          "f3|dip|ripple|exit-speed|excursion|max-spl|volume|RE|fS|VAS|QES|QMS|SD|PE|xmax|EqOrder|"
+          "Cr1|Cr2|Dmp|PassiveType|L|C|FiberDiameter|rhof|DragA|DragExp|LineLength|PackingDensity|"
+          "Flare|CouplingVolume|S0|cL|Porosity",
+      .model = &SweepModelOf};
 }
 
 }  // namespace
-
-std::span<const batch::ArgSpec> SweepOptions() {
-  return box::SweepOptionsOf(Definition()).Specs();
-}
 
 int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                     const box::SweepTerminal& terminal) {

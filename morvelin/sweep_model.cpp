@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,6 @@ namespace morvelin {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// A level as the export writes it: none for no signal at all.
-double Level(double dB) {
-  return dB <= std::numeric_limits<double>::lowest() ? kNaN : dB;
-}
 
 struct Source {
   bool field = false;
@@ -36,12 +30,8 @@ struct Layout {
 
 Layout LayoutOf(const box::SweepInputs<SystemSlot>& in) {
   Layout l;
-  const auto& fields = in.space.Fields();
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const std::string name(fields[i].row->ExportName());
-    l.columns.push_back({name, std::string(fields[i].row->unit), name});
-    l.sources.push_back({true, i});
-  }
+  l.columns = box::FieldColumns(in.space, false);
+  for (size_t i = 0; i < l.columns.size(); ++i) l.sources.push_back({true, i});
   auto value = [&](box::SweepColumn c, double box::DesignValues::*v) {
     l.columns.push_back(std::move(c));
     l.sources.push_back({false, 0, v});
@@ -89,13 +79,14 @@ struct Rows {
     // with the bits of the export's curves.
     const SystemCurves c = ComputeSearchCurves(model);
     box::DesignCurves d;
-    for (size_t k = 0; k < core::kGridPoints; ++k) d.level[k] = Level(c.values[kTotalMag][k]);
+    for (size_t k = 0; k < core::kGridPoints; ++k)
+      d.level[k] = box::ExportedLevel(c.values[kTotalMag][k]);
     d.outlet[d.outlets++] = c.exitSpeedPerVolt;
     d.excursion = c.excursionPerVolt;
     const PerVolt at = PerVoltAt(model, in.splAt);
     d.splAt = at.spl;
     d.excursionAt = at.excursion;
-    const auto levelAt = [&](double f) { return Level(SystemLevelAt(model, f)); };
+    const auto levelAt = [&](double f) { return box::ExportedLevel(SystemLevelAt(model, f)); };
     const auto exactAt = [&](size_t k) { return d.level[k]; };
     return box::ComputeDesignValues(d, levelAt, exactAt, s.driver,
                                     std::sqrt(in.watts * s.driver.RE));
@@ -112,14 +103,9 @@ double TotalVolume(const SystemSlot& s) {
 }
 
 box::SweepModel SweepModelOf(const box::SweepInputs<SystemSlot>& inputs) {
-  auto rows = std::make_shared<Rows>(Rows{inputs, LayoutOf(inputs)});
-  box::SweepModel m;
-  m.columns = rows->layout.columns;
-  m.compute = [rows](uint64_t first, size_t count, box::SweepRow* out) {
-    for (size_t i = 0; i < count; ++i) rows->Compute(first + i, out[i]);
-  };
-  m.source = [rows](uint64_t index) { return ExportSourceOf(rows->in.space.Design(index), 0); };
-  return m;
+  Layout layout = LayoutOf(inputs);
+  std::vector<box::SweepColumn> columns = layout.columns;
+  return box::ModelOfRows(Rows{inputs, std::move(layout)}, std::move(columns), &ExportSourceOf);
 }
 
 }  // namespace morvelin

@@ -27,11 +27,6 @@ constexpr std::string_view kSummary =
     "note.";
 
 // The options of the values only some chambers have.
-struct ChamberOption {
-  std::string_view name;
-  bool (*applies)(const SystemSlot&);
-  std::string_view chambers;  // as the refusal says them
-};
 bool Vented(const SystemSlot& s) {
   return RearOf(s) == RearKind::Vented;
 }
@@ -54,7 +49,7 @@ bool Front(const SystemSlot& s) {
 bool Connected(const SystemSlot& s) {
   return NotClosed(s) && Front(s);
 }
-constexpr std::array<ChamberOption, 15> kChamberOptions{{
+constexpr std::array<box::SweepOptionRule<SystemSlot>, 15> kChamberOptions{{
     {"fb", Vented, "--rear=vented"},
     {"vd", Vented, "--rear=vented"},
     {"fp", WithPR, "--rear=pr"},
@@ -72,49 +67,39 @@ constexpr std::array<ChamberOption, 15> kChamberOptions{{
     {"connection", Connected, "a rear vent or PR with a front chamber"},
 }};
 
-std::string Refusal(std::string_view option, const SystemSlot& base) {
-  for (const ChamberOption& o : kChamberOptions)
-    if (o.name == option && !o.applies(base)) return "is for " + std::string(o.chambers);
-  return {};
-}
-
 box::BoxSweepDef<SystemSlot> Definition() {
-  box::BoxSweepDef<SystemSlot> d;
-  d.exportDef = ExportDefinition();
-  d.rows = kFields.Rows();
-  d.decode = [](std::span<const uint8_t> record) { return DecodeSlot(record); };
-  d.air = core::DefaultAir;
-  d.choices = {
-      {"rear",
-       "RearType",
-       {{"pr", 0}, {"vented", 1}, {"closed", 2}},
-       "rear chamber (default the system's)"},
-      {"front",
-       "FrontType",
-       {{"pvent", 1}, {"mvent", 2}, {"pr", 0}, {"none", 4}},
-       "front chamber (default the system's)"},
-      {"connection",
-       "Connection",
-       {{"cascade", 0}, {"parallel", 1}},
-       "where a rear vent or PR opens (default the system's)"},
-  };
-  d.refusal = &Refusal;
-  d.usage = kSweepSubcommand.usage;
-  d.summary = kSummary;
-  d.byNames =
-      "f3|dip|ripple|gain|f3-low|f3-high|rear-pr-excursion|rear-vent-speed|front-pr-excursion|"
-      "front-vent-speed|excursion|max-spl|VL|front-VL|volume|RE|fS|VAS|QES|QMS|SD|PE|xmax|QAS|"
-      "QLS|QPS|VB|fB|fP|VP|SP|VD|EqOrder|Cr1|Cr2|Dmp|fBF|VDF|VBF|QAF|SPF|VPF|fPF|QPF|"
-      "PassiveType|L|C|Rs";
-  d.model = &SweepModelOf;
-  return d;
+  return {
+      .exportDef = ExportDefinition(),
+      .rows = kFields.Rows(),
+      .decode = &DecodeSlot,
+      .air = &core::DefaultAir,
+      .choices =
+          {
+              {"rear",
+               "RearType",
+               {{"pr", 0}, {"vented", 1}, {"closed", 2}},
+               "rear chamber (default the system's)"},
+              {"front",
+               "FrontType",
+               {{"pvent", 1}, {"mvent", 2}, {"pr", 0}, {"none", 4}},
+               "front chamber (default the system's)"},
+              {"connection",
+               "Connection",
+               {{"cascade", 0}, {"parallel", 1}},
+               "where a rear vent or PR opens (default the system's)"},
+          },
+      .rules = kChamberOptions,
+      .usage = kSweepSubcommand.usage,
+      .summary = kSummary,
+      .byNames =
+          "f3|dip|ripple|gain|f3-low|f3-high|rear-pr-excursion|rear-vent-speed|front-pr-excursion|"
+          "front-vent-speed|excursion|max-spl|VL|front-VL|volume|RE|fS|VAS|QES|QMS|SD|PE|xmax|QAS|"
+          "QLS|QPS|VB|fB|fP|VP|SP|VD|EqOrder|Cr1|Cr2|Dmp|fBF|VDF|VBF|QAF|SPF|VPF|fPF|QPF|"
+          "PassiveType|L|C|Rs",
+      .model = &SweepModelOf};
 }
 
 }  // namespace
-
-std::span<const batch::ArgSpec> SweepOptions() {
-  return box::SweepOptionsOf(Definition()).Specs();
-}
 
 int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                     const box::SweepTerminal& terminal) {

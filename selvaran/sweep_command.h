@@ -5,18 +5,12 @@
 #include <span>
 #include <string_view>
 
-#include "batch/args.h"
 #include "box/sweep_command.h"
 #include "platform/options.h"
 
 namespace selvaran {
 
-inline constexpr platform::Subcommand kSweepSubcommand{
-    "sweep", "--NAME=FROM:TO:STEP... [options]",
-    "writes a row of results for every combination of the values given without a terminal"};
-
-// The options of `sweep`, for --help, the completion and the tests.
-std::span<const batch::ArgSpec> SweepOptions();
+inline constexpr platform::Subcommand kSweepSubcommand = box::kFieldSweepSubcommand;
 
 // Runs `selvaran sweep ARGS...` (args: what follows "sweep"): 0; 1 when an
 // output or a part to merge cannot be used; 2 on a usage error (one line,

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,11 +20,6 @@ namespace selvaran {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// A level as the export writes it: none for no signal at all.
-double Level(double dB) {
-  return dB <= std::numeric_limits<double>::lowest() ? kNaN : dB;
-}
 
 // The values of a row beyond the design values: the vent lengths in cm and
 // the total volume in litres.
@@ -49,12 +43,8 @@ struct Layout {
 Layout LayoutOf(const box::SweepInputs<SystemSlot>& in) {
   Layout l;
   const SystemSlot& b = in.space.Base();
-  const auto& fields = in.space.Fields();
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const std::string name(fields[i].row->ExportName());
-    l.columns.push_back({name, std::string(fields[i].row->unit), name});
-    l.sources.push_back({Source::Field, i});
-  }
+  l.columns = box::FieldColumns(in.space, false);
+  for (size_t i = 0; i < l.columns.size(); ++i) l.sources.push_back({Source::Field, i});
   auto value = [&](box::SweepColumn c, double box::DesignValues::*v) {
     l.columns.push_back(std::move(c));
     l.sources.push_back({Source::Value, 0, v});
@@ -164,14 +154,14 @@ struct Rows {
     const PreparedSystem p = PrepareSystem(s, in.air);
     const SystemCurves c = ComputeSearchCurves(p);
     box::DesignCurves d;
-    for (size_t k = 0; k < core::kGridPoints; ++k) d.level[k] = Level(c.systemMag[k]);
+    for (size_t k = 0; k < core::kGridPoints; ++k) d.level[k] = box::ExportedLevel(c.systemMag[k]);
     if (RearOf(s) != RearKind::Closed) d.outlet[d.outlets++] = c.rearPerVolt;
     if (FrontOf(s) != FrontKind::None) d.outlet[d.outlets++] = c.frontPerVolt;
     d.excursion = c.excursionPerVolt;
     const PerVolt at = PerVoltAt(p, in.splAt);
     d.splAt = at.spl;
     d.excursionAt = at.excursion;
-    const auto levelAt = [&](double f) { return Level(SystemLevelAt(p, f)); };
+    const auto levelAt = [&](double f) { return box::ExportedLevel(SystemLevelAt(p, f)); };
     const auto exactAt = [&](size_t k) { return d.level[k]; };
     return box::ComputeDesignValues(d, levelAt, exactAt, s.driver,
                                     std::sqrt(in.watts * s.driver.RE));
@@ -181,14 +171,9 @@ struct Rows {
 }  // namespace
 
 box::SweepModel SweepModelOf(const box::SweepInputs<SystemSlot>& inputs) {
-  auto rows = std::make_shared<Rows>(Rows{inputs, LayoutOf(inputs)});
-  box::SweepModel m;
-  m.columns = rows->layout.columns;
-  m.compute = [rows](uint64_t first, size_t count, box::SweepRow* out) {
-    for (size_t i = 0; i < count; ++i) rows->Compute(first + i, out[i]);
-  };
-  m.source = [rows](uint64_t index) { return ExportSourceOf(rows->in.space.Design(index), 0); };
-  return m;
+  Layout layout = LayoutOf(inputs);
+  std::vector<box::SweepColumn> columns = layout.columns;
+  return box::ModelOfRows(Rows{inputs, std::move(layout)}, std::move(columns), &ExportSourceOf);
 }
 
 }  // namespace selvaran

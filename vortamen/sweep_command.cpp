@@ -29,53 +29,36 @@ constexpr std::string_view kSummary =
 
 // The options of the values only some box types have: the closed box has no
 // vent or PR, so neither their data nor their loss QPS.
-struct TypeOption {
-  std::string_view name;
-  bool (*applies)(BoxKind);
-  std::string_view types;  // the types it is for, as the refusal says them
-};
-constexpr bool Vented(BoxKind k) {
-  return k == BoxKind::Vented;
-}
-constexpr bool WithPR(BoxKind k) {
-  return k == BoxKind::PassiveRadiator;
-}
-constexpr bool NotClosed(BoxKind k) {
-  return k != BoxKind::Closed;
-}
-constexpr std::array<TypeOption, 6> kTypeOptions{{
-    {"fb", Vented, "--type=vented (a PR box is tuned by --fp and --vp)"},
-    {"fp", WithPR, "--type=pr"},
-    {"vp", WithPR, "--type=pr"},
-    {"vent-diameter", Vented, "--type=vented"},
-    {"pr-area", WithPR, "--type=pr"},
-    {"qps", NotClosed, "--type=vented or --type=pr (a closed box has no vent or PR)"},
+constexpr std::array<box::SweepOptionRule<SystemSlot>, 6> kTypeOptions{{
+    {"fb", IsVented, "--type=vented (a PR box is tuned by --fp and --vp)"},
+    {"fp", IsPr, "--type=pr"},
+    {"vp", IsPr, "--type=pr"},
+    {"vent-diameter", IsVented, "--type=vented"},
+    {"pr-area", IsPr, "--type=pr"},
+    {"qps", IsNotClosed, "--type=vented or --type=pr (a closed box has no vent or PR)"},
 }};
 
-std::string Refusal(std::string_view option, const SystemSlot& base) {
-  for (const TypeOption& o : kTypeOptions)
-    if (o.name == option && !o.applies(KindOf(base))) return "is for " + std::string(o.types);
-  return {};
-}
-
 box::BoxSweepDef<SystemSlot> Definition() {
-  box::BoxSweepDef<SystemSlot> d;
-  d.exportDef = ExportDefinition();
-  d.rows = kFields.Rows();
-  d.decode = [](std::span<const uint8_t> record) { return DecodeSlot(record); };
-  d.air = core::DefaultAir;
-  d.choices = {
-      {"type", "BoxType", {{"closed", 2}, {"vented", 1}, {"pr", 0}}, "box type (needed)", true}};
-  d.names = {{"VentDiameter", "vent-diameter"}, {"PRArea", "pr-area"}, {"EqOrder", "eq-order"}};
-  d.needed = {"vb"};
-  d.refusal = &Refusal;
-  d.usage = kSweepSubcommand.usage;
-  d.summary = kSummary;
-  d.byNames =
-      "f3|ripple|volume|vent-speed|pr-excursion|max-spl|dip|excursion|f3B|f3S|VB|fB|fC|fP|VP|VL|"
-      "RE|fS|VAS|QES|QMS|SD|PE|xmax|QAS|QLS|QPS|PRArea|VentDiameter|EqOrder|Cr1|Cr2|Dmp";
-  d.model = &SweepModelOf;
-  return d;
+  return {
+      .exportDef = ExportDefinition(),
+      .rows = kFields.Rows(),
+      .decode = &DecodeSlot,
+      .air = &core::DefaultAir,
+      .choices = {{"type",
+                   "BoxType",
+                   {{"closed", 2}, {"vented", 1}, {"pr", 0}},
+                   "box type (needed)",
+                   true}},
+      .names = {{"VentDiameter", "vent-diameter"}, {"PRArea", "pr-area"}, {"EqOrder", "eq-order"}},
+      .needed = {"vb"},
+      .rules = kTypeOptions,
+      .usage = kSweepSubcommand.usage,
+      .summary = kSummary,
+      .byNames =
+          "f3|ripple|volume|vent-speed|pr-excursion|max-spl|dip|excursion|f3B|f3S|VB|fB|fC|fP|VP|"
+          "VL|"
+          "RE|fS|VAS|QES|QMS|SD|PE|xmax|QAS|QLS|QPS|PRArea|VentDiameter|EqOrder|Cr1|Cr2|Dmp",
+      .model = &SweepModelOf};
 }
 
 }  // namespace
