@@ -1,6 +1,7 @@
-// The subcommands of every program (export, plot, the box programs' sweep and
-// convert): any arguments, and any session file or design, give status 0, 1
-// or 2; every line on standard error names
+// The subcommands of every program (export, plot, the box programs' sweep,
+// convert, library and fit): any arguments, and any session file, design,
+// driver library or measured impedance, give status 0, 1 or 2; every line
+// on standard error names
 // the program and the subcommand and holds no control character; a usage
 // error is one line and writes nothing; whatever the status, no file is
 // left behind but the output asked for (the write beside it is gone).
@@ -8,9 +9,10 @@
 // Input: a byte choosing the program and the subcommand (its high bit: the
 // last argument is the session file's content instead), then the arguments
 // separated by NUL bytes. The paths the arguments name are turned into
-// fixed names in the fuzz folder (a driver library too; a design and the
-// file convert reads are the given file), so no input can reach another
-// file, and
+// fixed names in the fuzz folder (a driver library too; a design, the file
+// convert reads, library's --drivers and fit's impedance files are the given
+// file; library and fit always name a library there, fit's a new one), so
+// no input can reach another file, and
 // --points is held to 2000, a swept range to its first value when it has
 // more than 6, and --jobs to 2, so one run stays short; a value given as the
 // next word ("--output FILE") is held as one given after "=". A word that is
@@ -87,6 +89,12 @@ constexpr Program kPrograms[] = {
     {"vortamen", "convert", true, RunVortamen},
     {"selvaran", "convert", true, RunSelvaran},
     {"morvelin", "convert", true, RunMorvelin},
+    {"vortamen", "library", true, RunVortamen},
+    {"selvaran", "library", true, RunSelvaran},
+    {"morvelin", "library", true, RunMorvelin},
+    {"vortamen", "fit", true, RunVortamen},
+    {"selvaran", "fit", true, RunSelvaran},
+    {"morvelin", "fit", true, RunMorvelin},
 };
 
 bool HasControl(const std::string& s) {
@@ -107,8 +115,9 @@ size_t Lines(const std::string& s) {
 std::string Confined(const std::string& arg) {
   namespace fs = std::filesystem;
   static constexpr std::pair<std::string_view, std::string_view> kPaths[] = {
-      {"--output=", "out"},           {"--png=", "out.png"},      {"--session=", "given.ses"},
-      {"--drivers=", "drivers.json"}, {"--design=", "given.ses"}, {"--curves-dir=", "curves"}};
+      {"--output=", "out"},           {"--png=", "out.png"},        {"--session=", "given.ses"},
+      {"--drivers=", "drivers.json"}, {"--design=", "given.ses"},   {"--curves-dir=", "curves"},
+      {"--zma=", "given.ses"},        {"--mass-zma=", "given.ses"}, {"--box-zma=", "given.ses"}};
   for (const auto& [option, file] : kPaths) {
     if (arg.rfind(option, 0) == 0 && arg.size() > option.size())
       return std::string(option) + (fuzzing::WorkDir() / fs::path(file)).string();
@@ -141,8 +150,8 @@ std::vector<std::string> ValuesAfterEquals(const std::vector<std::string>& given
       out.insert(out.end(), given.begin() + static_cast<std::ptrdiff_t>(i), given.end());
       break;
     }
-    const bool flag =
-        a == "--help" || a == "--reverse" || a == "--exact" || a == "--keep-all" || a == "--merge";
+    const bool flag = a == "--help" || a == "--reverse" || a == "--exact" || a == "--keep-all" ||
+                      a == "--merge" || a == "--replace";
     if (a.rfind("--", 0) == 0 && !flag && a.find('=') == std::string::npos &&
         i + 1 < given.size() && given[i + 1].rfind("--", 0) != 0) {
       out.push_back(a + "=" + given[++i]);
@@ -192,10 +201,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     driver = driver || a.rfind("--driver=", 0) == 0;
     drivers = drivers || a.rfind("--drivers=", 0) == 0;
   }
-  // --driver without --drivers would read the user's library: the fuzz
-  // folder's (missing) one is read instead.
-  if (driver && !drivers)
-    args.push_back("--drivers=" + (fuzzing::WorkDir() / "drivers.json").string());
+  // --driver without --drivers would read the user's library, and library
+  // and fit without it the user's (fit --save writes it): the fuzz folder's
+  // is used instead, the given file for library (a library of any content),
+  // a new one for fit.
+  const bool library = subcommand == "library";
+  if (library) {
+    for (size_t i = 2; i < args.size(); ++i)
+      if (args[i].rfind("--drivers=", 0) == 0)
+        args[i] = "--drivers=" + (fuzzing::WorkDir() / "given.ses").string();
+  }
+  if ((driver || library || subcommand == "fit") && !drivers)
+    args.push_back("--drivers=" +
+                   (fuzzing::WorkDir() / (library ? "given.ses" : "drivers.json")).string());
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
@@ -222,7 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& entry : fs::directory_iterator(fuzzing::WorkDir())) {
     const std::string name = entry.path().filename().string();
     fuzzing::Require(name == "given.ses" || name == "curves" ||
-                         (*status == 0 && (name == "out" || name == "out.png")),
+                         (*status == 0 && (name == "out" || name == "out.png" ||
+                                           (subcommand == "fit" && name == "drivers.json"))),
                      "a file left behind: " + name);
   }
   if (*status == 2) fuzzing::Require(out.str().empty(), "a usage error that writes output");
