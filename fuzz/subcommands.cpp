@@ -1,10 +1,11 @@
 // The subcommands of every program (export, plot, the box programs' sweep,
 // convert, library and fit): any arguments, and any session file, design,
 // driver library or measured impedance, give status 0, 1 or 2; every line
-// on standard error names
-// the program and the subcommand and holds no control character; a usage
-// error is one line and writes nothing; whatever the status, no file is
-// left behind but the output asked for (the write beside it is gone).
+// on standard error names the program and the subcommand and holds no
+// control character; a usage error is one line and writes nothing, any
+// other failure is one line (library's a line for each bad file or entry);
+// whatever the status, no file is left behind but the output asked for (the
+// write beside it is gone).
 //
 // Input: a byte choosing the program and the subcommand (its high bit: the
 // last argument is the session file's content instead), then the arguments
@@ -233,7 +234,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      "a line on standard error not naming the subcommand");
     fuzzing::Require(e.find('\n', at) != std::string::npos, "standard error ends mid-line");
   }
-  if (*status != 0) fuzzing::Require(Lines(e) == 1, "a failure not told in one line");
+  // library tells each file it cannot read and each entry that is no driver
+  // in a line of its own, and lists the good drivers.
+  if (*status != 0 && subcommand == "library") {
+    fuzzing::Require(Lines(e) >= 1, "a failure not told");
+  } else if (*status != 0) {
+    fuzzing::Require(Lines(e) == 1, "a failure not told in one line");
+  }
 
   // Nothing but the session file given and the output asked for: the
   // temporary file an output is written to first never stays.
