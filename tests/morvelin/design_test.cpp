@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "tests/morvelin/harness.h"
 #include "tests/support/design_checks.h"
 #include "tests/support/export_run.h"
+#include "tests/support/sweep_checks.h"
 
 namespace morvelin_test {
 namespace {
@@ -112,13 +112,6 @@ TEST(Designs, SetIsWhatTheWindowStores) {
       });
 }
 
-SubcommandRun Sweep(const std::vector<std::string>& args) {
-  const std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = morvelin::RunSweepCommand(views, out, err, {});
-  return {status, out.str(), err.str()};
-}
-
 TEST(Designs, ExportPlotAndSweepReadDesignsAndSets) {
   const TempDir dir;
   const fs::path ses = dir.Path() / "start.ses";
@@ -140,7 +133,8 @@ TEST(Designs, ExportPlotAndSweepReadDesignsAndSets) {
   {
     SCOPED_TRACE("sweep");
     testing_support::ExpectDesignReadAsItsSession(
-        def, ses, sets, {"--system=B", "--linelength=1:2:0.5", "--jobs=1"}, Sweep);
+        def, ses, sets, {"--system=B", "--linelength=1:2:0.5", "--jobs=1"},
+        testing_support::SweepRunnerOf(&morvelin::RunSweepCommand));
   }
   // B is not displayed at the start, so its plot takes its stored derived
   // values: those --set B.fS=30 stored, not the built-in record's.
@@ -225,7 +219,7 @@ TEST(Designs, RefusedSetsAndUnits) {
     }
     const SubcommandRun r =
         c.subcommand == "sweep"
-            ? Sweep(args)
+            ? testing_support::RunSweep(&morvelin::RunSweepCommand, args)
             : testing_support::RunBoxSubcommand(morvelin::ExportDefinition(), c.subcommand, args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");

@@ -28,15 +28,7 @@ namespace {
 namespace ts = testing_support;
 using morvelin::SystemSlot;
 
-ts::SubcommandRun Sweep(const std::vector<std::string>& args) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  ts::SubcommandRun r;
-  r.status = morvelin::RunSweepCommand(views, out, err, {});
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+const ts::SweepRunner Sweep = ts::SweepRunnerOf(&morvelin::RunSweepCommand);
 
 std::string SessionWith(const std::filesystem::path& dir, const SystemSlot& a) {
   const std::filesystem::path file = dir / "a.ses";
@@ -204,8 +196,23 @@ TEST_F(MorvelinSearch, ConditionsFrontPartsAndHeader) {
       Sweep, Small(),
       {{"f3", "volume", "usable f3", "total volume"},
        {"max-spl", "exit-speed", "max SPL at 40 Hz", "line exit air speed", true}});
-  ts::ExpectPartsMergeToTheWhole(Sweep, {Small({"--format=json"}), Small({"--top=3"})}, 4);
+  ts::ExpectPartsMergeToTheWhole(
+      Sweep, {Small({"--format=json"}), Small({"--top=3"}), Small({"--pareto=f3,volume"})}, 4);
   ts::ExpectCsvReaderReadsTheTable(Sweep, Small(), "LineLength (m)", 6 * 5, "Default");
+}
+
+// A line has no chambers to choose: what is refused is a value out of its
+// field's range or not whole, a chamber's option, and a column a line has not.
+TEST_F(MorvelinSearch, RefusedOptions) {
+  ts::ExpectRefused(Sweep, "morvelin", {session_},
+                    {
+                        {{"--linelength=100000"}, "--linelength accepts FROM:TO:STEP"},
+                        {{"--linelength=1:3:0"}, "--linelength accepts FROM:TO:STEP"},
+                        {{"--passivetype=1.5"}, "--passivetype accepts whole numbers"},
+                        {{"--linelength=1", "--rear=pr"}, "unknown option '--rear=pr'"},
+                        {{"--linelength=1", "--top=2", "--by=gain"}, "--by accepts"},
+                        {{"--linelength=1", "--pareto=f3,gain"}, "--pareto accepts"},
+                    });
 }
 
 TEST_F(MorvelinSearch, CurvesAreTheExportsOfTheBestDesigns) {

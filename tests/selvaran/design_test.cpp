@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "tests/selvaran/harness.h"
 #include "tests/support/design_checks.h"
 #include "tests/support/export_run.h"
+#include "tests/support/sweep_checks.h"
 
 namespace selvaran_test {
 namespace {
@@ -137,15 +137,8 @@ TEST(Designs, SetIsWhatTheWindowStores) {
       });
 }
 
-SubcommandRun Sweep(const std::vector<std::string>& args) {
-  const std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = selvaran::RunSweepCommand(views, out, err, {});
-  return {status, out.str(), err.str()};
-}
-
 SubcommandRun RunSubcommand(const std::string& subcommand, const std::vector<std::string>& args) {
-  if (subcommand == "sweep") return Sweep(args);
+  if (subcommand == "sweep") return testing_support::RunSweep(&selvaran::RunSweepCommand, args);
   return testing_support::RunBoxSubcommand(selvaran::ExportDefinition(), subcommand, args);
 }
 
@@ -171,7 +164,8 @@ TEST(Designs, ExportPlotAndSweepReadDesignsAndSets) {
     // System B, whose rear chamber the --set makes vented and tunes.
     SCOPED_TRACE("sweep");
     testing_support::ExpectDesignReadAsItsSession(
-        def, ses, sets, {"--system=B", "--vb=20:40:10", "--jobs=1"}, Sweep);
+        def, ses, sets, {"--system=B", "--vb=20:40:10", "--jobs=1"},
+        testing_support::SweepRunnerOf(&selvaran::RunSweepCommand));
   }
 }
 

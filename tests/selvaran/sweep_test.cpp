@@ -29,15 +29,7 @@ using selvaran::FrontKind;
 using selvaran::RearKind;
 using selvaran::SystemSlot;
 
-ts::SubcommandRun Sweep(const std::vector<std::string>& args) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  ts::SubcommandRun r;
-  r.status = selvaran::RunSweepCommand(views, out, err, {});
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+const ts::SweepRunner Sweep = ts::SweepRunnerOf(&selvaran::RunSweepCommand);
 
 // A session file with `a` in system A, as the option that names it.
 std::string SessionWith(const fs::path& dir, const SystemSlot& a) {

@@ -18,9 +18,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "box/sweep_command.h"
 #include "tests/support/csv.h"
 #include "tests/support/export_run.h"
 #include "tests/support/temp_dir.h"
@@ -28,6 +31,19 @@
 namespace testing_support {
 
 using SweepRunner = std::function<SubcommandRun(const std::vector<std::string>& args)>;
+
+// A program's `sweep ARGS...` in-process, without a terminal.
+using SweepCommand = int (*)(std::span<const std::string_view> args, std::ostream& out,
+                             std::ostream& err, const box::SweepTerminal& terminal);
+inline SubcommandRun RunSweep(SweepCommand command, const std::vector<std::string>& args) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  const int status = command(views, out, err, {});
+  return {status, out.str(), err.str()};
+}
+inline SweepRunner SweepRunnerOf(SweepCommand command) {
+  return [command](const std::vector<std::string>& args) { return RunSweep(command, args); };
+}
 
 // The text without its comment lines (those beginning with '#').
 inline std::string Uncommented(const std::string& text) {

@@ -12,9 +12,12 @@
 
 #include "core/driver.h"
 #include "core/grid.h"
+#include "tests/models/vortamen_systems.h"
+#include "tests/support/sweep_expected.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vortamen/export_harness.h"
 #include "tests/vortamen/sweep_harness.h"
+#include "vortamen/export.h"
 #include "vortamen/misc_calc.h"
 #include "vortamen/model.h"
 
@@ -421,6 +424,75 @@ TEST(SweepRows, JsonHoldsTheSameRows) {
       }
     }
   }
+}
+
+// Random designs of every box type, each row against a single export of its
+// design: the cut-offs f3B and f3S the export writes to the last bit, the
+// levels to 1e-9 dB, the vent's or PR's output and the cone excursion to a
+// relative 1e-9, the total volume exactly. The usable f3, which the export
+// does not write, is where the export's level crosses half power, to the
+// precision of the window's search that refines it (1e-3 dB).
+TEST(SweepRows, RandomDesignsAreSingleExports) {
+  testing_support::TempDir dir;
+  models_test::RandomValues random(2501);
+  const std::pair<BoxKind, const char*> kinds[] = {
+      {BoxKind::Closed, "closed"}, {BoxKind::Vented, "vented"}, {BoxKind::PassiveRadiator, "pr"}};
+  size_t rows = 0, refined = 0;
+  for (const auto& [kind, name] : kinds) {
+    for (int trial = 0; trial < 5; ++trial) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(trial));
+      SystemSlot base = models_test::RandomBoxSystem(random);
+      base.BoxType = static_cast<uint8_t>(kind);
+      base.fP = random.Real(10.0, 60.0);
+      const double watts = random.Real(1.0, base.driver.PE);
+      const int vb = static_cast<int>(std::round(base.VB));
+      const std::filesystem::path file = dir.Path() / "a.ses";
+      WriteExportSession(file, {base});
+      const SweepResult r =
+          Sweep({"--session=" + file.string(), std::string("--type=") + name,
+                 "--vb=" + std::to_string(vb) + ":" + std::to_string(vb + 12) + ":4",
+                 "--watts=" + batch::FormatNumber(watts)});
+      ASSERT_EQ(r.status, 0) << r.err;
+      const auto table = SweepCsv(r.out);
+      ASSERT_EQ(table.size(), 4u);
+      for (const SweepCsvRow& row : table) {
+        SystemSlot s = base;
+        s.VB = Field(row, "VB (l)");
+        SCOPED_TRACE("VB " + row.at("VB (l)"));
+        if (!row.at("note").empty()) continue;
+        ++rows;
+        const box::ExportSource source = vortamen::ExportSourceOf(s);
+        const testing_support::ExpectedRow e = testing_support::FromExport(source, watts, 40.0);
+        for (const char* cut : {"f3B", "f3S"}) {
+          double exported = NAN;
+          for (const box::NamedValue& v : source.derived)
+            if (v.name == cut) exported = v.value;
+          ExpectNear(Field(row, std::string(cut) + " (Hz)"), exported, 0.0, cut);
+        }
+        const double usable = Field(row, "usable f3 (Hz)");
+        EXPECT_EQ(std::isnan(usable), std::isnan(e.usableF3)) << usable;
+        if (!std::isnan(usable) && usable != core::FrequencyGrid()[0]) {
+          EXPECT_NEAR(testing_support::ExportLevel(source, usable), kHalfPower, 1e-3);
+          EXPECT_NEAR(usable, e.usableF3, 1e-4 * e.usableF3);
+        }
+        refined += !std::isnan(e.usableF3) && e.usableF3 != core::FrequencyGrid()[0];
+        ExpectNear(Field(row, "dip (dB)"), e.dip, 1e-9, "dip");
+        ExpectNear(Field(row, "ripple (dB)"), e.ripple, 1e-9, "ripple");
+        ExpectNear(Field(row, "max SPL at 40 Hz (dB)"), e.maxSpl, 1e-9, "max SPL");
+        ExpectNear(Field(row, "cone excursion (mm peak)"), e.excursion, 1e-9 * e.excursion,
+                   "excursion");
+        ASSERT_EQ(source.extras.size(), kind == BoxKind::Closed ? 0u : 1u);
+        if (kind != BoxKind::Closed) {
+          const char* column =
+              kind == BoxKind::Vented ? "vent air speed (%c)" : "PR excursion (mm RMS)";
+          ExpectNear(Field(row, column), e.outlets[0], 1e-9 * e.outlets[0], column);
+        }
+        EXPECT_EQ(Field(row, "total volume (l)"), s.VB);
+      }
+    }
+  }
+  EXPECT_GT(rows, 40u);
+  EXPECT_GT(refined, 20u);
 }
 
 }  // namespace
