@@ -68,10 +68,10 @@ struct PlotSelectDef {
   std::span<const tui::MenuItem> triplesItems;
 };
 
-// The four menus of a program whose plot menus all stand at column `x`, row
-// `y`, `width` columns wide (the single systems' menu one column narrower on
-// either side), five rows high but the pairs' seven; the count menu takes
-// `countKeys`.
+// The four menus of a program whose plot menus all have their upper left
+// corner at column `x`, row `y`: their lower right corner `width` columns to
+// the right (the single systems' menu one column narrower on either side)
+// and 5 rows down, the pairs' menu 7; the count menu takes `countKeys`.
 constexpr PlotSelectDef PlotSelectAt(uint16_t x, uint16_t y, uint16_t width,
                                      std::string_view countKeys,
                                      std::span<const tui::MenuItem> countItems = kPlotCountItems,
