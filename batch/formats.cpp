@@ -23,7 +23,7 @@ void TextBuffer::Append(std::string_view text) {
 }
 
 void TextBuffer::Number(double v) {
-  Reserve(kNumberChars);
+  Reserve(kNumberTextSize);
   char* at = data_.get() + size_;
   size_ += static_cast<size_t>(WriteShortest(v, at) - at);
 }
@@ -49,7 +49,7 @@ void AppendCsvRows(TextBuffer& out, std::span<const double> frequencies,
                    std::span<const std::span<const double>> columns) {
   // Written in place after one reservation: every field is a number and its
   // separator at most.
-  out.Reserve(frequencies.size() * (columns.size() + 1) * (TextBuffer::kNumberChars + 1));
+  out.Reserve(frequencies.size() * (columns.size() + 1) * (kNumberTextSize + 1));
   char* p = out.Free();
   for (size_t k = 0; k < frequencies.size(); ++k) {
     p = WriteShortest(frequencies[k], p);
@@ -85,7 +85,7 @@ std::string WriteFrequencyFile(const std::vector<std::string>& comments,
     out.Append(c);
     out.Append('\n');
   }
-  out.Reserve(frequencies.size() * 3 * (TextBuffer::kNumberChars + 1));
+  out.Reserve(frequencies.size() * 3 * (kNumberTextSize + 1));
   leftOut = 0;
   for (size_t k = 0; k < frequencies.size(); ++k) {
     if (k >= values.size() || k >= phases.size() || !std::isfinite(values[k]) ||

@@ -20,9 +20,6 @@ namespace batch {
 // reallocations.
 class TextBuffer {
  public:
-  // The longest text a double is written as.
-  static constexpr size_t kNumberChars = kNumberTextSize;
-
   TextBuffer() = default;
   explicit TextBuffer(size_t capacity) { Reserve(capacity); }
 
