@@ -9,6 +9,11 @@
 APP ?= vortamen
 ARGS ?=
 JOBS ?= $(shell nproc)
+# Tests run in parallel beyond the processors: most wait on a program on a
+# pseudo-terminal or another process more than they compute. On 2 processors,
+# twice the jobs and four more runs the tests of build/ in a third of the time
+# of one test per processor, those of build-asan/ in two thirds.
+TEST_JOBS ?= $(shell echo $$(( 2 * $(JOBS) + 4 )))
 PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 60
@@ -68,10 +73,10 @@ run: build
 
 test: build build-asan
 	@echo "test: build/"
-	@cd build && ctest --output-on-failure -j $(JOBS) | $(CTEST_QUIET)
+	@cd build && ctest --output-on-failure -j $(TEST_JOBS) | $(CTEST_QUIET)
 	@echo "test: build-asan/"
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(TEST_JOBS) \
 	  | $(CTEST_QUIET)
 
 # The fuzz targets (fuzz/) with clang, AddressSanitizer and UndefinedBehaviorSanitizer.
