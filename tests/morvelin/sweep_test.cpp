@@ -64,13 +64,7 @@ SystemSlot RandomLine(models_test::RandomValues& r) {
   return s;
 }
 
-void ExpectNear(double got, double want, double tolerance, const char* what) {
-  if (std::isnan(want)) {
-    EXPECT_TRUE(std::isnan(got)) << what << ": " << got;
-    return;
-  }
-  EXPECT_NEAR(got, want, tolerance) << what;
-}
+using testing_support::ExpectNear;
 
 TEST(MorvelinSweep, RowsAreSingleExportsOfTheirDesigns) {
   testing_support::TempDir dir;

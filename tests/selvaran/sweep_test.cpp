@@ -75,13 +75,7 @@ SystemSlot RandomDesign(models_test::RandomValues& r, RearKind rear, FrontKind f
   return s;
 }
 
-void ExpectNear(double got, double want, double tolerance, const char* what) {
-  if (std::isnan(want)) {
-    EXPECT_TRUE(std::isnan(got)) << what << ": " << got;
-    return;
-  }
-  EXPECT_NEAR(got, want, tolerance) << what;
-}
+using testing_support::ExpectNear;
 
 TEST(SelvaranSweep, RowsAreSingleExportsOfTheirDesigns) {
   TempDir dir;

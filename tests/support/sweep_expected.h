@@ -7,6 +7,8 @@
 // Newton passes (core/usable_cutoff.h), the upper band edge by the same
 // passes on the level mirrored in frequency.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,6 +21,16 @@
 #include "core/usable_cutoff.h"
 
 namespace testing_support {
+
+// `got` is within `tolerance` of `want`, or not a number where `want` is
+// none; `what` names the value.
+inline void ExpectNear(double got, double want, double tolerance, const char* what) {
+  if (std::isnan(want)) {
+    EXPECT_TRUE(std::isnan(got)) << what << ": " << got;
+    return;
+  }
+  EXPECT_NEAR(got, want, tolerance) << what;
+}
 
 struct ExpectedRow {
   double usableF3, dip, ripple, gain, f3Low, f3High, excursion, maxSpl;

@@ -91,13 +91,7 @@ Expected FromCurves(SystemSlot s, double watts) {
   return e;
 }
 
-void ExpectNear(double got, double want, double tolerance, const char* what) {
-  if (std::isnan(want)) {
-    EXPECT_TRUE(std::isnan(got)) << what << ": " << got;
-    return;
-  }
-  EXPECT_NEAR(got, want, tolerance) << what;
-}
+using testing_support::ExpectNear;
 
 // A driver unlike the default, an equalizer, and losses, from the options.
 const std::vector<std::string> kDriver{"--fs=28",  "--vas=95", "--qes=0.42", "--qms=4.1",
