@@ -20,11 +20,11 @@ inline constexpr std::string_view kDriverFilesWanted = "FRD or FRD,ZMA (one or t
 
 // The interactive program's.
 // clang-format off
-inline constexpr std::array<platform::ProgramOption, 4> kProgramOptions{{
-    {"--woofer", "FRD[,ZMA]", "the woofer's measured response (FRD file: Hz, dB, degrees) and impedance (ZMA file: Hz, ohms, degrees): the network is solved into the impedance and the acoustic responses are shown", AcceptsDriverFiles, kDriverFilesWanted},
-    {"--mid", "FRD[,ZMA]", "the midrange's, for the three-way design", AcceptsDriverFiles, kDriverFilesWanted},
-    {"--tweeter", "FRD[,ZMA]", "the tweeter's", AcceptsDriverFiles, kDriverFilesWanted},
-    {"--zobel", "", "start with the Zobel fitted to each ZMA connected across its driver (the Zobel item switches it)"},
+inline constexpr std::array<platform::ArgSpec, 4> kProgramOptions{{
+    {"woofer", platform::ArgKind::Word, 0, 0, kDriverFilesWanted, "the woofer's measured response (FRD file: Hz, dB, degrees) and impedance (ZMA file: Hz, ohms, degrees): the network is solved into the impedance and the acoustic responses are shown", "FRD[,ZMA]", false, AcceptsDriverFiles},
+    {"mid", platform::ArgKind::Word, 0, 0, kDriverFilesWanted, "the midrange's, for the three-way design", "FRD[,ZMA]", false, AcceptsDriverFiles},
+    {"tweeter", platform::ArgKind::Word, 0, 0, kDriverFilesWanted, "the tweeter's", "FRD[,ZMA]", false, AcceptsDriverFiles},
+    {"zobel", platform::ArgKind::Flag, 0, 0, "", "start with the Zobel fitted to each ZMA connected across its driver (the Zobel item switches it)"},
 }};
 
 // The subcommands'.

@@ -1,6 +1,8 @@
-// The command line every program shares: one table of options from which
-// both the parser and the --help text come. -h/--help, --version, the
-// adapter, the printer, the graphics method and the plot folder.
+// The command line every program shares: -h/--help, --version, the adapter,
+// the printer, the graphics method, the plot folder and the session file,
+// and the options of a program alone, in one table of the one form
+// (platform/option_table.h) from which both the parser and the --help text
+// come.
 #pragma once
 #include <ostream>
 #include <span>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "platform/adapter.h"
+#include "platform/option_help.h"
+#include "platform/option_table.h"
 #include "platform/printer.h"
 
 namespace platform {
@@ -22,18 +26,6 @@ struct Subcommand {
   std::string_view name;     // "export"
   std::string_view usage;    // what follows the name on its usage line: "[options]"
   std::string_view summary;  // one line: what it does
-};
-
-// An option of one program alone ("--woofer=FRD[,ZMA]", "--zobel"): the
-// shared parser takes it and hands its value to the program.
-struct ProgramOption {
-  std::string_view name;   // "--woofer"
-  std::string_view value;  // the value's name in the help ("FRD[,ZMA]"); empty: a flag
-  std::string_view help;   // one line for --help
-  // The values it accepts (nullptr: any non-empty text), and what they are,
-  // for the usage error.
-  bool (*accepts)(std::string_view value) = nullptr;
-  std::string_view wanted = {};
 };
 
 struct ProgramInfo {
@@ -50,8 +42,10 @@ struct ProgramInfo {
   // The subcommands the program's main runs before the interactive program;
   // --help gives each a usage line and a line of its own.
   std::span<const Subcommand> subcommands = {};
-  // The options of this program alone, listed after the shared ones.
-  std::span<const ProgramOption> programOptions = {};
+  // The options of this program alone, listed after the shared ones. Their
+  // values are what `choices` says (ArgKind::Word, checked by `accepts`), or
+  // none (ArgKind::Flag).
+  std::span<const ArgSpec> programOptions = {};
 };
 
 struct Options {
@@ -83,15 +77,6 @@ struct ParsedCommandLine {
 // monochrome VGA.
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const ProgramInfo& info,
                                    const char* noColor, std::ostream& out, std::ostream& err);
-
-// `text` broken at blanks into lines of at most 80 columns, the first
-// beginning with `first`, the others indented by `indent` columns; each
-// line ends with a line feed.
-std::string WrapHelp(std::string first, std::string_view text, size_t indent);
-
-// `text` with every control character (below 0x20, and 0x7F) shown as '?':
-// an argument quoted in a message must not reach the terminal as one.
-std::string Printable(std::string text);
 
 // The --help text: no line longer than 80 columns.
 std::string HelpText(const ProgramInfo& info);

@@ -257,9 +257,10 @@ namespace {
 bool TwoNamesAtMost(std::string_view v) {
   return std::count(v.begin(), v.end(), ',') <= 1;
 }
-constexpr platform::ProgramOption kOwnOptions[] = {
-    {"--woofer", "FRD[,ZMA]", "the woofer's files", TwoNamesAtMost, "FRD or FRD,ZMA"},
-    {"--zobel", "", "connect the Zobels"},
+constexpr platform::ArgSpec kOwnOptions[] = {
+    {"woofer", platform::ArgKind::Word, 0, 0, "FRD or FRD,ZMA", "the woofer's files", "FRD[,ZMA]",
+     false, TwoNamesAtMost},
+    {"zobel", platform::ArgKind::Flag, 0, 0, "", "connect the Zobels"},
 };
 const ProgramInfo kWithOwnOptions{
     "pellanor", "Computes crossovers.", "", "", "3.1, 1990", false, "", {}, kOwnOptions};
