@@ -34,22 +34,9 @@ constexpr std::string_view kSummary =
 // The systems of IN, from what it holds.
 SessionInput SystemsIn(const BoxProgramDef& def, const std::string& path, bool& design) {
   SessionInput input;
-  const platform::FileRead file = platform::ReadRegularFile(path, kLargestDesign);
-  switch (file.status) {
-    case platform::FileRead::Status::Missing:
-      input.failure = "cannot read " + path + ": " + std::strerror(ENOENT);
-      return input;
-    case platform::FileRead::Status::Unreadable:
-      input.failure = "cannot read " + path + ": " + file.reason;
-      return input;
-    case platform::FileRead::Status::TooLong:
-      input.failure = path + " is longer than a design (" + std::to_string(kLargestDesign >> 20) +
-                      " MiB at most)";
-      input.status = 2;
-      return input;
-    case platform::FileRead::Status::Read:
-      break;
-  }
+  const std::optional<platform::FileRead> opened = ReadDesignFileBytes(path, input);
+  if (!opened) return input;
+  const platform::FileRead& file = *opened;
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.bytes.data()),
                                        file.bytes.size());
   const bool sessionSize = bytes.size() == 4 * def.recordSize;

@@ -8,26 +8,34 @@
 
 namespace box {
 
-SessionInput ReadDesignFile(const std::string& path, const DesignFace& design,
-                            const SessionRequest& session) {
-  SessionInput input;
-  input.source = "the design being read (" + path + ")";
+std::optional<platform::FileRead> ReadDesignFileBytes(const std::string& path,
+                                                      SessionInput& input) {
   const platform::FileRead file = platform::ReadRegularFile(path, kLargestDesign);
   switch (file.status) {
     case platform::FileRead::Status::Missing:
       input.failure = "cannot read " + path + ": " + std::strerror(ENOENT);
-      return input;
+      return std::nullopt;
     case platform::FileRead::Status::Unreadable:
       input.failure = "cannot read " + path + ": " + file.reason;
-      return input;
+      return std::nullopt;
     case platform::FileRead::Status::TooLong:
       input.failure = path + " is longer than a design (" + std::to_string(kLargestDesign >> 20) +
                       " MiB at most)";
       input.status = 2;
-      return input;
+      return std::nullopt;
     case platform::FileRead::Status::Read:
       break;
   }
+  return file;
+}
+
+SessionInput ReadDesignFile(const std::string& path, const DesignFace& design,
+                            const SessionRequest& session) {
+  SessionInput input;
+  input.source = "the design being read (" + path + ")";
+  const std::optional<platform::FileRead> opened = ReadDesignFileBytes(path, input);
+  if (!opened) return input;
+  const platform::FileRead& file = *opened;
   const DesignRecords read = design.read(file.bytes, path);
   if (!read.failure.empty()) {
     input.failure = read.failure;

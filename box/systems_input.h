@@ -5,11 +5,13 @@
 // design that is not one, or a --set that cannot be applied, is refused with
 // one line and status 2; a design that cannot be read, with status 1.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "batch/args.h"
 #include "box/design_face.h"
 #include "box/session_input.h"
+#include "platform/file_read.h"
 
 namespace box {
 
@@ -40,6 +42,10 @@ inline constexpr size_t kLargestDesign = size_t{256} << 20;
 // A design file's records; its identity is kept to refuse an output that
 // is it. A session file of `session`'s program given as a design is told
 // apart in the refusal.
+// The file `path` a design is read from, or nothing with the line that says
+// why (and its status) in `input`.
+std::optional<platform::FileRead> ReadDesignFileBytes(const std::string& path, SessionInput& input);
+
 SessionInput ReadDesignFile(const std::string& path, const DesignFace& design,
                             const SessionRequest& session);
 

@@ -352,35 +352,44 @@ SystemCurves ComputeSearchCurves(const LineModel& model) {
   return CurvesOf<false>(model, core::FrequencyGrid());
 }
 
-PerVolt PerVoltAt(const LineModel& model, double f) {
+namespace {
+
+// One frequency as ComputeCurvesAt takes it in one lane: the line's
+// response, the cone's velocity term H and the equalizer's response (1 where
+// there is none, so |H·1| is |H| wherever that is finite).
+struct PointSolution {
+  double w;
+  LineResponse r;
+  core::ComplexValue H, Heq;
+};
+
+PointSolution SolveAt(const LineModel& model, double f) {
   using namespace core;
-  // The steps of ComputeCurvesAt for one lane.
-  const double w = kTwoPi * f;
-  const LineResponse r = SystemResponse(model, w);
-  const ComplexValue H = model.motor.REMMSPerBlSd * MakeComplex(0.0, w) * r.U;
-  ComplexValue Heq = kComplexOne;
+  PointSolution s;
+  s.w = kTwoPi * f;
+  s.r = SystemResponse(model, s.w);
+  s.H = model.motor.REMMSPerBlSd * MakeComplex(0.0, s.w) * s.r.U;
+  s.Heq = kComplexOne;
   if (model.eqOrder != 0) {
     const double x = f / model.fS;
-    Heq = MakeComplex(0.0, -(x * x * x)) / PolyAtJwFixed<3>(model.eq, x);
+    s.Heq = MakeComplex(0.0, -(x * x * x)) / PolyAtJwFixed<3>(model.eq, x);
   }
+  return s;
+}
+
+}  // namespace
+
+PerVolt PerVoltAt(const LineModel& model, double f) {
+  using namespace core;
+  const PointSolution s = SolveAt(model, f);
   const double splScale = model.rho / (model.motor.REMMSPerBlSd * kTwoPi * kReferencePressure);
-  return {DecibelsOfMagnitude(ComplexAbs(splScale * H * Heq)),
-          ComplexAbs(Heq * r.Uc / MakeComplex(0.0, w * model.Sd)) * 1000.0};
+  return {DecibelsOfMagnitude(ComplexAbs(splScale * s.H * s.Heq)),
+          ComplexAbs(s.Heq * s.r.Uc / MakeComplex(0.0, s.w * model.Sd)) * 1000.0};
 }
 
 double SystemLevelAt(const LineModel& model, double f) {
-  using namespace core;
-  // The steps of ComputeCurvesAt for one lane; H·1 where there is no
-  // equalizer, whose magnitude is |H| wherever that is finite.
-  const double w = kTwoPi * f;
-  const LineResponse r = SystemResponse(model, w);
-  const ComplexValue H = model.motor.REMMSPerBlSd * MakeComplex(0.0, w) * r.U;
-  ComplexValue Heq = kComplexOne;
-  if (model.eqOrder != 0) {
-    const double x = f / model.fS;
-    Heq = MakeComplex(0.0, -(x * x * x)) / PolyAtJwFixed<3>(model.eq, x);
-  }
-  return DecibelsOfMagnitude(ComplexAbs(H * Heq));
+  const PointSolution s = SolveAt(model, f);
+  return DecibelsOfMagnitude(core::ComplexAbs(s.H * s.Heq));
 }
 
 }  // namespace morvelin

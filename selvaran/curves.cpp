@@ -153,27 +153,37 @@ SystemCurves ComputeSearchCurves(const PreparedSystem& p) {
   return CurvesOf<false>(p, core::FrequencyGrid());
 }
 
-PerVolt PerVoltAt(const PreparedSystem& p, double f) {
-  // The steps of ComputeCurvesAt for one lane.
-  const double w = 2.0 * kPi * f;
+namespace {
+
+// One frequency as ComputeCurvesAt takes it in one lane: the network, the
+// equalizer's response and the output's pressure before its scale.
+struct PointSolution {
+  double w;
+  NetworkResult r;
+  core::ComplexValue e, pressure;
+};
+
+PointSolution SolveAt(const PreparedSystem& p, double f) {
+  PointSolution s;
+  s.w = 2.0 * kPi * f;
   const double x = f / p.slot.driver.fS;
-  const NetworkResult r = SolveNetwork(p, w);
-  const core::ComplexValue e =
-      core::MakeComplex(0.0, -(x * x * x)) / core::PolyAtJwFixed<3>(p.eqPoly, x);
-  const core::ComplexValue pressure = core::MakeComplex(0.0, p.motor.REMMSPerBlSd * w) * r.Uout;
-  return {20.0 * core::Log10(ComplexAbs((p.pressureScale / kReferencePressure * pressure) * e)),
-          PistonExcursion(e * r.Ud, w, p.Sd)};
+  s.r = SolveNetwork(p, s.w);
+  s.e = core::MakeComplex(0.0, -(x * x * x)) / core::PolyAtJwFixed<3>(p.eqPoly, x);
+  s.pressure = core::MakeComplex(0.0, p.motor.REMMSPerBlSd * s.w) * s.r.Uout;
+  return s;
+}
+
+}  // namespace
+
+PerVolt PerVoltAt(const PreparedSystem& p, double f) {
+  const PointSolution s = SolveAt(p, f);
+  return {20.0 * core::Log10(ComplexAbs((p.pressureScale / kReferencePressure * s.pressure) * s.e)),
+          PistonExcursion(s.e * s.r.Ud, s.w, p.Sd)};
 }
 
 double SystemLevelAt(const PreparedSystem& p, double f) {
-  // The steps of ComputeCurvesAt for one lane.
-  const double w = 2.0 * kPi * f;
-  const double x = f / p.slot.driver.fS;
-  const NetworkResult r = SolveNetwork(p, w);
-  const core::ComplexValue e =
-      core::MakeComplex(0.0, -(x * x * x)) / core::PolyAtJwFixed<3>(p.eqPoly, x);
-  const core::ComplexValue pressure = core::MakeComplex(0.0, p.motor.REMMSPerBlSd * w) * r.Uout;
-  return 20.0 * core::Log10(core::ComplexAbs(pressure * e));
+  const PointSolution s = SolveAt(p, f);
+  return 20.0 * core::Log10(core::ComplexAbs(s.pressure * s.e));
 }
 
 }  // namespace selvaran
