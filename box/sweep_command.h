@@ -155,10 +155,10 @@ int RunBoxSweep(const BoxSweepDef<Slot>& def, std::span<const std::string_view> 
   const SweepOptionTable& table = SweepOptionsOf(def);
   const std::vector<std::string> words = table.Normalised(argv);
   const std::vector<std::string_view> views(words.begin(), words.end());
-  const batch::ParseResult parsed = batch::ParseArgs(views, table.Specs());
+  const batch::ParseResult parsed = batch::ParseArgs(views, table.ArgSpecs());
   if (parsed.help) {
     out << batch::HelpText(program + " sweep " + std::string(def.usage), def.summary,
-                           table.Specs());
+                           table.ArgSpecs());
     return batch::CheckedStandardOutput(out, err, prefix, 0);
   }
   if (!parsed.args) return fail(2, parsed.error + " (try --help)");
@@ -172,7 +172,7 @@ int RunBoxSweep(const BoxSweepDef<Slot>& def, std::span<const std::string_view> 
   }
   for (std::string_view name : def.needed) {
     if (args.Has(name)) continue;
-    for (const batch::ArgSpec& s : table.Specs())
+    for (const batch::ArgSpec& s : table.ArgSpecs())
       if (s.name == name)
         return fail(2, "--" + std::string(name) + " is needed: " + batch::Accepts(s));
   }

@@ -84,7 +84,7 @@ class SweepOptionTable {
   SweepOptionTable(const SweepOptionTable&) = delete;
   SweepOptionTable& operator=(const SweepOptionTable&) = delete;
 
-  std::span<const batch::ArgSpec> Specs() const { return specs_; }
+  std::span<const batch::ArgSpec> ArgSpecs() const { return specs_; }
 
   // A field's option: its name, the lower-case export name also taken, and
   // the field's row in the table.

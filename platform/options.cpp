@@ -36,7 +36,7 @@ bool Known(std::string_view v) {
 // An option every program takes, or only one with a screen print or a
 // session file. "%s" in its help stands for the program's name.
 struct SharedOption {
-  ArgSpec spec;
+  ArgSpec row;
   bool printerOnly = false;
   bool sessionOnly = false;
 };
@@ -69,15 +69,15 @@ class ProgramTable {
     for (const SharedOption& o : kSharedOptions) {
       if ((o.printerOnly && !info.printer) || (o.sessionOnly && info.sessionFile.empty())) continue;
       std::string& help = helps_[specs_.size()];
-      help = WithName(o.spec.help, info.name);
-      specs_.push_back(o.spec);
+      help = WithName(o.row.help, info.name);
+      specs_.push_back(o.row);
       specs_.back().help = help;
     }
     specs_.insert(specs_.end(), info.programOptions.begin(), info.programOptions.end());
   }
   ProgramTable(const ProgramTable&) = delete;
   ProgramTable& operator=(const ProgramTable&) = delete;
-  std::span<const ArgSpec> Specs() const { return specs_; }
+  std::span<const ArgSpec> ArgSpecs() const { return specs_; }
 
  private:
   std::array<std::string, kSharedOptions.size()> helps_;  // the shared options' help texts
@@ -101,7 +101,7 @@ std::string HelpText(const ProgramInfo& info) {
     out += WrapHelp("       " + std::string(info.name) + " " + std::string(s.name), s.usage,
                     8 + info.name.size() + s.name.size());
   out += WrapHelp("", info.summary, 0) + "\nOptions:\n";
-  out += OptionRows(ProgramTable(info).Specs(), kHelpColumn);
+  out += OptionRows(ProgramTable(info).ArgSpecs(), kHelpColumn);
   if (!info.argument.empty() && !info.argumentHelp.empty())
     out += "\nArgument:\n" + WrapHelp("  ", info.argumentHelp, 2);
   if (!info.subcommands.empty()) {
@@ -150,7 +150,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, const Prog
         return std::string();
       }};
   const ProgramTable table(info);
-  const ParseResult parsed = ParseArgs(words, table.Specs(), info.argument.empty() ? 0 : 1, syntax);
+  const ParseResult parsed =
+      ParseArgs(words, table.ArgSpecs(), info.argument.empty() ? 0 : 1, syntax);
   if (!parsed.error.empty()) {
     err << info.name << ": " << Printable(parsed.error) << " (try --help)\n";
     return exit(2);

@@ -64,7 +64,7 @@ box::BoxSweepDef<SystemSlot> Definition() {
 }  // namespace
 
 std::span<const batch::ArgSpec> SweepOptions() {
-  return box::SweepOptionsOf(Definition()).Specs();
+  return box::SweepOptionsOf(Definition()).ArgSpecs();
 }
 
 int RunSweepCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
