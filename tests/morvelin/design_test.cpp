@@ -87,9 +87,7 @@ TEST(Designs, DesignToSessionToDesignHoldsEveryValue) {
 TEST(Designs, SetIsWhatTheWindowStores) {
   using Case = testing_support::SetByKeys<Session>;
   const auto field = [](Session& r, const std::string& item, int down, const std::string& typed) {
-    r.Type(item);
-    for (int i = 0; i < down; ++i) r.Push(k::Down);
-    r.Push(k::Right).Push(k::Home).Type(typed).Push(k::Enter).Push(k::Enter);
+    testing_support::EnterField(r, item, down, typed, true);
   };
   testing_support::ExpectSetIsTheWindowsEntry<Session>(
       morvelin::ExportDefinition(), morvelin::kSessionFileName,

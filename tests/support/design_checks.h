@@ -17,6 +17,7 @@
 #include "box/design_face.h"
 #include "box/design_text.h"
 #include "box/export.h"
+#include "platform/key.h"
 #include "tests/support/export_run.h"
 #include "tests/support/key_fuzz.h"
 #include "tests/support/temp_dir.h"
@@ -181,6 +182,19 @@ struct SetByKeys {
   std::vector<std::string> sets;
   std::function<void(Session&)> keys;
 };
+
+// The keys of a field entered in a window: the window's item letter, `down`
+// fields down, the field's editor opened and `typed` over its text, entered;
+// `closes` enters once more, which closes the window at its last field.
+template <class Session>
+void EnterField(Session& r, const std::string& item, int down, const std::string& typed,
+                bool closes) {
+  namespace k = platform::keys;
+  r.Type(item);
+  for (int i = 0; i < down; ++i) r.Push(k::Down);
+  r.Push(k::Right).Push(k::Home).Type(typed).Push(k::Enter);
+  if (closes) r.Push(k::Enter);
+}
 
 // For each case, from a session file the program has written once (its
 // displayed system as its windows leave it): the program run with the

@@ -160,13 +160,7 @@ TEST(Designs, AnExportIsADesign) {
 // what the program does after it (the tuning rule of the box window).
 TEST(Designs, SetIsWhatTheWindowStores) {
   using Case = testing_support::SetByKeys<Session>;
-  const auto field = [](Session& r, const std::string& item, int down, const std::string& typed,
-                        bool closes) {
-    r.Type(item);
-    for (int i = 0; i < down; ++i) r.Push(k::Down);
-    r.Push(k::Right).Push(k::Home).Type(typed).Push(k::Enter);
-    if (closes) r.Push(k::Enter);
-  };
+  const auto field = testing_support::EnterField<Session>;
   testing_support::ExpectSetIsTheWindowsEntry<Session>(
       vortamen::ExportDefinition(), vortamen::kSessionFileName,
       {
